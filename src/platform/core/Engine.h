@@ -1,0 +1,182 @@
+#pragma once
+// Engine: owns the scenes and runs the frame.
+//
+// One frame: input -> scene loads -> physics steps at 50 Hz of scaled time (physics-step hooks, then
+// the physics service with its trigger callbacks) -> every-frame hooks -> routines -> tweens ->
+// animators -> after-frame hooks -> end-of-frame destruction -> draw.
+//
+// Objects come into play dormant-free: a builder creates a tree (Scene::CreateObject), sets its
+// fields, and Place() brings it into play, where each component hears "created" when its object is
+// first active, "enabled" whenever it becomes live, and "start" before its first frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+enum class FramePhase { Input, PhysicsStep, Tweens, Animators, Draw };
+
+// An asynchronous scene load. Progress stops at 0.9 while activation is held back.
+class SceneLoad {
+ public:
+  float Progress() const { return m_Progress; }
+  bool IsDone() const { return m_Done; }
+  bool allowSceneActivation = true;
+  const std::string& SceneName() const { return m_SceneName; }
+  Event<> completed;
+
+ private:
+  friend class Engine;
+  std::string m_SceneName;
+  int m_Index = -1;
+  int m_Frames = 0;
+  float m_Progress = 0;
+  bool m_Done = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+struct EngineOptions {
+  int sceneLoadFrames = 12;       // frames an asynchronous load takes to reach 0.9
+  float maxPhysicsCatchUp = 0.34f;  // seconds of scaled time simulated at most in one frame
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return s_Current; }
+
+  // Scene catalogue: the build index is the order of registration.
+  int RegisterScene(std::string name, SceneBuilder builder);
+  int SceneIndex(std::string_view name) const;
+  int SceneCountInBuild() const { return static_cast<int>(m_Catalogue.size()); }
+  // Replaces the loaded scenes at once (outside a frame: start-up, tests).
+  Scene& LoadSceneNow(std::string_view name);
+  // Starts an asynchronous load that replaces the loaded scenes; nullptr for an unknown scene.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
+  Scene* ActiveScene() const { return m_Scenes.empty() ? nullptr : m_Scenes.back().get(); }
+  Scene& PersistentScene() { return *m_Persistent; }
+  std::vector<Scene*> LoadedScenes() const;  // the loaded scenes, then the persistent one
+
+  // Objects.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  void Place(SceneObject& root);
+  // Builds a tree with the builder (which returns its root) and places it.
+  SceneObject* Instantiate(const std::function<SceneObject*(Scene&)>& builder);
+  void KeepAcrossScenes(SceneObject& object);
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Runs the destruction hooks now; the memory goes at the end of the frame.
+  void DestroyNow(SceneObject& object);
+  void DestroyNow(Component& component);
+
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Scene* s : LoadedScenes())
+      for (auto& root : s->Roots()) root->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Scene* s : LoadedScenes())
+      for (auto& root : s->Roots())
+        if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  SceneObject* Find(std::string_view path) const;
+
+  // The frame.
+  void Step(float deltaTime) { Step(deltaTime, deltaTime); }
+  void Step(float deltaTime, float realDeltaTime);
+  [[nodiscard]] Subscription AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  RoutineScheduler& Routines() { return m_Routines; }
+
+  // Application focus and pause, delivered to every live component.
+  void SetFocus(bool hasFocus);
+  void SetPaused(bool paused);
+  bool HasFocus() const { return m_HasFocus; }
+
+  // Live components (created, enabled, on an active object in play), in the order they went live.
+  template <class F>
+  void ForEachLive(F&& f) {
+    const size_t n = m_Live.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = m_Live[i]) f(*c);
+  }
+
+  // Runs a hook, writing anything it throws to the log.
+  template <class F>
+  static void Guard(F&& f);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Scene;
+
+  struct CatalogueEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+
+  void OnObjectAttached(SceneObject& o, Component& c);
+  void Activate(SceneObject& o);
+  void Deactivate(SceneObject& o);
+  void GoLive(Component& c);
+  void GoDead(Component& c);
+  void RunPendingStarts();
+  void Kill(SceneObject& o);
+  void KillComponent(Component& c);
+  void Reap();
+  void AdvanceLoads();
+  void ActivateLoad(SceneLoad& load);
+  void UnloadScenes();
+  void RunPhase(FramePhase phase);
+  Scene& BuildScene(int index);
+
+  static inline Engine* s_Current = nullptr;
+  EngineOptions m_Options;
+  std::vector<CatalogueEntry> m_Catalogue;
+  std::vector<std::unique_ptr<Scene>> m_Scenes;
+  std::unique_ptr<Scene> m_Persistent;
+  std::vector<std::unique_ptr<Scene>> m_Unloaded;  // freed at the end of the frame
+  std::vector<Component*> m_Live;
+  std::vector<Ref<Component>> m_PendingStart;
+  std::vector<Ref<SceneObject>> m_DestroyObjects;
+  std::vector<Ref<Component>> m_DestroyComponents;
+  std::vector<SceneObject*> m_DeadObjects;     // killed, memory not yet freed
+  std::vector<Component*> m_DeadComponents;
+  std::vector<std::shared_ptr<SceneLoad>> m_Loads;
+  Event<> m_Phases[5];
+  RoutineScheduler m_Routines;
+  float m_PhysicsAccumulator = 0;
+  bool m_HasFocus = true;
+  bool m_InFrame = false;
+  bool m_Reaping = false;
+};
+
+#include <exception>
+
+#include "platform/core/Log.h"
+
+template <class F>
+void Engine::Guard(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  }
+}

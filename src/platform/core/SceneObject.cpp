@@ -1,0 +1,116 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : m_Name(std::move(name)), m_Scene(scene), m_Transform(*this) {}
+
+SceneObject::~SceneObject() {
+  // Children go first, then our components (they may look at the object while they go).
+  m_Children.clear();
+  m_Components.clear();
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->m_Parent)
+    if (!o->m_ActiveSelf || o->IsBeingDestroyed()) return false;
+  return true;
+}
+
+namespace {
+bool IsLiveInPlay(const SceneObject& o) {
+  Scene* s = o.GetScene();
+  return s && s->IsActivated() && o.InPlay() && o.ActiveInHierarchy();
+}
+}  // namespace
+
+void SceneObject::SetActive(bool active) {
+  if (m_ActiveSelf == active) return;
+  const bool was = IsLiveInPlay(*this);
+  m_ActiveSelf = active;
+  const bool now = IsLiveInPlay(*this);
+  if (was == now) return;
+  Engine& engine = m_Scene->GetEngine();
+  if (now)
+    engine.Activate(*this);
+  else
+    engine.Deactivate(*this);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.m_Object = this;
+  m_Components.push_back(std::move(c));
+  if (IsLiveInPlay(*this)) m_Scene->GetEngine().OnObjectAttached(*this, ref);
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+  m_Scene = scene;
+  for (auto& c : m_Children) c->SetSceneRecursive(scene);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  if (parent == m_Parent) return;
+  for (SceneObject* p = parent; p; p = p->m_Parent)
+    if (p == this) return;  // would make a cycle
+  const glm::vec3 pos = m_Transform.Position();
+  const glm::quat rot = m_Transform.Rotation();
+  const glm::vec3 scale = m_Transform.LossyScale();
+  const bool was = IsLiveInPlay(*this);
+
+  std::unique_ptr<SceneObject> self;
+  if (m_Parent) {
+    auto& siblings = m_Parent->m_Children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    siblings.erase(it);
+  } else {
+    self = m_Scene->TakeRoot(this);
+  }
+  m_Parent = parent;
+  if (parent) {
+    SetSceneRecursive(parent->m_Scene);
+    parent->m_Children.push_back(std::move(self));
+  } else {
+    m_Scene->AddRoot(std::move(self));
+  }
+  if (keepWorld) {
+    m_Transform.SetPosition(pos);
+    m_Transform.SetRotation(rot);
+    const glm::vec3 parentScale = parent ? parent->GetTransform().LossyScale() : glm::vec3(1);
+    m_Transform.SetLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
+  }
+  const bool now = IsLiveInPlay(*this);
+  if (was != now) {
+    Engine& engine = m_Scene->GetEngine();
+    if (now)
+      engine.Activate(*this);
+    else
+      engine.Deactivate(*this);
+  }
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (auto& c : current->m_Children)
+      if (c->m_Name == part && !c->IsBeingDestroyed()) {
+        next = c.get();
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+std::string SceneObject::Path() const {
+  return m_Parent ? m_Parent->Path() + "/" + m_Name : m_Name;
+}

@@ -1,0 +1,105 @@
+#include "platform/core/Transform.h"
+
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+
+namespace {
+const Transform* ParentOf(const Transform& t) {
+  SceneObject* parent = t.Owner().Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+}  // namespace
+
+glm::quat Transform::FromEuler(const glm::vec3& d) {
+  const glm::vec3 r = glm::radians(d);
+  const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(yaw * pitch * roll);
+}
+
+glm::vec3 Transform::ToEuler(const glm::quat& q) {
+  // Inverse of FromEuler (Y-X-Z order), angles in [0, 360).
+  const glm::mat3 m = glm::mat3_cast(q);
+  const float sinPitch = glm::clamp(-m[2][1], -1.0f, 1.0f);
+  float pitch = std::asin(sinPitch);
+  float yaw, roll;
+  if (std::abs(sinPitch) < 0.9999f) {
+    yaw = std::atan2(m[2][0], m[2][2]);
+    roll = std::atan2(m[0][1], m[1][1]);
+  } else {
+    yaw = std::atan2(-m[0][2], m[0][0]);
+    roll = 0;
+  }
+  auto wrap = [](float deg) {
+    deg = std::fmod(deg, 360.0f);
+    if (deg < 0) deg += 360.0f;
+    if (deg >= 359.9995f) deg = 0;
+    return deg;
+  };
+  return {wrap(glm::degrees(pitch)), wrap(glm::degrees(yaw)), wrap(glm::degrees(roll))};
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { m_LocalRotation = FromEuler(d); }
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::mat4_cast(m_LocalRotation);
+  m[0] *= m_LocalScale.x;
+  m[1] *= m_LocalScale.y;
+  m[2] *= m_LocalScale.z;
+  m[3] = glm::vec4(m_LocalPosition, 1);
+  return m;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::Position() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  const Transform* parent = ParentOf(*this);
+  m_LocalPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->Rotation() * m_LocalRotation : m_LocalRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  const Transform* parent = ParentOf(*this);
+  m_LocalRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); }
+
+glm::vec3 Transform::LossyScale() const {
+  const Transform* parent = ParentOf(*this);
+  return parent ? parent->LossyScale() * m_LocalScale : m_LocalScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+}
+
+void Transform::LookAt(const glm::vec3& target) {
+  glm::vec3 dir = target - Position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 up(0, 1, 0);
+  if (std::abs(glm::dot(dir, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
+  // quatLookAtLH looks down +z, which is our forward axis.
+  SetRotation(glm::quatLookAtLH(dir, up));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Transform: where a scene object sits, relative to its parent. World values are composed on demand.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : m_Owner(&owner) {}
+
+  glm::vec3 LocalPosition() const { return m_LocalPosition; }
+  void SetLocalPosition(const glm::vec3& p) { m_LocalPosition = p; }
+  glm::quat LocalRotation() const { return m_LocalRotation; }
+  void SetLocalRotation(const glm::quat& q) { m_LocalRotation = glm::normalize(q); }
+  glm::vec3 LocalScale() const { return m_LocalScale; }
+  void SetLocalScale(const glm::vec3& s) { m_LocalScale = s; }
+  // Euler angles in degrees (x pitch, y yaw, z roll), applied as yaw * pitch * roll.
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 LossyScale() const;
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  // Turns the object so that its forward axis points at the target, keeping the world up.
+  void LookAt(const glm::vec3& target);
+
+  SceneObject& Owner() const { return *m_Owner; }
+
+  static glm::quat FromEuler(const glm::vec3& degrees);
+  static glm::vec3 ToEuler(const glm::quat& q);
+
+ private:
+  SceneObject* m_Owner;
+  glm::vec3 m_LocalPosition{0};
+  glm::quat m_LocalRotation{1, 0, 0, 0};
+  glm::vec3 m_LocalScale{1};
+};
