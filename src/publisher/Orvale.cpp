@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 
 void Orvale::Send(const std::string& eventName, int32_t level, int32_t stage, const std::string& context) {
+  OnEventRequested.Invoke(eventName, level, stage, context);
   if (!initialized) {
     // Before start-up has finished there is nowhere to send to; events are not kept for later.
     ++droppedEvents;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Event.h"
 #include "publisher/RemoteGameConfig.h"
 
 // The record the publisher layer keeps between runs (written to its settings file once the layer's
@@ -54,6 +55,8 @@ class Orvale {
   static inline bool _stage_started = false;
   static inline bool noads = false;
 
+  // Every analytics event the game asks for, sent or not: name, level, stage, context.
+  static inline Event<const std::string&, int32_t, int32_t, const std::string&> OnEventRequested;
   // What the facade was asked while the layer is not running, for tools and tests.
   static inline int droppedEvents = 0;
   static inline int ratePopupRequests = 0;

@@ -76,3 +76,6 @@ class ComponentHooks {
   static void Focus(Component& c, bool focus) { c.OnFocus(focus); }
   static void Pause(Component& c, bool paused) { c.OnPause(paused); }
 };
+
+// Component::GetComponent is defined with SceneObject; every user of a component gets both.
+#include "platform/core/SceneObject.h"
