@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 
@@ -32,6 +35,57 @@ std::string FreeAsideName(const std::string& path) {
 }
 
 }  // namespace
+
+// Moves committed pages from the write-ahead log into the database file on a thread of its own,
+// with its own connection: the main thread's saves then only ever append to the log, and the
+// disk syncs a checkpoint needs never hold up a frame.
+class PreferenceStore::Checkpointer {
+ public:
+  explicit Checkpointer(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close(m_Db);
+      m_Db = nullptr;
+      return;
+    }
+    sqlite3_busy_timeout(m_Db, 100);
+    m_Thread = std::thread([this] { Run(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(m_Mutex);
+      m_Stop = true;
+    }
+    m_Wake.notify_one();
+    if (m_Thread.joinable()) m_Thread.join();
+    if (m_Db) sqlite3_close(m_Db);
+  }
+  bool IsRunning() const { return m_Db != nullptr; }
+  // Called after each commit; wakes the thread once enough has piled up.
+  void Committed() {
+    if (++m_Pending < kCommitsPerCheckpoint) return;
+    m_Pending = 0;
+    m_Wake.notify_one();
+  }
+
+ private:
+  static constexpr int kCommitsPerCheckpoint = 200;
+  void Run() {
+    std::unique_lock lock(m_Mutex);
+    while (!m_Stop) {
+      m_Wake.wait_for(lock, std::chrono::seconds(2));
+      if (m_Stop) break;
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+  sqlite3* m_Db = nullptr;
+  std::thread m_Thread;
+  std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  int m_Pending = 0;  // main thread only
+  bool m_Stop = false;
+};
 
 PreferenceStore::PreferenceStore() = default;
 PreferenceStore::~PreferenceStore() {
@@ -63,6 +117,8 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error) {
     return false;
   }
   sqlite3_busy_timeout(m_Db, 2000);
+  // Small pages: a save rewrites one page of the log, and our records are small.
+  if (!Exec("PRAGMA page_size=1024;", error)) return false;
   if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
   if (!Exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
             error))
@@ -104,10 +160,18 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error) {
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                          -1, &m_Upsert, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(m_Db, "DELETE FROM preferences WHERE key = ?1", -1, &m_Delete, nullptr) !=
-          SQLITE_OK) {
+          SQLITE_OK ||
+      sqlite3_prepare_v2(m_Db, "BEGIN IMMEDIATE", -1, &m_Begin, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(m_Db, "COMMIT", -1, &m_Commit, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(m_Db);
     return false;
   }
+  // Checkpoints run on the checkpointer's thread; without one, SQLite does them as it commits.
+  m_Checkpointer = std::make_unique<Checkpointer>(path);
+  if (m_Checkpointer->IsRunning())
+    sqlite3_wal_autocheckpoint(m_Db, 0);
+  else
+    m_Checkpointer.reset();
   return true;
 }
 
@@ -157,10 +221,19 @@ void PreferenceStore::MoveAside(const std::string& reason) {
              aside + " and the game starts with empty progress.");
 }
 
+bool PreferenceStore::Step(sqlite3_stmt* stmt, std::string& error) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (rc == SQLITE_DONE) return true;
+  error = sqlite3_errmsg(m_Db);
+  return false;
+}
+
 void PreferenceStore::Close() {
-  if (m_Upsert) sqlite3_finalize(m_Upsert);
-  if (m_Delete) sqlite3_finalize(m_Delete);
-  m_Upsert = m_Delete = nullptr;
+  m_Checkpointer.reset();
+  for (sqlite3_stmt* stmt : {m_Upsert, m_Delete, m_Begin, m_Commit})
+    if (stmt) sqlite3_finalize(stmt);
+  m_Upsert = m_Delete = m_Begin = m_Commit = nullptr;
   if (m_Db) sqlite3_close(m_Db);
   m_Db = nullptr;
 }
@@ -205,7 +278,7 @@ bool PreferenceStore::Save() {
     return true;
   }
   std::string error;
-  if (!Exec("BEGIN IMMEDIATE", error)) {
+  if (!Step(m_Begin, error)) {
     Log::Error("Saving preferences failed: " + error);
     return false;
   }
@@ -224,7 +297,8 @@ bool PreferenceStore::Save() {
     }
     sqlite3_reset(stmt);
   }
-  if (ok && Exec("COMMIT", error)) {
+  if (ok && Step(m_Commit, error)) {
+    if (m_Checkpointer) m_Checkpointer->Committed();
     m_Dirty.clear();
     m_DeleteAll = false;
     return true;

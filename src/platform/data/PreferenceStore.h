@@ -60,5 +60,10 @@ class PreferenceStore {
   sqlite3* m_Db = nullptr;
   sqlite3_stmt* m_Upsert = nullptr;
   sqlite3_stmt* m_Delete = nullptr;
+  sqlite3_stmt* m_Begin = nullptr;
+  sqlite3_stmt* m_Commit = nullptr;
+  bool Step(sqlite3_stmt* stmt, std::string& error);
+  class Checkpointer;
+  std::unique_ptr<Checkpointer> m_Checkpointer;
   static inline PreferenceStore* s_Current = nullptr;
 };
