@@ -42,6 +42,9 @@ class AudioEngine {
   int64_t ClockFrames() const { return m_Renderer->ClockFrames(); }
   double DspTime() const { return double(ClockFrames()) / SampleRate(); }
   int64_t SecondsToFrames(double seconds) const;
+  // How far ahead of DspTime a start must be placed to be heard on time: the device mixes ahead of
+  // the clock the game reads; the memory output does not.
+  double SchedulingLead() const { return m_Device ? 2.0 * m_Settings.bufferFrames / SampleRate() : 0.0; }
   AudioMixer& Mixer() { return m_Mixer; }
 
   // Reopens the device with a new block size, keeping the other output settings.

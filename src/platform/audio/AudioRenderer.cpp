@@ -274,7 +274,7 @@ float AudioRenderer::Attenuation(const Voice& v, float d) const {
       if (d >= mx || mx <= mn) return 0.0f;
       return (mx - d) / (mx - mn);
     case RolloffMode::Custom:
-      return v.curve ? std::max(0.0f, v.curve->Evaluate(d / mx)) : 1.0f;
+      return std::max(0.0f, (v.curve ? *v.curve : m_DefaultCurve).Evaluate(d / mx));
   }
   return 1.0f;
 }

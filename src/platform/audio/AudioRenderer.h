@@ -11,6 +11,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/CommandQueue.h"
 #include "platform/audio/LowPassFilter.h"
+#include "platform/audio/RolloffCurve.h"
 
 // What the main thread can read about a voice without asking the audio thread.
 struct VoiceStatus {
@@ -85,4 +86,5 @@ class AudioRenderer {
   Group m_Groups[kMixerGroupCount];
   std::vector<float> m_Bus;    // kMixerGroupCount buses of kBlock stereo frames
   Listener m_Listener;
+  RolloffCurve m_DefaultCurve = RolloffCurve::Default();  // custom roll-off without a curve
 };

@@ -199,8 +199,7 @@ void AudioSource::SetTimeSamples(int64_t frame) {
   c.voice = uint32_t(m_Voice);
   c.position = m_Cue;
   m_StateSeq = m_Engine->Send(c);
-  m_SentPosition = m_Cue;
-  m_Cue = 0;
+  m_SentPosition = m_Cue;  // the cue stays: a Play that follows starts from here too
 }
 
 void AudioSource::SetTime(double seconds) {
