@@ -5,6 +5,10 @@
 #include "core/GameManager.h"
 inline bool IsGameSoundOn() { return GameManager::m_IsSoundOn; }
 inline bool IsGameMusicOn() { return GameManager::m_IsMusicOn; }
+inline void SetGameSwitches(bool soundOn, bool musicOn) {
+  GameManager::m_IsSoundOn = soundOn;
+  GameManager::m_IsMusicOn = musicOn;
+}
 #else
 struct GameSwitchesStandIn {
   static inline bool m_IsSoundOn = true;
@@ -12,4 +16,8 @@ struct GameSwitchesStandIn {
 };
 inline bool IsGameSoundOn() { return GameSwitchesStandIn::m_IsSoundOn; }
 inline bool IsGameMusicOn() { return GameSwitchesStandIn::m_IsMusicOn; }
+inline void SetGameSwitches(bool soundOn, bool musicOn) {
+  GameSwitchesStandIn::m_IsSoundOn = soundOn;
+  GameSwitchesStandIn::m_IsMusicOn = musicOn;
+}
 #endif
