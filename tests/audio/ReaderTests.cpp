@@ -175,6 +175,7 @@ struct BadCase {
   std::function<Bytes()> make;
   size_t cues;  // cue points kept
   std::vector<std::string> names;
+  friend std::ostream& operator<<(std::ostream& o, const BadCase& c) { return o << c.name; }
 };
 class MalformedTest : public ReaderTest, public ::testing::WithParamInterface<BadCase> {};
 

@@ -21,6 +21,11 @@ enum class Move { EnterOffice, ExitOffice, EnterShower, ExitShower };
 struct ZoneCase {
   std::vector<Move> moves;  // all in one frame, in this order
   float musicFilter, soundsFilter;
+  friend std::ostream& operator<<(std::ostream& o, const ZoneCase& c) {
+    const char* names[] = {"EnterOffice", "ExitOffice", "EnterShower", "ExitShower"};
+    for (Move m : c.moves) o << names[int(m)] << " ";
+    return o;
+  }
 };
 class ZoneTest : public SoundsTest, public ::testing::WithParamInterface<ZoneCase> {};
 

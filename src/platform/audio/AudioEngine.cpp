@@ -115,7 +115,8 @@ void AudioEngine::AdvanceMemoryOutput(float unscaledDelta) {
 
 int AudioEngine::AcquireVoice() {
   if (m_FreeVoices.empty()) {
-    Log::Warning("Audio: every voice is in use; a new source stays silent");
+    if (!m_SaidFull) Log::Warning("Audio: every voice is in use; new sources stay silent");
+    m_SaidFull = true;
     return -1;
   }
   const int v = m_FreeVoices.back();

@@ -89,6 +89,7 @@ class AudioEngine {
   std::unique_ptr<AudioRenderer> m_Renderer;
   uint32_t m_Device = 0;
   bool m_SdlAudioInit = false;
+  bool m_SaidFull = false;
   uint64_t m_Seq = 0;
   std::vector<AudioCommand> m_Backlog;
   std::vector<std::pair<uint64_t, std::shared_ptr<const void>>> m_Retired;

@@ -52,6 +52,9 @@ TEST_F(AudioEngineTest, CuedPositionIsWherePlayStarts) {
 // Scheduled start and end land on the exact output frame, across block boundaries.
 struct ScheduleCase {
   int64_t start, end;
+  friend std::ostream& operator<<(std::ostream& o, const ScheduleCase& c) {
+    return o << "frames " << c.start << " to " << c.end;
+  }
 };
 class ScheduleTest : public AudioFixture, public ::testing::WithParamInterface<ScheduleCase> {};
 
@@ -177,6 +180,7 @@ TEST_F(AudioEngineTest, UnknownParameterIsRefused) {
 struct FilterCase {
   const char* parameter;
   MixerGroupId group;
+  friend std::ostream& operator<<(std::ostream& o, const FilterCase& c) { return o << c.parameter; }
 };
 class FilterTest : public AudioFixture, public ::testing::WithParamInterface<FilterCase> {};
 

@@ -30,6 +30,9 @@ class SpatialTest : public AudioFixture {
 struct RolloffCase {
   RolloffMode mode;
   float minDistance, maxDistance, distance, gain;
+  friend std::ostream& operator<<(std::ostream& o, const RolloffCase& c) {
+    return o << "mode " << int(c.mode) << " at " << c.distance << " between " << c.minDistance << " and " << c.maxDistance;
+  }
 };
 class RolloffTest : public SpatialTest, public ::testing::WithParamInterface<RolloffCase> {};
 
@@ -88,6 +91,9 @@ struct DopplerCase {
   float level;
   float speedAway;  // metres per second, negative towards the listener
   double expectedRate;
+  friend std::ostream& operator<<(std::ostream& o, const DopplerCase& c) {
+    return o << "level " << c.level << " moving away at " << c.speedAway;
+  }
 };
 class DopplerTest : public SpatialTest, public ::testing::WithParamInterface<DopplerCase> {};
 
