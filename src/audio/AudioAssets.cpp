@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "audio/AudioManager.h"
 #include "audio/DynamicMusicSystem.h"
+#include "audio/MusicSwitcher.h"
 #include "audio/MusicLayout.h"
 #include "audio/Reader.h"
 #include "audio/Sounds.h"
@@ -144,13 +146,34 @@ bool AudioAssets::LoadMusic(DynamicMusicSystem& system) {
       s.SetPriority(0);
       ref = &s;
     }
-    engine.Place(holder);
+    if (system.Object().InPlay()) engine.Place(holder);  // else it comes into play with its parent
     track.clip = clip;
     track.stateIDs = layer.stateIDs;
     track.fadeOnStart = true;
     system.tracks.push_back(std::move(track));
   }
-  system.states = {{"Calm", "calm"}, {"Busy", "busy"}};
+  system.states = {{"Busy", "busy"}, {"Calm", "calm"}};  // the first is where the music starts
   system.GoToStateFirst();
   return true;
+}
+
+SceneObject& AudioAssets::CreateAudioObjects(Scene& scene) {
+  SceneObject& root = scene.CreateObject("AudioManager");
+  auto& manager = root.AddComponent<AudioManager>();
+  manager.sfx = LoadSounds();
+
+  SceneObject& musicObject = scene.CreateObject("Music", &root);
+  auto& system = musicObject.AddComponent<DynamicMusicSystem>();
+  system.playOnAwake = LoadMusic(system);
+  system.playOnAwakeDelay = 0.5f;
+  auto& switcher = musicObject.AddComponent<MusicSwitcher>();
+  switcher.MusicSystem = &system;
+  manager.MusicSwitcher = &switcher;
+
+  SceneObject& single = scene.CreateObject("MusicSource", &root);
+  auto& music = single.AddComponent<AudioSource>();
+  music.SetOutputGroup(MixerGroupId::Music);
+  music.SetLoop(true);
+  manager.music = &music;
+  return root;
 }

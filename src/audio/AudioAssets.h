@@ -9,6 +9,8 @@
 
 class AudioClip;
 class DynamicMusicSystem;
+class Scene;
+class SceneObject;
 class Sounds;
 
 class AudioAssets {
@@ -22,4 +24,7 @@ class AudioAssets {
   // Gives the system its three layers ("music_beat/bass/keys.wav"), each on a child object with
   // three sources, sections from the files' cue points, and the states "Calm" and "Busy".
   static bool LoadMusic(DynamicMusicSystem& system);
+  // The run's audio objects, dormant until placed: "AudioManager" with the loaded bank, its child
+  // "Music" (the music system, playing on awake, and the music switcher) and "MusicSource".
+  static SceneObject& CreateAudioObjects(Scene& scene);
 };

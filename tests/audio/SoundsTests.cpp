@@ -5,6 +5,7 @@
 #include "audio/AudioAssets.h"
 #include "audio/DynamicMusicSystem.h"
 #include "audio/GameSwitches.h"
+#include "audio/MusicSwitcher.h"
 #include "audio/OnEnableDisableSoundPlay.h"
 #include "audio/SoundFixture.h"
 #include "audio/UiPanelSounds.h"
@@ -194,8 +195,27 @@ TEST_F(SoundsTest, GeneratedMusicLaysOutItsSectionsFromTheCues) {
   system.StartPlaybackAllTracks("", "Stinger");
   Frames(1);
   EXPECT_EQ(system.CurrentPlayState, DynamicMusicSystem::PlayState::playing);
-  EXPECT_FALSE(system.tracks[0].shouldPlayInCurrentState);  // the beat waits for a busy gym
+  EXPECT_TRUE(system.tracks[0].shouldPlayInCurrentState);
+  system.GoToState("Calm");
+  EXPECT_FALSE(system.tracks[0].shouldPlayInCurrentState);  // the beat drops out in a calm gym
+  EXPECT_TRUE(system.tracks[2].shouldPlayInCurrentState);
   EXPECT_TRUE(system.tracks[2].IsPlaying());
+}
+
+TEST_F(SoundsTest, TheRunsAudioObjectsStartTheMusicOnTheirOwn) {
+  AudioManager::Instance = nullptr;  // this test brings its own manager
+  SceneObject& root = AudioAssets::CreateAudioObjects(*scene);
+  engine.Place(root);
+  auto* made = root.GetComponent<AudioManager>();
+  EXPECT_EQ(AudioManager::Instance, made);
+  ASSERT_TRUE(The::Switcher);
+  Seconds(0.6);
+  auto* system = root.GetComponentInChildren<DynamicMusicSystem>();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->CurrentPlayState, DynamicMusicSystem::PlayState::playing);
+  The::Switcher->StopAndFadeOut();
+  EXPECT_EQ(system->CurrentPlayState, DynamicMusicSystem::PlayState::stopping);
+  EXPECT_TRUE(The::Sounds && The::Sounds->unlockSound);
 }
 
 }  // namespace
