@@ -50,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{{Move::EnterOffice, Move::ExitOffice, Move::EnterShower}, 1200, 500},
                       ZoneCase{{Move::EnterOffice, Move::EnterShower, Move::ExitOffice}, 4000, 22000}));
 
+TEST_F(SoundsTest, SlotsAreReachedThroughThe) {
+  bank().trainingSound = Effect(1, 48000);
+  bank().doorOpen = Effect();
+  The::Play(&Sounds::trainingSound);
+  The::Play3D(&Sounds::doorOpen, {2, 0, 2});
+  EXPECT_EQ(Playing(manager->audioSources), 1);
+  EXPECT_EQ(Playing(manager->audioSources3D), 1);
+  The::StopAll(&Sounds::trainingSound);
+  EXPECT_EQ(Playing(manager->audioSources), 0);
+}
+
 TEST_F(SoundsTest, EnteringAZonePlaysItsSound) {
   bank().enterOffice = Effect();
   bank().EnterOffice();
@@ -106,6 +117,12 @@ TEST_F(SoundsTest, RefreshReadsTheGameSwitches) {
 TEST_F(SoundsTest, EmptySlotsPlayNothingAndComplainNever) {
   Sounds::Play(bank().cashCount);
   Sounds::Play3D(bank().doorOpen, {1, 0, 1});
+  The::Play(&Sounds::uiCount);
+  The::StopAll(&Sounds::trainingSound);
+  auto kept = The::Sounds;
+  The::Sounds.reset();  // no bank at all
+  The::Play3D(&Sounds::unlockSound, {0, 0, 0});
+  The::Sounds = kept;
   bank().EnterOffice();
   EXPECT_TRUE(manager->audioSources.empty());
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
