@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -23,18 +24,29 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     if (error) *error = std::string("cannot read audio file ") + path + ": " + sf_strerror(nullptr);
     return nullptr;
   }
-  const int64_t frames = info.frames;
-  std::vector<float> data(size_t(frames) * size_t(info.channels));
-  const sf_count_t got = sf_readf_float(file, data.data(), frames);
-  sf_close(file);
-  if (info.channels < 1 || info.samplerate < 1 || got < 0) {
+  if (info.channels < 1 || info.channels > 64 || info.samplerate < 1) {
+    sf_close(file);
     if (error) *error = "unusable audio file " + path;
     return nullptr;
   }
-  data.resize(size_t(got) * size_t(info.channels));
+  // Read in blocks up to a length limit rather than trusting the frame count in the header: a
+  // damaged file may claim far more than it holds.
+  const int64_t limit = int64_t(info.samplerate) * kMaxSeconds;
+  const int64_t block = 65536;
+  std::vector<float> data;
+  int64_t frames = 0;
+  while (frames < limit) {
+    data.resize(size_t(frames + block) * size_t(info.channels));
+    const sf_count_t got = sf_readf_float(file, data.data() + frames * info.channels, block);
+    if (got <= 0) break;
+    frames += got;
+  }
+  sf_close(file);
+  frames = std::min(frames, limit);
+  data.resize(size_t(frames) * size_t(info.channels));
   int channels = info.channels;
   if (channels > 2) {
-    data = ToStereoAtMost(data, channels, got);
+    data = ToStereoAtMost(data, channels, frames);
     channels = 2;
   }
   return FromSamples(std::filesystem::path(path).stem().string(), channels, info.samplerate,

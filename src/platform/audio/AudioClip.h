@@ -8,6 +8,8 @@
 
 class AudioClip {
  public:
+  static constexpr int64_t kMaxSeconds = 15 * 60;  // longer files are cut here
+
   // Decodes a file with libsndfile. Returns null and fills error when the file cannot be read.
   static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,

@@ -1,5 +1,8 @@
 // The mixer as a listener hears it: what plays when, at what level, through which group.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioFixture.h"
@@ -318,6 +321,52 @@ TEST(AudioEngineDevice, WithoutADeviceItPlaysSilentlyAndSaysSoOnce) {
   for (auto& l : log.lines) silent += l.text.find("plays silently") != std::string::npos;
   EXPECT_EQ(silent, 1);
   EXPECT_TRUE(log.Contains("no output device", LogLevel::Warning));
+}
+
+}  // namespace
+
+namespace {
+
+// Clips from files: what libsndfile decodes, and damaged files refused or cut without harm.
+class ClipFileTest : public ::testing::Test {
+ protected:
+  ClipFileTest() { std::filesystem::create_directories(dir); }
+  ~ClipFileTest() override { std::filesystem::remove_all(dir); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string U32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+  static std::string U16(uint32_t v) { return {char(v), char(v >> 8)}; }
+  // A 16-bit mono wave whose data chunk claims `claimed` bytes but holds `held`.
+  static std::string Wave(uint32_t claimed, uint32_t held) {
+    std::string fmt = U16(1) + U16(1) + U32(8000) + U32(16000) + U16(2) + U16(16);
+    std::string data(held, '\0');
+    for (uint32_t i = 0; i + 1 < held; i += 2) data[i + 1] = 0x20;  // 0x2000 = 0.25
+    return "RIFF" + U32(uint32_t(4 + 8 + fmt.size() + 8 + held)) + "WAVE" + "fmt " + U32(uint32_t(fmt.size())) + fmt +
+           "data" + U32(claimed) + data;
+  }
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pumped_clip_" + std::to_string(::getpid()));
+};
+
+TEST_F(ClipFileTest, DecodesAWaveFile) {
+  auto clip = AudioClip::Load(Write("tone.wav", Wave(200, 200)));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->Name(), "tone");
+  EXPECT_EQ(clip->Frequency(), 8000);
+  EXPECT_EQ(clip->Samples(), 100);
+  EXPECT_FLOAT_EQ(clip->Sample(50, 0), 0.25f);
+}
+
+TEST_F(ClipFileTest, DamagedFilesAreRefusedOrCutNeverTrusted) {
+  std::string error;
+  EXPECT_FALSE(AudioClip::Load(Write("junk.wav", "not a sound at all"), &error));
+  EXPECT_NE(error.find("junk.wav"), std::string::npos);
+  EXPECT_FALSE(AudioClip::Load((dir / "missing.wav").string(), &error));
+  auto lying = AudioClip::Load(Write("lying.wav", Wave(0xFFFFFFF0u, 400)));
+  ASSERT_TRUE(lying);
+  EXPECT_EQ(lying->Samples(), 200);  // what the file holds, not what it claims
 }
 
 }  // namespace
