@@ -1,0 +1,22 @@
+// libFuzzer target: any bytes as a wave file for the cue reader. It must return, without crashing,
+// hanging or allocating beyond the input, and render whatever it found.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "audio/Reader.h"
+#include "platform/core/Log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    Log::SetConsoleOff();
+    return true;
+  }();
+  (void)quiet;
+  std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
+  const Metadata m = Reader::ReadStream(stream, size, "fuzz.wav");
+  const std::string text = m.GetAllMetadataAsString();
+  if (m.cues && m.cues->size() > size / 24 + 1) __builtin_trap();  // more points than bytes to hold them
+  return text.empty() ? 1 : 0;
+}

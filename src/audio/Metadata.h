@@ -1,0 +1,33 @@
+#pragma once
+// Metadata: what the wave cue reader found in a WAVE or Broadcast WAVE file — its format, length and
+// named cue points — and a multi-line text of it for display.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One cue point: its identifier, its label when the file names it, its position in samples and the
+// four-character code of the chunk it points into, read as a little-endian number.
+struct Cue {
+  uint32_t ID = 0;
+  std::optional<std::string> name;
+  uint32_t position = 0;
+  uint32_t dataChunkID = 0;
+};
+
+struct Metadata {
+  std::string filename;
+  float duration = 0;
+  uint32_t fileBytes = 0;
+  std::string riffTypeID;
+  uint32_t compressionCode = 0;
+  uint32_t channelCount = 0;
+  uint32_t sampleRate = 0;
+  uint32_t avgBytesPerSec = 0;
+  uint32_t blockAlign = 0;
+  uint32_t bitRate = 0;
+  uint32_t sampleCount = 0;
+  std::optional<std::vector<Cue>> cues;
+
+  std::string GetAllMetadataAsString() const;
+};

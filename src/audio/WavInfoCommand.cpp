@@ -1,0 +1,29 @@
+#include "audio/WavInfoCommand.h"
+
+#include "audio/Reader.h"
+#include "platform/core/Log.h"
+
+int WavInfoMain(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  Subscription forward = Log::OnMessage.Subscribe([&err](LogLevel level, const std::string& text) {
+    err << Log::LevelName(level) << ": " << text << "\n";
+  });
+  if (files.empty()) {
+    err << "usage: pumped wavinfo FILE...\n";
+    return 1;
+  }
+  int status = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const auto metadata = Reader::GetMetadata(files[i]);
+    if (!metadata) {
+      status = 1;
+      continue;
+    }
+    if (metadata->riffTypeID.empty()) {
+      err << "error: " << files[i] << " is not a RIFF file\n";
+      status = 1;
+    }
+    if (i > 0) out << "\n";
+    out << metadata->GetAllMetadataAsString() << "\n";
+  }
+  return status;
+}

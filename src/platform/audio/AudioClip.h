@@ -1,0 +1,32 @@
+#pragma once
+// AudioClip: decoded sound data, float samples interleaved by channel (one or two channels), at the
+// rate the file was made in; the mixer resamples. Clips are immutable once made.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioClip {
+ public:
+  static constexpr int64_t kMaxSeconds = 15 * 60;  // longer files are cut here
+
+  // Decodes a file with libsndfile. Returns null and fills error when the file cannot be read.
+  static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
+                                                std::vector<float> interleaved);
+
+  const std::string& Name() const { return m_Name; }
+  int Channels() const { return m_Channels; }
+  int Frequency() const { return m_Frequency; }
+  int64_t Samples() const { return m_Frames; }  // frames per channel
+  double Length() const { return m_Frequency > 0 ? double(m_Frames) / m_Frequency : 0; }
+  const float* Data() const { return m_Data.data(); }
+  float Sample(int64_t frame, int channel) const { return m_Data[size_t(frame * m_Channels + channel)]; }
+
+ private:
+  std::string m_Name;
+  int m_Channels = 1;
+  int m_Frequency = 48000;
+  int64_t m_Frames = 0;
+  std::vector<float> m_Data;
+};
