@@ -1,0 +1,99 @@
+// pumped_window_demo: the presentation demo scene in a window.
+//   --screenshot FILE  write the picture after the last frame
+//   --frames N         frames to run (default: until the window closes)
+//   --bench-frames N   time N frames of the crowded gym and print the figures
+//   --drive            hold the pointer down and drag it, as a player would, to walk the capsule
+//   --scene NAME       Demo (default) or DemoCrowd
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/window/WindowPlay.h"
+#include "content/demo/DemoScene.h"
+#include "content/demo/DemoWalker.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace {
+bool ParseCount(const char* text, int& out) {
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, out);
+  return ec == std::errc() && ptr == end && out >= 0;
+}
+
+int Usage(const char* why) {
+  std::fprintf(stderr, "pumped_window_demo: %s\n", why);
+  std::fprintf(stderr, "usage: pumped_window_demo [--screenshot FILE] [--frames N] [--bench-frames N] "
+                       "[--drive] [--scene Demo|DemoCrowd]\n");
+  return 2;
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x, e.button.y = y;
+    e.button.clicks = 1;
+  }
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  WindowPlayOptions options;
+  std::string scene;
+  bool drive = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--screenshot" && hasValue) {
+      options.screenshotPath = argv[++i];
+    } else if (a == "--frames" && hasValue) {
+      if (!ParseCount(argv[++i], options.frames)) return Usage("--frames needs a whole number");
+    } else if (a == "--bench-frames" && hasValue) {
+      if (!ParseCount(argv[++i], options.benchFrames)) return Usage("--bench-frames needs a whole number");
+    } else if (a == "--scene" && hasValue) {
+      scene = argv[++i];
+    } else if (a == "--drive") {
+      drive = true;
+    } else if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else {
+      return Usage(("unknown option " + a).c_str());
+    }
+  }
+  if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 60;
+  if (scene.empty()) scene = options.benchFrames > 0 ? kDemoCrowdScene : kDemoScene;
+
+  Engine engine;
+  RegisterDemoScene(engine);
+  if (engine.SceneIndex(scene) < 0) return Usage(("no scene named " + scene).c_str());
+  engine.LoadSceneNow(scene);
+
+  // A scripted drag: press below the middle of the window, then pull up and to the right. The events
+  // go through the window's own event queue, like a player's.
+  int frame = 0;
+  Subscription driver;
+  if (drive)
+    driver = engine.AddPhaseHook(FramePhase::Input, [&frame] {
+      ++frame;
+      const int x = 640, y = 590;
+      if (frame == 3) PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+      if (frame > 3) PushMouse(SDL_MOUSEMOTION, x + std::min(60, (frame - 3) * 4), y - std::min(55, (frame - 3) * 4));
+    });
+
+  const int code = PlayInWindow(engine, options);
+  if (auto* walker = engine.FindObjectOfType<DemoWalker>()) {
+    const auto p = walker->GetTransform().Position();
+    std::printf("Player walked %.2f units, now at (%.2f, %.2f)\n", walker->Travelled(), p.x, p.z);
+  }
+  return code;
+}
