@@ -4,6 +4,7 @@
 //   --bench-frames N   time N frames of the crowded gym and print the figures
 //   --drive            hold the pointer down and drag it, as a player would, to walk the capsule
 //   --scene NAME       Demo (default) or DemoCrowd
+//   --size WxH         window size in points (default 1280x720)
 #include <SDL.h>
 
 #include <charconv>
@@ -27,7 +28,7 @@ bool ParseCount(const char* text, int& out) {
 int Usage(const char* why) {
   std::fprintf(stderr, "pumped_window_demo: %s\n", why);
   std::fprintf(stderr, "usage: pumped_window_demo [--screenshot FILE] [--frames N] [--bench-frames N] "
-                       "[--drive] [--scene Demo|DemoCrowd]\n");
+                       "[--drive] [--scene Demo|DemoCrowd] [--size WxH]\n");
   return 2;
 }
 
@@ -62,6 +63,12 @@ int main(int argc, char** argv) {
       if (!ParseCount(argv[++i], options.benchFrames)) return Usage("--bench-frames needs a whole number");
     } else if (a == "--scene" && hasValue) {
       scene = argv[++i];
+    } else if (a == "--size" && hasValue) {
+      const std::string v = argv[++i];
+      const size_t x = v.find('x');
+      if (x == std::string::npos || !ParseCount(v.substr(0, x).c_str(), options.width) ||
+          !ParseCount(v.substr(x + 1).c_str(), options.height) || options.width < 64 || options.height < 64)
+        return Usage("--size needs WIDTHxHEIGHT, each at least 64");
     } else if (a == "--drive") {
       drive = true;
     } else if (a == "--fullscreen") {
@@ -78,19 +85,20 @@ int main(int argc, char** argv) {
   if (engine.SceneIndex(scene) < 0) return Usage(("no scene named " + scene).c_str());
   engine.LoadSceneNow(scene);
 
-  // A scripted drag: press below the middle of the window, then pull up and to the right. The events
+  // A scripted drag: press on the right of the window, then pull up and to the left. The events
   // go through the window's own event queue, like a player's.
   int frame = 0;
   Subscription driver;
   if (drive)
     driver = engine.AddPhaseHook(FramePhase::Input, [&frame] {
       ++frame;
-      const int x = 640, y = 590;
+      const int x = 1000, y = 520;
       if (frame == 3) PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-      if (frame > 3) PushMouse(SDL_MOUSEMOTION, x + std::min(60, (frame - 3) * 4), y - std::min(55, (frame - 3) * 4));
+      if (frame > 3) PushMouse(SDL_MOUSEMOTION, x - std::min(45, (frame - 3) * 4), y - std::min(60, (frame - 3) * 4));
     });
 
   const int code = PlayInWindow(engine, options);
+  if (code == kNoDisplay) return code;  // the caller falls back; the one line has been said
   if (auto* walker = engine.FindObjectOfType<DemoWalker>()) {
     const auto p = walker->GetTransform().Position();
     std::printf("Player walked %.2f units, now at (%.2f, %.2f)\n", walker->Travelled(), p.x, p.z);

@@ -482,6 +482,7 @@ void BuildGym(Scene& s, const Gym& g) {
   auto& rig = cam.AddComponent<FollowRig>();
   rig.target = &player;
   rig.offset = g.cameraOffset;
+  rig.lookOffset = {0, 0.8f, 1.2f};  // a little ahead of the player, so more of the gym shows
 
   BuildUi(s, stick);
 }

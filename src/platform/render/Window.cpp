@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "platform/render/Screen.h"
 #include "platform/ui/Input.h"
@@ -51,11 +53,24 @@ SDL_Window* Create(const WindowOptions& o, int samples, SDL_GLContext& context) 
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  // Without a display SDL would fall back to an invisible off-screen driver (after the display
+  // libraries have complained on the console); a game nobody can see is no window at all. Asking for
+  // a driver by name (SDL_VIDEODRIVER) still gets it.
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    error = "only the " + driver + " video driver is available";
+    return nullptr;
+  }
   SDL_GLContext context = nullptr;
   // Multisampled first; some displays (virtual ones among them) offer no such format.
   for (int samples : {options.samples, 0}) {

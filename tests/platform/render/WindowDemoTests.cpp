@@ -1,0 +1,103 @@
+// Runs the demo scene in a real window on a virtual display and looks at what it drew.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "PngReader.h"
+
+namespace {
+struct Outcome {
+  int exitCode = -1;
+  std::string output;
+};
+
+Outcome Execute(const std::string& command) {
+  Outcome r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, p)) r.output += buffer;
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool HaveVirtualDisplay() { return std::filesystem::exists("/usr/bin/xvfb-run"); }
+
+std::string Demo(const std::string& args, const std::string& screen = "1280x720x24") {
+  return "xvfb-run -a -s '-screen 0 " + screen + "' " PUMPED_WINDOW_DEMO " " + args;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  // Distinct colours, coarsely binned, in a rectangle given in fractions of the picture.
+  size_t Colours(float x0, float y0, float x1, float y1) const {
+    std::set<uint32_t> seen;
+    for (int y = int(y0 * height); y < int(y1 * height); ++y)
+      for (int x = int(x0 * width); x < int(x1 * width); ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        seen.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+      }
+    return seen.size();
+  }
+};
+
+class WindowDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    shot = (std::filesystem::temp_directory_path() /
+            ("pumped_shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"))
+               .string();
+    std::filesystem::remove(shot);
+  }
+  void TearDown() override { std::filesystem::remove(shot); }
+  Picture Load() {
+    Picture p;
+    EXPECT_TRUE(PngReader::ReadFile(shot, p.width, p.height, p.pixels)) << shot;
+    return p;
+  }
+  std::string shot;
+};
+
+TEST_F(WindowDemoTest, ScreenshotShowsTheSceneAndTheJoystickWalksThePlayer) {
+  const Outcome run = Execute(Demo("--screenshot " + shot + " --frames 40 --drive"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Picture p = Load();
+  ASSERT_EQ(p.width, 1280);
+  ASSERT_EQ(p.height, 720);
+  // A lit 3D scene under an interface: many colours everywhere, not one flat fill.
+  EXPECT_GT(p.Colours(0, 0, 1, 1), 200u);
+  EXPECT_GT(p.Colours(0.3f, 0.3f, 0.7f, 0.7f), 50u);
+  // The scripted drag went through the window's events to the joystick and moved the player.
+  float walked = 0;
+  const size_t at = run.output.find("Player walked ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  walked = std::stof(run.output.substr(at + 14));
+  EXPECT_GT(walked, 1.0f) << run.output;
+}
+
+TEST_F(WindowDemoTest, OtherWindowShapesFillTheWholePicture) {
+  const Outcome run = Execute(Demo("--screenshot " + shot + " --frames 5 --size 600x800", "1280x1024x24"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Picture p = Load();
+  ASSERT_EQ(p.width, 600);
+  ASSERT_EQ(p.height, 800);
+  // Every band of a portrait window is drawn (nothing left black beyond a stale viewport).
+  for (float y : {0.0f, 0.45f, 0.9f}) EXPECT_GT(p.Colours(0, y, 1, y + 0.1f), 20u) << y;
+}
+
+TEST_F(WindowDemoTest, WithoutADisplayItSaysSoOnceAndHandsBack) {
+  const Outcome run = Execute("env -u DISPLAY -u WAYLAND_DISPLAY " PUMPED_WINDOW_DEMO " --frames 5");
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  size_t lines = 0;
+  for (char c : run.output) lines += c == '\n';
+  EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
+  EXPECT_EQ(lines, 1u) << run.output;
+}
+}  // namespace
