@@ -131,12 +131,13 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     const Clock::time_point stepStart = Clock::now();
     engine.Step(window->HasFocus() ? dt : 0.0f, fixedStep ? dt : real);
     const double stepMs = Ms(Clock::now() - stepStart);
-    if (options.benchFrames > 0) stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs);
+    if (options.benchFrames > 0) stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs());
 
     const bool done = lastFrame > 0 && frame >= lastFrame;
     if (done && !options.screenshotPath.empty() && !SaveScreenshot(*window, options.screenshotPath))
       exitCode = 1;
     window->Swap();
+    if (options.benchFrames > 0) Renderer::Finish();
     if (done) break;
     const int fps = Screen::TargetFrameRate();
     if (!fixedStep && fps > 0)

@@ -46,8 +46,8 @@ glm::mat4 At(glm::vec3 p, float yawDegrees = 0) {
 
 // Meshes of one gym, built once per scene.
 struct Kit {
-  std::shared_ptr<Material> palette, ground, outside;
-  std::shared_ptr<Mesh> floor, yard, wallLong, wallSide, desk, treadmill, bench, rack, bike, plant,
+  std::shared_ptr<Material> palette, ground;
+  std::shared_ptr<Mesh> floor, wallLong, wallSide, desk, treadmill, bench, rack, bike, plant,
       shower, spot, arrow, money, player, playerFace;
   std::vector<std::shared_ptr<Mesh>> bodies;
 };
@@ -57,14 +57,10 @@ Kit MakeKit(glm::vec2 floorSize) {
   k.palette = std::make_shared<Material>(Texture::Palette(PaletteColors()));
   k.ground = std::make_shared<Material>(
       Texture::Tiles({0.84f, 0.87f, 0.93f, 1}, {0.78f, 0.82f, 0.9f, 1}, {0.66f, 0.7f, 0.8f, 1}));
-  k.outside = std::make_shared<Material>(nullptr, glm::vec4(0.55f, 0.82f, 0.62f, 1));
   MeshBuilder b;
 
   b.Plane(floorSize.x, floorSize.y, floorSize / 2.0f);
   k.floor = b.Build();
-  b.SetTransform(At({0, -0.03f, 0}));
-  b.Plane(160, 160);
-  k.yard = b.Build();
 
   b.SetUv(Uv(kWall));
   b.SetTransform(At({0, 0.7f, 0}));
@@ -398,7 +394,6 @@ void BuildGym(Scene& s, const Gym& g) {
 
   auto& floor = Solid(s, "Floor", nullptr, k.floor, k.ground, {0, 0, 0}, 0, false);
   (void)floor;
-  Solid(s, "Yard", nullptr, k.yard, k.outside, {0, 0, 0}, 0, false);
   Solid(s, "BackWall", nullptr, k.wallLong, k.palette, {0, 0, half.y + 0.2f}, 0, false);
   Solid(s, "LeftWall", nullptr, k.wallSide, k.palette, {-half.x - 0.2f, 0, 0}, 0, false);
   Solid(s, "RightWall", nullptr, k.wallSide, k.palette, {half.x + 0.2f, 0, 0}, 0, false);
@@ -478,7 +473,8 @@ void BuildGym(Scene& s, const Gym& g) {
   SceneObject& cam = s.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
   auto& camera = cam.AddComponent<Camera>();
-  camera.backgroundColor = {0.62f, 0.84f, 0.95f, 1};
+  // The lawn around the gym is the background colour: the camera never sees the sky.
+  camera.backgroundColor = {0.6f, 0.86f, 0.68f, 1};
   auto& rig = cam.AddComponent<FollowRig>();
   rig.target = &player;
   rig.offset = g.cameraOffset;

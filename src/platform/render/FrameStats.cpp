@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-void FrameStats::Add(double updateMs, double drawMs) {
+void FrameStats::Add(double updateMs, double drawMs, double driverMs) {
   m_Update.push_back(updateMs);
   m_Draw.push_back(drawMs);
+  m_Driver.push_back(driverMs);
 }
 
 double FrameStats::Percentile(std::vector<double> samples, double p) {
@@ -46,6 +47,7 @@ std::string FrameStats::Report(const std::string& gpu) const {
   };
   row("update", Update());
   row("draw submission", Draw());
+  row(" in draw calls", Driver());
   row("total", Total());
   return out;
 }

@@ -243,10 +243,10 @@ void MeshBuilder::Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::v
   for (float side : {-1.0f, 1.0f}) {
     SetUv(skin);
     at({side * 0.13f, 0.42f, 0});
-    Cylinder(0.085f, 0.5f, 8);
+    Cylinder(0.085f, 0.5f, 6);
     SetUv(shoes);
     at({side * 0.13f, 0.07f, 0.04f});
-    RoundedBox({0.17f, 0.14f, 0.28f}, 0.05f, 1);
+    Box({0.17f, 0.14f, 0.28f});
   }
   // Torso: (height, slim radius, fat radius), shorts below the waist, shirt above.
   const glm::vec3 hips[] = {{0.6f, 0.0f, 0.0f}, {0.62f, 0.22f, 0.27f}, {0.82f, 0.23f, 0.36f}};
@@ -255,23 +255,23 @@ void MeshBuilder::Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::v
       {1.42f, 0.12f, 0.14f}, {1.44f, 0.0f, 0.0f}};
   SetTransform(saved);
   SetUv(shorts);
-  Lathe(hips, 3, 10, glm::vec3(0));
+  Lathe(hips, 3, 8, glm::vec3(0));
   SetUv(shirt);
-  Lathe(chest, 6, 10, glm::vec3(0));
+  Lathe(chest, 6, 8, glm::vec3(0));
   // Arms hang beside the torso and move out with it.
   SetUv(skin);
   for (float side : {-1.0f, 1.0f}) {
     const glm::vec3 slimAt(side * 0.31f, 1.02f, 0), fatAt(side * 0.47f, 1.02f, 0);
     const size_t first = m_Mesh->vertices.size();
     at(slimAt);
-    Capsule(0.07f, 0.6f, 8);
+    Capsule(0.07f, 0.6f, 6);
     const glm::vec3 shift = glm::vec3(saved * glm::vec4(fatAt - slimAt, 0));
     for (size_t i = first; i < m_Mesh->vertices.size(); ++i) m_Mesh->vertices[i].blendPosition = shift;
     m_Blend = true;
   }
   // Head.
   at({0, 1.62f, 0});
-  Sphere(0.2f, 10, 6);
+  Sphere(0.2f, 8, 5);
   m_Uv = savedUv;
   m_Transform = saved;
 }

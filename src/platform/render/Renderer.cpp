@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -250,7 +251,7 @@ unsigned Renderer::Upload(const std::shared_ptr<Texture>& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  texture->smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                  texture->smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->smooth ? GL_LINEAR : GL_NEAREST);
   g.owner = texture;
   g.version = texture->Version();
@@ -260,6 +261,7 @@ unsigned Renderer::Upload(const std::shared_ptr<Texture>& texture) {
 void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   if (!m_Ready) return;
   m_DrawCalls = 0;
+  m_DrawCallMs = 0;
   glViewport(0, 0, framebuffer.x, framebuffer.y);
   glClearColor(q.clearColor.r, q.clearColor.g, q.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -318,7 +320,10 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
       glUniform4fv(uv, 1, glm::value_ptr(item.uvTransform));
       glUniform1i(unlit, item.material && item.material->unlit ? 1 : 0);
       glBindVertexArray(g.vao);
+      // A software GPU shades vertices inside the call; timing it tells that apart from our own work.
+      const auto start = std::chrono::steady_clock::now();
       glDrawArrays(GL_TRIANGLES, 0, g.count);
+      m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       ++m_DrawCalls;
     }
   }
@@ -381,6 +386,8 @@ std::string Renderer::GpuName() {
   const GLubyte* name = glGetString(GL_RENDERER);
   return name ? reinterpret_cast<const char*>(name) : "unknown";
 }
+
+void Renderer::Finish() { glFinish(); }
 
 void Renderer::Sweep() {
   // Frees GPU copies of meshes and textures nobody holds any more.

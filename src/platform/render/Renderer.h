@@ -21,8 +21,13 @@ class Renderer {
   bool Init(std::string& error);
   void Render(const DrawQueue& queue, glm::ivec2 framebuffer);
   int DrawCalls() const { return m_DrawCalls; }
+  // Milliseconds the last frame spent inside the driver's mesh draw calls.
+  double DrawCallMs() const { return m_DrawCallMs; }
   // The GL renderer's name as the driver reports it (e.g. "llvmpipe ...").
   static std::string GpuName();
+  // Waits until the GPU has drawn everything submitted (timed runs keep one frame's work out of
+  // the next frame's figures).
+  static void Finish();
 
  private:
   struct GpuMesh {
@@ -50,6 +55,7 @@ class Renderer {
   std::unordered_map<const Mesh*, GpuMesh> m_Meshes;
   std::unordered_map<const Texture*, GpuTexture> m_Textures;
   int m_DrawCalls = 0;
+  double m_DrawCallMs = 0;
   int m_Frame = 0;
   bool m_Ready = false;
 };
