@@ -113,8 +113,9 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     engine.SetPaused(!focus);
   };
 
-  // Screenshots and timed runs step a fixed frame so that they can be repeated.
-  const bool fixedStep = !options.screenshotPath.empty() || options.benchFrames > 0;
+  // Counted runs (screenshots, timing) step a fixed frame as fast as they can, so that they can be
+  // repeated.
+  const bool fixedStep = !options.screenshotPath.empty() || options.benchFrames > 0 || options.frames > 0;
   const int lastFrame = options.benchFrames > 0 ? options.benchFrames : options.frames;
   FrameStats stats;
   int exitCode = 0;

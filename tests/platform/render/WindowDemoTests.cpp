@@ -82,14 +82,34 @@ TEST_F(WindowDemoTest, ScreenshotShowsTheSceneAndTheJoystickWalksThePlayer) {
   EXPECT_GT(walked, 1.0f) << run.output;
 }
 
-TEST_F(WindowDemoTest, OtherWindowShapesFillTheWholePicture) {
-  const Outcome run = Execute(Demo("--screenshot " + shot + " --frames 5 --size 600x800", "1280x1024x24"));
+TEST_F(WindowDemoTest, OtherWindowShapesAndResizesFillTheWholePicture) {
+  struct Case {
+    const char* args;
+    int width, height;
+  } cases[] = {
+      {"--size 600x800", 600, 800},
+      {"--resize-at 5 900x900", 900, 900},  // resized while running
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome run = Execute(Demo("--screenshot " + shot + " --frames 12 " + c.args, "1600x1200x24"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Picture p = Load();
+    ASSERT_EQ(p.width, c.width);
+    ASSERT_EQ(p.height, c.height);
+    // Every band is drawn: a stale viewport would leave a strip of one flat colour.
+    for (float y : {0.0f, 0.45f, 0.9f}) EXPECT_GT(p.Colours(0, y, 1, y + 0.1f), 20u) << y;
+    for (float x : {0.0f, 0.9f}) EXPECT_GT(p.Colours(x, 0, x + 0.1f, 1), 20u) << x;
+  }
+}
+
+TEST_F(WindowDemoTest, LosingFocusStopsTheGameClock) {
+  const Outcome run = Execute(Demo("--frames 40 --blur-at 10 --drive"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const Picture p = Load();
-  ASSERT_EQ(p.width, 600);
-  ASSERT_EQ(p.height, 800);
-  // Every band of a portrait window is drawn (nothing left black beyond a stale viewport).
-  for (float y : {0.0f, 0.45f, 0.9f}) EXPECT_GT(p.Colours(0, y, 1, y + 0.1f), 20u) << y;
+  const size_t at = run.output.find("Game time ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  // Ten frames of 1/60 s ran before the focus went; the thirty after it added nothing.
+  EXPECT_NEAR(std::stod(run.output.substr(at + 10)), 10.0 / 60.0, 0.5 / 60.0) << run.output;
 }
 
 TEST_F(WindowDemoTest, WithoutADisplayItSaysSoOnceAndHandsBack) {
