@@ -124,6 +124,7 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     const Clock::time_point frameStart = Clock::now();
     Input::BeginFrame();
     if (!window->PollEvents([&](const SDL_Event& e) { imgui.ProcessEvent(e); })) break;
+    if (Input::GetPointerDown() && imgui.WantsPointer()) Input::ClaimPointer();
     pointer.Update(drawer.layout);
     const float real = std::min(0.1f, float(std::chrono::duration<double>(frameStart - previous).count()));
     previous = frameStart;

@@ -392,8 +392,7 @@ void BuildGym(Scene& s, const Gym& g) {
   sun.GetTransform().SetLocalEulerAngles({53, 42, 0});
   sun.AddComponent<Light>();
 
-  auto& floor = Solid(s, "Floor", nullptr, k.floor, k.ground, {0, 0, 0}, 0, false);
-  (void)floor;
+  Solid(s, "Floor", nullptr, k.floor, k.ground, {0, 0, 0}, 0, false);
   Solid(s, "BackWall", nullptr, k.wallLong, k.palette, {0, 0, half.y + 0.2f}, 0, false);
   Solid(s, "LeftWall", nullptr, k.wallSide, k.palette, {-half.x - 0.2f, 0, 0}, 0, false);
   Solid(s, "RightWall", nullptr, k.wallSide, k.palette, {half.x + 0.2f, 0, 0}, 0, false);

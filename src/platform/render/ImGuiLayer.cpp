@@ -89,5 +89,7 @@ void ImGuiLayer::EndFrame() {
   m_FrameOpen = false;
 }
 
+bool ImGuiLayer::WantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }
+
 ImDrawList& ImGuiLayer::Background() const { return *ImGui::GetBackgroundDrawList(); }
 ImDrawList& ImGuiLayer::Foreground() const { return *ImGui::GetForegroundDrawList(); }

@@ -20,6 +20,8 @@ class ImGuiLayer {
   void BeginFrame();
   void EndFrame();  // draws everything queued since BeginFrame
   ImFont& Font() const { return *m_Font; }
+  // An ImGui window (a developer panel) is under the pointer, so a press there is not the game's.
+  bool WantsPointer() const;
   ImDrawList& Background() const;
   ImDrawList& Foreground() const;
   const std::string& FontSource() const { return m_FontSource; }
