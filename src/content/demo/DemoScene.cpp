@@ -327,6 +327,7 @@ struct Gym {
   int customers;
   int machineRows, machineColumns;
   glm::vec3 cameraOffset;
+  float playerZ;  // where the player starts, along the gym's depth
 };
 
 void BuildUi(Scene& s, Joystick& stick) {
@@ -456,7 +457,7 @@ void BuildGym(Scene& s, const Gym& g) {
   // The player, the joystick and the camera that follows them.
   SceneObject& player = s.CreateObject("Player");
   player.SetTag("Player");
-  player.GetTransform().SetLocalPosition({0, 0, -half.y + 4.2f});
+  player.GetTransform().SetLocalPosition({0, 0, g.playerZ});
   SceneObject& body = Solid(s, "Body", &player, k.player, k.palette, {0, 0, 0});
   Solid(s, "Visor", &body, k.playerFace, k.palette, {0, 0, 0}, 0, false);
   SceneObject& puff = s.CreateObject("Puff", &player);
@@ -484,8 +485,8 @@ void BuildGym(Scene& s, const Gym& g) {
 }  // namespace
 
 void RegisterDemoScene(Engine& engine) {
-  engine.RegisterScene(kDemoScene, [](Scene& s) { BuildGym(s, Gym{{18, 14}, 7, 1, 5, {0, 10.5f, -8.5f}}); });
+  engine.RegisterScene(kDemoScene, [](Scene& s) { BuildGym(s, Gym{{18, 14}, 7, 1, 5, {0, 10.5f, -8.5f}, -2.8f}); });
   engine.RegisterScene(kDemoCrowdScene, [](Scene& s) {
-    BuildGym(s, Gym{{34, 26}, 39, 3, 10, {0, 19.0f, -15.5f}});
+    BuildGym(s, Gym{{34, 26}, 39, 3, 10, {0, 21.0f, -17.0f}, -3.0f});
   });
 }
