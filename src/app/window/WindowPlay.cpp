@@ -133,7 +133,7 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     const Clock::time_point stepStart = Clock::now();
     engine.Step(window->HasFocus() ? dt : 0.0f, fixedStep ? dt : real);
     const double stepMs = Ms(Clock::now() - stepStart);
-    if (options.benchFrames > 0) stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs());
+    if (options.benchFrames > 0) stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs() + imgui.LastSubmitMs());
 
     const bool done = lastFrame > 0 && frame >= lastFrame;
     if (done && !options.screenshotPath.empty() && !SaveScreenshot(*window, options.screenshotPath))
