@@ -1,5 +1,7 @@
 #include "app/window/WindowPlay.h"
 
+#include "platform/core/Application.h"
+
 #include <SDL.h>
 #include <imgui.h>
 
@@ -144,7 +146,8 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     window->Swap();
     if (options.benchFrames > 0) Renderer::Finish();
     if (done) break;
-    const int fps = Screen::TargetFrameRate();
+    // The game asks for its rate through Application; the screen's own setting is the fallback.
+    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
     if (!fixedStep && fps > 0)
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(1.0 / fps)));
