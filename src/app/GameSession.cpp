@@ -9,7 +9,7 @@
 #include "platform/data/DataPaths.h"
 #include "publisher/Orvale.h"
 
-GameSession::GameSession(const std::string& dataDir) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   GameManager::ResetProcessState();
   Orvale::ResetForNewProcess();
@@ -22,7 +22,7 @@ GameSession::GameSession(const std::string& dataDir) {
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();
-  GameScenes::Register(*m_Engine);
+  GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {

@@ -9,7 +9,7 @@
 
 class GameSession {
  public:
-  explicit GameSession(const std::string& dataDir);
+  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "");
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }
