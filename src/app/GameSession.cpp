@@ -9,7 +9,7 @@
 #include "platform/data/DataPaths.h"
 #include "publisher/Orvale.h"
 
-GameSession::GameSession(const std::string& dataDir, const std::string& levelFile) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, bool audioDevice) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   GameManager::ResetProcessState();
   Orvale::ResetForNewProcess();
@@ -22,11 +22,15 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();
+  AudioSettings audio;
+  audio.headless = !audioDevice;
+  m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
   GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {
   m_Engine.reset();
+  m_Audio.reset();
   PreferenceStore::SetCurrent(nullptr);
 }
 

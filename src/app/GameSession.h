@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/data/PreferenceStore.h"
 
 class GameSession {
  public:
-  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "");
+  // With audioDevice the run plays through the sound card; otherwise it mixes silently in memory.
+  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", bool audioDevice = false);
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }
@@ -21,4 +23,5 @@ class GameSession {
  private:
   PreferenceStore m_Store;
   std::unique_ptr<Engine> m_Engine;
+  std::unique_ptr<AudioEngine> m_Audio;
 };
