@@ -34,8 +34,10 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-std::string Component::TypeName() const {
-  const char* mangled = typeid(*this).name();
+std::string Component::TypeName() const { return TypeNameOf(typeid(*this)); }
+
+std::string TypeNameOf(const std::type_info& type) {
+  const char* mangled = type.name();
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);

@@ -3,6 +3,7 @@
 // the frame (see Engine.h); an inactive object's components get none of them.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -12,6 +13,9 @@ class SceneObject;
 class Transform;
 class Collider;
 class Scene;
+
+// A type's name as the type system prints it: namespace parts joined by ".", no decoration.
+std::string TypeNameOf(const std::type_info& type);
 
 class Component : public Tracked {
  public:
@@ -76,3 +80,6 @@ class ComponentHooks {
   static void Focus(Component& c, bool focus) { c.OnFocus(focus); }
   static void Pause(Component& c, bool paused) { c.OnPause(paused); }
 };
+
+// Component::GetComponent is defined with SceneObject; every user of a component gets both.
+#include "platform/core/SceneObject.h"

@@ -114,7 +114,7 @@ void Engine::UnloadScenes() {
     m_Unloaded.push_back(std::move(scene));
   }
   m_Scenes.clear();
-  if (!m_InFrame && !m_Reaping) Reap();
+  if (CanReapNow()) Reap();
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
@@ -232,14 +232,14 @@ void Engine::DestroyNow(SceneObject& object) {
   if (object.IsBeingDestroyed()) return;
   Kill(object);
   m_DeadObjects.push_back(&object);
-  if (!m_InFrame && !m_Reaping) Reap();
+  if (CanReapNow()) Reap();
 }
 
 void Engine::DestroyNow(Component& component) {
   if (component.IsBeingDestroyed()) return;
   KillComponent(component);
   m_DeadComponents.push_back(&component);
-  if (!m_InFrame && !m_Reaping) Reap();
+  if (CanReapNow()) Reap();
 }
 
 void Engine::KillComponent(Component& c) {
@@ -276,7 +276,11 @@ void Engine::Reap() {
     for (auto& ref : objects)
       if (SceneObject* o = ref.Get()) DestroyNow(*o);
   }
+  FreeDead();
+  m_Reaping = false;
+}
 
+void Engine::FreeDead() {
   for (Component* c : m_DeadComponents) {
     auto& list = c->m_Object->m_Components;
     std::erase_if(list, [&](auto& p) { return p.get() == c; });
@@ -295,7 +299,6 @@ void Engine::Reap() {
 
   std::erase(m_Live, nullptr);
   for (size_t i = 0; i < m_Live.size(); ++i) m_Live[i]->m_LiveIndex = static_cast<int>(i);
-  m_Reaping = false;
 }
 
 Subscription Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {

@@ -141,13 +141,16 @@ class Engine {
   void Kill(SceneObject& o);
   void KillComponent(Component& c);
   void Reap();
+  void FreeDead();
   void AdvanceLoads();
   void ActivateLoad(SceneLoad& load);
   void UnloadScenes();
   void RunPhase(FramePhase phase);
   Scene& BuildScene(int index);
 
+  bool CanReapNow() const { return !m_InFrame && !m_Reaping && s_HookDepth == 0; }
   static inline Engine* s_Current = nullptr;
+  static inline int s_HookDepth = 0;
   EngineOptions m_Options;
   std::vector<CatalogueEntry> m_Catalogue;
   std::vector<std::unique_ptr<Scene>> m_Scenes;
@@ -174,9 +177,13 @@ class Engine {
 
 template <class F>
 void Engine::Guard(F&& f) {
+  // Objects destroyed inside a hook keep their memory until the end of the frame (or the next
+  // frame, outside one), so the code that called the hook never touches freed memory.
+  ++s_HookDepth;
   try {
     f();
   } catch (const std::exception& e) {
     Log::Error(e.what());
   }
+  --s_HookDepth;
 }

@@ -1,0 +1,107 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool IsCommand(const std::string& s) {
+  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo";
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return R"(Usage: pumped [COMMAND] [OPTIONS]
+
+Commands:
+  play                  the game (default): in a window, or headless where there is no display
+  sim                   headless autopilot: a bot plays and a summary is printed
+  run SCRIPT.json       headless scripted session with a JSON snapshot at each "dump" step
+  save dump             prints every saved record: key, a tab, the stored text
+  save reset            clears the saved progress
+  wavinfo FILE...       prints the format, cue and section data of wave files
+
+Common options:
+  --data-dir DIR        where progress and settings live
+                        (default: $XDG_DATA_HOME/pumped, else ~/.local/share/pumped)
+  --seed N              seed of the game's randomness, for repeatable runs
+  --level FILE          level file to play
+  --help                this text
+  --version             the version
+
+Play options:
+  --headless            no window: run the start-up and log what happens
+  --fullscreen          start in full screen
+  --frames N            stop after N frames
+  --screenshot FILE     render, write the picture as PNG and exit (with --frames N: after N frames)
+  --bench-frames N      render N frames and print frame-time percentiles
+
+Sim options:
+  --minutes N           minutes of game time to play (default 10)
+  --json                print the summary as one JSON object
+  --plot FILE.svg       draw coins and level over time
+)";
+}
+
+std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
+  std::vector<std::string> a(argv + 1, argv + argc);
+  size_t i = 0;
+  if (i < a.size() && IsCommand(a[i])) out.command = a[i++];
+  auto value = [&](const std::string& option) -> std::optional<std::string> {
+    if (i + 1 >= a.size()) return std::nullopt;
+    return a[++i];
+  };
+  for (; i < a.size(); ++i) {
+    const std::string& arg = a[i];
+    std::optional<std::string> v;
+    auto needs = [&](const char* what) -> std::optional<std::string> {
+      return "Option " + arg + " needs " + what + ".";
+    };
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (arg == "--json") {
+      out.json = true;
+    } else if (arg == "--data-dir") {
+      if (!(v = value(arg)) || v->empty()) return needs("a folder");
+      out.dataDir = *v;
+    } else if (arg == "--level") {
+      if (!(v = value(arg))) return needs("a file");
+      out.level = *v;
+    } else if (arg == "--screenshot") {
+      if (!(v = value(arg))) return needs("a file name");
+      out.screenshot = *v;
+    } else if (arg == "--plot") {
+      if (!(v = value(arg))) return needs("a file name");
+      out.plot = *v;
+    } else if (arg == "--seed") {
+      uint64_t seed = 0;
+      if (!(v = value(arg)) || !ParseNumber(*v, seed)) return needs("a whole number");
+      out.seed = seed;
+    } else if (arg == "--frames" || arg == "--bench-frames") {
+      int n = 0;
+      if (!(v = value(arg)) || !ParseNumber(*v, n) || n < 0) return needs("a number of frames");
+      (arg == "--frames" ? out.frames : out.benchFrames) = n;
+    } else if (arg == "--minutes") {
+      double m = 0;
+      if (!(v = value(arg)) || !ParseNumber(*v, m) || !(m > 0)) return needs("a positive number");
+      out.minutes = m;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return "Unknown option " + arg + ".";
+    } else {
+      out.args.push_back(arg);
+    }
+  }
+  return std::nullopt;
+}

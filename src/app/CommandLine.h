@@ -1,0 +1,30 @@
+#pragma once
+// CommandLine: what `pumped` was asked to do. Parsing never exits; errors come back as text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  std::string command = "play";   // play, sim, run, save, wavinfo
+  std::vector<std::string> args;  // positional arguments after the command
+  std::string dataDir;            // empty: the default folder
+  std::optional<uint64_t> seed;
+  std::string level;
+  bool help = false;
+  bool version = false;
+  // play
+  bool headless = false;
+  bool fullscreen = false;
+  std::string screenshot;
+  int frames = 0;
+  int benchFrames = 0;
+  // sim
+  double minutes = 10;
+  bool json = false;
+  std::string plot;
+
+  // Parses argv; on a mistake returns the message to show.
+  static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
+  static std::string Usage();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The subcommands of `pumped`. Each returns the process exit code.
+#include "app/CommandLine.h"
+
+namespace Commands {
+int Play(const CommandLine& cl);
+int Save(const CommandLine& cl);
+int NotYetAvailable(const CommandLine& cl);
+}  // namespace Commands

@@ -1,0 +1,44 @@
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/GameSession.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/DataPaths.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Runs the start-up without a window: the loading scene, the wait for the publisher services, the
+// game scene. Stops after `frames` frames, or one second after the game scene came in.
+int PlayHeadless(GameSession& session, int frames) {
+  Engine& engine = session.GetEngine();
+  session.Start();
+  const int limit = frames > 0 ? frames : 60 * 60;
+  int sinceGameScene = -1;
+  for (int i = 0; i < limit; ++i) {
+    engine.Step(kFrame);
+    if (sinceGameScene < 0 && session.InGameScene()) sinceGameScene = 0;
+    if (sinceGameScene >= 0 && ++sinceGameScene > 60 && frames == 0) break;
+  }
+  if (!session.InGameScene()) {
+    Log::Error("The game scene did not come in within " + std::to_string(limit) + " frames.");
+    return frames > 0 ? 0 : 1;
+  }
+  Log::Info("Headless run over after " + std::to_string(Time::FrameCount()) + " frames.");
+  return 0;
+}
+
+}  // namespace
+
+int Commands::Play(const CommandLine& cl) {
+  Log::Info("Pumped starting; progress is kept in " + DataPaths::PersistentDataPath() + ".");
+  GameSession session(DataPaths::PersistentDataPath());
+  return PlayHeadless(session, cl.frames);
+}
+
+int Commands::NotYetAvailable(const CommandLine& cl) {
+  std::cerr << "pumped " << cl.command << ": this command is not part of this build yet.\n";
+  return 2;
+}

@@ -1,0 +1,30 @@
+// pumped: the gym-management game and its tools.
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
+#include "platform/data/DataPaths.h"
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  if (auto error = CommandLine::Parse(argc, argv, cl)) {
+    std::cerr << "pumped: " << *error << "\n\n" << CommandLine::Usage();
+    return 2;
+  }
+  if (cl.help) {
+    std::cout << CommandLine::Usage();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "pumped " << Application::version << '\n';
+    return 0;
+  }
+  if (!cl.dataDir.empty()) DataPaths::SetPersistentDataPath(cl.dataDir);
+  if (cl.seed) Random::Seed(*cl.seed);
+
+  if (cl.command == "play") return Commands::Play(cl);
+  if (cl.command == "save") return Commands::Save(cl);
+  return Commands::NotYetAvailable(cl);
+}

@@ -1,0 +1,136 @@
+#include "content/CorePrefabs.h"
+
+#include "content/GameScenes.h"
+#include "core/Fader.h"
+#include "core/GameManager.h"
+#include "core/LoadingController.h"
+#include "core/PeristentObjectSpawner.h"
+#include "core/SaveProgression.h"
+#include "core/SaveableEntity.h"
+#include "core/SavingSystem.h"
+#include "core/SavingWrapper.h"
+#include "core/SceneLoader.h"
+#include "core/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+RectTransform& Rect(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size) {
+  auto& r = o.AddComponent<RectTransform>();
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.anchoredPosition = pos;
+  r.sizeDelta = size;
+  return r;
+}
+
+Image& Picture(SceneObject& o, const char* sprite, glm::vec4 color) {
+  auto& image = o.AddComponent<Image>();
+  image.sprite = sprite;
+  image.color = color;
+  return image;
+}
+
+// The loading screen: a logo, a bar that fills, and the little character riding along it.
+SceneObject& LoadingScreen(Scene& scene, SceneObject& parent) {
+  SceneObject& o = scene.CreateObject("SceneLoader", &parent);
+  auto& canvas = o.AddComponent<Canvas>();
+  canvas.sortingOrder = 100;
+  Rect(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& panel = scene.CreateObject("LoadingPanel", &o);
+  Rect(panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Picture(panel, "", {0.16f, 0.62f, 0.96f, 1});
+  SceneObject& logo = scene.CreateObject("Logo", &o);
+  Rect(logo, {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {640, 240});
+  logo.AddComponent<Text>().text = "PUMPED";
+  SceneObject& bar = scene.CreateObject("Bar", &o);
+  Rect(bar, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {720, 48});
+  Picture(bar, "bar_back", {1, 1, 1, 0.35f});
+  SceneObject& fill = scene.CreateObject("Fill", &bar);
+  Rect(fill, {0, 0}, {1, 1}, {0, 0}, {720, 48});
+  auto& fillImage = Picture(fill, "bar_fill", {1, 0.84f, 0.2f, 1});
+  fillImage.filled = true;
+  fillImage.fillAmount = 0;
+  SceneObject& fatty = scene.CreateObject("Fatty", &bar);
+  auto& fattyRect = Rect(fatty, {0.5f, 0.5f}, {0.5f, 0.5f}, {-360, 64}, {96, 96});
+  Picture(fatty, "fatty_icon", {1, 1, 1, 1});
+
+  auto& loader = o.AddComponent<SceneLoader>();
+  loader.canvas = &canvas;
+  loader.fillImage = &fillImage;
+  loader.m_Fatty = &fattyRect;
+  loader.logo = &logo;
+  loader.loadingPanel = &panel;
+  return o;
+}
+
+SceneObject& ScreenFader(Scene& scene, SceneObject& parent) {
+  SceneObject& o = scene.CreateObject("Fader", &parent);
+  o.AddComponent<Canvas>().sortingOrder = 200;
+  Rect(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Picture(o, "", {0, 0, 0, 1});
+  auto& group = o.AddComponent<CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  o.AddComponent<Fader>();
+  return o;
+}
+
+}  // namespace
+
+SceneObject* CorePrefabs::PersistentObjects(Scene& scene) {
+  SceneObject& root = scene.CreateObject("PersistentObjects");
+  LoadingScreen(scene, root);
+  ScreenFader(scene, root);
+  return &root;
+}
+
+SceneObject* CorePrefabs::LoadingScene(Scene& scene) {
+  SceneObject& root = scene.CreateObject("Loading");
+  root.AddComponent<PeristentObjectSpawner>().persistentObjectPrefab = &CorePrefabs::PersistentObjects;
+  scene.CreateObject("LoadingController", &root).AddComponent<LoadingController>();
+  return &root;
+}
+
+SceneObject* CorePrefabs::GameSystems(Scene& scene) {
+  Engine& engine = scene.GetEngine();
+  SceneObject& root = scene.CreateObject("Systems");
+
+  SceneObject& save = scene.CreateObject("SaveSystem", &root);
+  save.AddComponent<SavingSystem>();
+  auto& wrapper = save.AddComponent<SavingWrapper>();
+  if (SceneObject* fader = engine.Find("PersistentObjects/Fader")) wrapper.m_Fader = fader->GetComponent<Fader>();
+
+  SceneObject& hud = scene.CreateObject("HUD", &root);
+  hud.AddComponent<Canvas>();
+  Rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  SceneObject& coins = scene.CreateObject("Coins", &hud);
+  Rect(coins, {0.5f, 1}, {0.5f, 1}, {0, -90}, {360, 96});
+  Picture(coins, "coin_pill", {0, 0, 0, 0.35f});
+  SceneObject& coinText = scene.CreateObject("CoinText", &coins);
+  Rect(coinText, {0, 0}, {1, 1}, {24, 0}, {0, 0});
+  auto& text = coinText.AddComponent<Text>();
+  text.text = "0";
+  text.fontSize = 56;
+  auto& ui = hud.AddComponent<UIManager>();
+  ui.m_MoneyText = &text;
+
+  SceneObject& walletObject = scene.CreateObject("Wallet", &root);
+  auto& walletEntity = walletObject.AddComponent<SaveableEntity>();
+  walletEntity.SetUniqueIdentifier(GameScenes::kWalletId);
+  auto& wallet = walletObject.AddComponent<SaveProgression>();
+  wallet.m_UIManager = &ui;
+  wallet.m_SavingWrapper = &wrapper;
+  wallet.m_SaveableEntity = &walletEntity;
+
+  SceneObject& gmObject = scene.CreateObject("GameManager", &root);
+  auto& gmEntity = gmObject.AddComponent<SaveableEntity>();
+  gmEntity.SetUniqueIdentifier(GameScenes::kGameManagerId);
+  auto& gm = gmObject.AddComponent<GameManager>();
+  gm.m_UIManager = &ui;
+  gm.m_SaveProgression = &wallet;
+  gm.m_SavingWrapper = &wrapper;
+  gm.m_SaveableEntity = &gmEntity;
+  return &root;
+}

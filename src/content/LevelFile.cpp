@@ -1,0 +1,158 @@
+#include "content/LevelFile.h"
+
+#include <deque>
+#include <memory>
+
+#include "content/ComponentTypes.h"
+#include "core/SaveableEntity.h"
+#include "platform/core/Engine.h"
+#include "platform/data/DataPaths.h"
+
+namespace {
+
+struct Builder {
+  Scene& scene;
+  std::string file;
+  std::vector<std::unique_ptr<FieldReader>> readers;
+  std::deque<Json> keep;  // the field documents the readers point into (a deque never moves them)
+
+  std::string Where(const SceneObject& o) const { return file + ": object \"" + o.Path() + "\""; }
+
+  static glm::vec3 Vec3(const Json& j, const std::string& where, const char* what) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+      throw LevelError(where + ": \"" + what + "\" must be a list of 3 numbers");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  }
+
+  void Object(const Json& j, SceneObject* parent) {
+    const std::string context = file + (parent ? ": under \"" + parent->Path() + "\"" : "");
+    if (!j.is_object()) throw LevelError(context + ": an object must be a JSON object");
+    static const std::set<std::string> known = {"name",   "prefab", "position", "rotation", "scale", "active",
+                                                "tag",    "layer",  "saveId",   "components", "children"};
+    for (auto& [key, value] : j.items())
+      if (!known.count(key)) throw LevelError(context + ": unknown key \"" + key + "\" in an object");
+
+    SceneObject* o;
+    if (auto p = j.find("prefab"); p != j.end()) {
+      if (!p->is_string()) throw LevelError(context + ": \"prefab\" must be a name");
+      const std::string prefab = p->get<std::string>();
+      if (!LevelFile::HasPrefab(prefab)) throw LevelError(context + ": unknown prefab \"" + prefab + "\"");
+      o = &LevelFile::MakePrefab(prefab, scene, parent);
+    } else {
+      o = &scene.CreateObject("Object", parent);
+    }
+    if (auto n = j.find("name"); n != j.end()) {
+      if (!n->is_string()) throw LevelError(context + ": \"name\" must be text");
+      o->SetName(n->get<std::string>());
+    }
+    const std::string where = Where(*o);
+    Transform& t = o->GetTransform();
+    if (auto v = j.find("position"); v != j.end()) t.SetLocalPosition(Vec3(*v, where, "position"));
+    if (auto v = j.find("rotation"); v != j.end()) t.SetLocalEulerAngles(Vec3(*v, where, "rotation"));
+    if (auto v = j.find("scale"); v != j.end()) t.SetLocalScale(Vec3(*v, where, "scale"));
+    if (auto v = j.find("tag"); v != j.end()) {
+      if (!v->is_string()) throw LevelError(where + ": \"tag\" must be text");
+      o->SetTag(v->get<std::string>());
+    }
+    if (auto v = j.find("layer"); v != j.end()) {
+      if (!v->is_number_integer()) throw LevelError(where + ": \"layer\" must be a whole number");
+      o->SetLayer(v->get<int>());
+    }
+    if (auto v = j.find("saveId"); v != j.end()) {
+      if (!v->is_string() || v->get<std::string>().empty())
+        throw LevelError(where + ": \"saveId\" must be a non-empty identifier");
+      auto* entity = o->GetComponent<SaveableEntity>();
+      if (!entity) entity = &o->AddComponent<SaveableEntity>();
+      entity->SetUniqueIdentifier(v->get<std::string>());
+    }
+    if (auto v = j.find("children"); v != j.end()) {
+      if (!v->is_array()) throw LevelError(where + ": \"children\" must be a list");
+      for (auto& child : *v) Object(child, o);
+    }
+    // Components last, so that paths to children exist.
+    if (auto v = j.find("components"); v != j.end()) {
+      if (!v->is_object()) throw LevelError(where + ": \"components\" must be a map of component names");
+      for (auto& [key, fields] : v->items()) Configure(*o, key, fields);
+    }
+    if (auto v = j.find("active"); v != j.end()) {
+      if (!v->is_boolean()) throw LevelError(where + ": \"active\" must be true or false");
+      o->SetActive(v->get<bool>());
+    }
+  }
+
+  void Configure(SceneObject& o, const std::string& key, const Json& fields) {
+    SceneObject* target = &o;
+    std::string type = key;
+    if (const size_t colon = key.rfind(':'); colon != std::string::npos) {
+      target = o.Find(key.substr(0, colon));
+      type = key.substr(colon + 1);
+      if (!target) throw LevelError(Where(o) + ": there is no child \"" + key.substr(0, colon) + "\"");
+    }
+    const std::string where = Where(*target) + ", component " + type;
+    if (!fields.is_object()) throw LevelError(where + ": fields must be a JSON object");
+    const ComponentTypes::Entry* entry = ComponentTypes::Find(type);
+    if (!entry) throw LevelError(where + ": unknown component type");
+    Component* component = nullptr;
+    for (auto& c : target->Components())
+      if (c->TypeName() == type) component = c.get();
+    if (!component) throw LevelError(where + ": the object has no such component");
+    keep.push_back(fields);
+    auto reader = std::make_unique<FieldReader>(keep.back(), where);
+    entry->read(*component, *reader);
+    reader->CheckAllUsed();
+    readers.push_back(std::move(reader));
+  }
+};
+
+}  // namespace
+
+std::map<std::string, LevelFile::Prefab>& LevelFile::Prefabs() {
+  static std::map<std::string, Prefab> prefabs;
+  return prefabs;
+}
+void LevelFile::RegisterPrefab(const std::string& name, Prefab prefab) { Prefabs()[name] = std::move(prefab); }
+bool LevelFile::HasPrefab(const std::string& name) { return Prefabs().count(name) != 0; }
+
+SceneObject& LevelFile::MakePrefab(const std::string& prefab, Scene& scene, SceneObject* parent) {
+  return LevelFile::Prefabs().at(prefab)(scene, parent);
+}
+
+SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string& fileName) {
+  if (!level.is_object()) throw LevelError(fileName + ": a level must be a JSON object");
+  std::string name = "Level";
+  if (auto n = level.find("name"); n != level.end() && n->is_string()) name = n->get<std::string>();
+  SceneObject& root = scene.CreateObject(name);
+  Builder b{scene, fileName, {}, {}};
+  try {
+    auto objects = level.find("objects");
+    if (objects == level.end() || !objects->is_array())
+      throw LevelError(fileName + ": a level needs an \"objects\" list");
+    for (auto& o : *objects) b.Object(o, &root);
+    Engine& engine = scene.GetEngine();
+    PathResolver resolve = [&](const std::string& full) -> SceneObject* {
+      const std::string path = full.substr(0, full.rfind(':') == std::string::npos ? full.size() : full.rfind(':'));
+      if (SceneObject* o = root.Find(path)) return o;
+      if (SceneObject* o = scene.Find(path)) return o;
+      return engine.Find(path);
+    };
+    for (auto& r : b.readers) r->ResolveReferences(resolve);
+  } catch (...) {
+    scene.GetEngine().DestroyNow(root);
+    throw;
+  }
+  return root;
+}
+
+Json LevelFile::ReadFile(const std::string& path) {
+  auto text = DataPaths::ReadTextFile(path);
+  if (!text) throw LevelError(path + ": the level file cannot be read");
+  try {
+    return Json::parse(*text);
+  } catch (const Json::parse_error& e) {
+    throw LevelError(path + ": not valid JSON: " + e.what());
+  }
+}
+
+SceneObject& LevelFile::BuildFile(Scene& scene, const std::string& path) {
+  return Build(scene, ReadFile(path), path);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// LevelFile: builds a level designer's file (assets/levels/*.json) into a scene: objects placed from
+// prefabs, authored fields set through each component's Visit list, references wired by object
+// path, save identifiers given. A file with an unknown prefab, component, field or reference is
+// refused as a whole with a LevelError that names it.
+//
+//   { "name": "gym",
+//     "objects": [
+//       { "name": "Reception", "prefab": "ReceptionDesk", "position": [0, 0, 4], "rotation": [0, 180, 0],
+//         "saveId": "reception", "active": true, "tag": "Untagged",
+//         "components": { "ReceptionDesk": { "m_ClientSpawnTime": 3 },
+//                         "Queue/Place1:Transform": { } },
+//         "children": [ { "name": "Spot", "position": [1, 0, 0] } ] } ] }
+//
+// A reference is the path of an object from the level's root ("Reception/Queue/Place1"), or from the
+// roots of the loaded scenes; "Path:TypeName" picks one component of that object.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "content/Fields.h"
+#include "platform/data/Json.h"
+
+class Scene;
+class SceneObject;
+
+class LevelFile {
+ public:
+  using Prefab = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
+  static void RegisterPrefab(const std::string& name, Prefab prefab);
+  static bool HasPrefab(const std::string& name);
+  static SceneObject& MakePrefab(const std::string& name, Scene& scene, SceneObject* parent);
+
+  // Builds the level under a new root object named after it; the objects stay dormant until the
+  // scene (or the caller) brings them into play. Throws LevelError; nothing is left behind then.
+  static SceneObject& Build(Scene& scene, const Json& level, const std::string& fileName);
+  // Reads and builds a file. Throws LevelError for a file that cannot be read or parsed.
+  static SceneObject& BuildFile(Scene& scene, const std::string& path);
+  static Json ReadFile(const std::string& path);
+
+ private:
+  static std::map<std::string, Prefab>& Prefabs();
+};

@@ -1,0 +1,120 @@
+#include "core/GameManager.h"
+
+#include "core/GameEvents.h"
+#include "core/SaveableEntity.h"
+#include "core/SavingWrapper.h"
+#include "core/UIManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "publisher/Orvale.h"
+
+bool GameManager::IsInterstitialAvalableByLevel() {
+  return m_HowMuchObjectUnlocked >= Orvale::remoteConfig.InterstitialFromLevel;
+}
+
+void GameManager::ResetProcessState() {
+  m_IsAdShowDisable = m_IsProjectTimeIncrease = false;
+  m_IsSoundOn = m_IsMusicOn = m_IsHapticOn = true;
+  m_HowMuchObjectUnlocked = 1;
+}
+
+void GameManager::OnCreated() { Application::targetFrameRate = 60; }
+
+void GameManager::OnEnabled() {
+  Application::multiTouchEnabled = false;
+  m_OnBag = GameEvents::BagColide.Subscribe([this] { OnBagColide(); });
+  m_OnAds = GameEvents::AdDisableEnable.Subscribe([this] { IsAdShowDisable(); });
+  m_OnTime = GameEvents::ProjectTimeIncreaseDisableEnable.Subscribe([this] { ProjectSpeedIncreaseEnableDisable(); });
+  m_OnSave = GameEvents::OptionsSave.Subscribe([this] { Save(); });
+  m_OnUnlocked = GameEvents::IncreaseHowMuchObjectCountUnlocked.Subscribe([this] { IncreaseObjectUnlockedCount(); });
+}
+
+void GameManager::OnDisabled() {
+  m_OnBag.Reset();
+  m_OnAds.Reset();
+  m_OnTime.Reset();
+  m_OnSave.Reset();
+  m_OnUnlocked.Reset();
+}
+
+void GameManager::Save() {
+  if (!m_SavingWrapper || !m_SaveableEntity) {
+    Log::Error("The game manager is not wired to its saving wrapper and entity; its state is not saved.");
+    return;
+  }
+  m_SavingWrapper->SaveOne(*m_SaveableEntity);
+}
+
+void GameManager::ShowUnlockCount(int value) {
+  if (auto* text = dynamic_cast<IUnlockCountText*>(m_Unlockobecjtcount.Get())) text->SetText(value);
+}
+
+void GameManager::IncreaseObjectUnlockedCount() {
+  Orvale::LevelComplete(m_HowMuchObjectUnlocked, "");
+  ShowUnlockCount(m_HowMuchObjectUnlocked);
+  ++m_HowMuchObjectUnlocked;
+  Orvale::LevelStart(m_HowMuchObjectUnlocked, "");
+  Save();
+  if (Orvale::remoteConfig.RatePopUpAtLevel == m_HowMuchObjectUnlocked) Orvale::showRatePopup();
+}
+
+void GameManager::IsAdShowDisable() {
+  m_IsAdShowDisable = !m_IsAdShowDisable;
+  Save();
+}
+
+void GameManager::ProjectSpeedIncreaseEnableDisable() {
+  m_IsProjectTimeIncrease = !m_IsProjectTimeIncrease;
+  Save();
+}
+
+void GameManager::DisableTutorial() {
+  if (m_IsDisableTutorial) return;
+  if (m_UIManager) m_UIManager->DisableTutorialMeniu();
+  m_IsDisableTutorial = true;
+}
+
+void GameManager::ActivateStartGame() {
+  if (!m_UIManager) return;
+  if (auto* hints = m_UIManager->ReturnTutorials()) hints->EnablePillowControlTutorial();
+}
+
+void GameManager::OnBagColide() {
+  auto* panel = dynamic_cast<IRewardPanel*>(m_RewardPanel.Get());
+  auto* money = dynamic_cast<IRewardMoney*>(m_RewardManager.Get());
+  if (!panel || !money) {
+    Log::Warning("The money bag was touched but the reward panel is not wired to the game manager.");
+    return;
+  }
+  panel->SetMoneyReward(money->GetRewardMoneyCount());
+  panel->ActivatePanel();
+}
+
+StateMap GameManager::CaptureState() {
+  StateMap s;
+  s.SetBool("ShowAds", m_IsAdShowDisable);
+  s.SetBool("ProjectTimeIncrease", m_IsProjectTimeIncrease);
+  s.SetBool("interstitialAdEnable", m_InterstitialAdWasEanble);
+  s.SetInt("HowMuchObjectUnlocked", m_HowMuchObjectUnlocked);
+  s.SetBool("IsSoundOn", m_IsSoundOn);
+  s.SetBool("IsMusicOn", m_IsMusicOn);
+  s.SetBool("IsHapticOn", m_IsHapticOn);
+  return s;
+}
+
+void GameManager::RestoreState(const StateMap& s) {
+  // Each value is applied as soon as it is read: a bad key further on leaves the earlier ones set.
+  m_IsAdShowDisable = s.GetBool("ShowAds");
+  m_IsProjectTimeIncrease = s.GetBool("ProjectTimeIncrease");
+  m_InterstitialAdWasEanble = s.GetBool("interstitialAdEnable");
+  m_HowMuchObjectUnlocked = s.GetInt("HowMuchObjectUnlocked");
+  ShowUnlockCount(m_HowMuchObjectUnlocked - 1);
+  m_IsSoundOn = s.GetBool("IsSoundOn");
+  m_IsMusicOn = s.GetBool("IsMusicOn");
+  m_IsHapticOn = s.GetBool("IsHapticOn");
+  if (auto* options = dynamic_cast<IOptionsRestore*>(m_OptionPanel.Get())) {
+    options->RestoreSoundBool(m_IsSoundOn);
+    options->RestoreMusicBool(m_IsMusicOn);
+    options->RestoreHapticBool(m_IsHapticOn);
+  }
+}

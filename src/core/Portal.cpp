@@ -1,0 +1,36 @@
+#include "core/Portal.h"
+
+#include "core/Fader.h"
+#include "core/SavingWrapper.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+void Portal::PlayerEntered() { StartRoutine(Transition()); }
+
+Routine Portal::Transition() {
+  if (sceneToLoad < 0) {
+    Log::Error("Scene to load not set.");
+    co_return;
+  }
+  Engine& engine = *Engine::Current();
+  engine.KeepAcrossScenes(Object());
+  Ref<Fader> fader = engine.FindObjectOfType<Fader>();
+  Ref<SavingWrapper> wrapper = engine.FindObjectOfType<SavingWrapper>();
+
+  if (fader) co_await fader->FadeOut(fadeOutTime);
+  if (wrapper) wrapper->SaveAll();
+
+  auto load = engine.LoadSceneAsync(sceneToLoad);
+  co_await WaitFor(load);
+
+  // A wrapper that lived in the old scene went with it; the new scene brings its own.
+  if (!wrapper) wrapper = engine.FindObjectOfType<SavingWrapper>();
+  if (wrapper) {
+    wrapper->Load();
+    wrapper->SaveAll();
+  }
+  co_await Wait(fadeWaitTime);
+  if (!fader) fader = engine.FindObjectOfType<Fader>();
+  if (fader) fader->FadeIn(fadeInTime);
+  engine.Destroy(Object());
+}

@@ -1,0 +1,15 @@
+#include "core/UIManager.h"
+
+#include <string>
+
+#include "platform/ui/Widgets.h"
+
+void UIManager::MoneyTextUpdate(int amount) {
+  if (m_MoneyText) m_MoneyText->text = std::to_string(amount);
+}
+
+ITutorialHints* UIManager::ReturnTutorials() const { return dynamic_cast<ITutorialHints*>(m_Tutorials.Get()); }
+
+void UIManager::DisableTutorialMeniu() {
+  if (auto* hints = ReturnTutorials()) hints->DisablePillowControlTutorial();
+}

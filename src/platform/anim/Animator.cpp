@@ -1,0 +1,277 @@
+#include "platform/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/AnimationEvents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace {
+const std::string kNoState;
+
+const char* KindName(AnimatorParameterType t) {
+  switch (t) {
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Trigger: return "trigger";
+  }
+  return "";
+}
+}  // namespace
+
+void Animator::OnEnabled() {
+  Scene* scene = Object().GetScene();
+  if (!scene) return;
+  m_Hook = scene->GetEngine().AddPhaseHook(FramePhase::Animators, [this] {
+    Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+  });
+}
+
+void Animator::OnDisabled() { m_Hook.Reset(); }
+
+void Animator::SetController(ControllerPtr controller) {
+  m_Controller = std::move(controller);
+  m_Values.clear();
+  m_Warned.clear();
+  m_State = nullptr;
+  if (!m_Controller) return;
+  for (auto& p : m_Controller->parameters) m_Values.push_back({p.defaultFloat, p.defaultBool});
+  Enter(m_Controller->FindState(m_Controller->defaultState), 0);
+}
+
+void Animator::SetOverrideSet(OverrideSetPtr set) { m_Overrides = std::move(set); }
+
+int Animator::Find(const std::string& name, AnimatorParameterType type, const char* what) const {
+  const int i = m_Controller ? m_Controller->ParameterIndex(name) : -1;
+  if (i >= 0 && m_Controller->parameters[i].type == type) return i;
+  if (m_Warned.insert(name).second) {
+    if (i < 0)
+      Log::Warning("Animator on '" + Name() + "' has no parameter '" + name + "'.");
+    else
+      Log::Warning("Animator on '" + Name() + "': parameter '" + name + "' is not a " + KindName(type) + " (" +
+                   what + ").");
+  }
+  return -1;
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+  if (int i = Find(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) m_Values[i].f = value;
+}
+float Animator::GetFloat(const std::string& name) const {
+  const int i = Find(name, AnimatorParameterType::Float, "GetFloat");
+  return i >= 0 ? m_Values[i].f : 0;
+}
+void Animator::SetBool(const std::string& name, bool value) {
+  if (int i = Find(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) m_Values[i].b = value;
+}
+bool Animator::GetBool(const std::string& name) const {
+  const int i = Find(name, AnimatorParameterType::Bool, "GetBool");
+  return i >= 0 && m_Values[i].b;
+}
+void Animator::SetTrigger(const std::string& name) {
+  if (int i = Find(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) m_Values[i].b = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+  if (int i = Find(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) m_Values[i].b = false;
+}
+bool Animator::HasParameter(const std::string& name) const {
+  return m_Controller && m_Controller->ParameterIndex(name) >= 0;
+}
+
+bool Animator::Play(const std::string& state, float normalizedTime) {
+  const AnimatorState* s = m_Controller ? m_Controller->FindState(state) : nullptr;
+  if (!s) {
+    Log::Warning("Animator on '" + Name() + "' has no state '" + state + "'.");
+    return false;
+  }
+  Enter(s, 0);
+  const ClipPtr clip = CurrentClip();
+  m_Time = normalizedTime * (clip ? clip->duration : 1);
+  return true;
+}
+
+const std::string& Animator::CurrentStateName() const { return m_State ? m_State->name : kNoState; }
+
+ClipPtr Animator::Resolve(const ClipPtr& clip) const { return m_Overrides ? m_Overrides->Resolve(clip) : clip; }
+
+ClipPtr Animator::CurrentClip() const {
+  if (!m_State) return nullptr;
+  if (m_State->clip) return Resolve(m_State->clip);
+  if (!m_State->blend.empty()) return Resolve(m_State->blend.front().clip);
+  return nullptr;
+}
+
+float Animator::NormalizedTime() const {
+  const ClipPtr clip = CurrentClip();
+  const float d = clip && clip->duration > 0 ? clip->duration : 1;
+  return m_Time / d;
+}
+
+void Animator::Enter(const AnimatorState* state, float time) {
+  m_State = state;
+  m_Time = time;
+  m_JustEntered = true;
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+  if (t.hasExitTime && NormalizedTime() < t.exitTime) return false;
+  if (!t.hasExitTime && t.conditions.empty()) return false;  // would fire every frame
+  for (auto& c : t.conditions) {
+    const int i = m_Controller->ParameterIndex(c.parameter);
+    if (i < 0) return false;
+    const Value& v = m_Values[i];
+    const bool isFloat = m_Controller->parameters[i].type == AnimatorParameterType::Float;
+    switch (c.mode) {
+      case ConditionMode::If:
+        if (!v.b) return false;
+        break;
+      case ConditionMode::IfNot:
+        if (v.b) return false;
+        break;
+      case ConditionMode::Greater:
+        if (!isFloat || !(v.f > c.threshold)) return false;
+        break;
+      case ConditionMode::Less:
+        if (!isFloat || !(v.f < c.threshold)) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+void Animator::TakeTransition() {
+  // Transitions from any state come first, then those of the current state, each in their order.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto& t : m_Controller->transitions) {
+      const bool any = t.from.empty();
+      if (pass == 0 ? !any : (any || !m_State || t.from != m_State->name)) continue;
+      if (any && m_State && t.to == m_State->name && !t.canTransitionToSelf) continue;
+      if (!Holds(t)) continue;
+      const AnimatorState* to = m_Controller->FindState(t.to);
+      if (!to) continue;
+      for (auto& c : t.conditions) {
+        const int i = m_Controller->ParameterIndex(c.parameter);
+        if (m_Controller->parameters[i].type == AnimatorParameterType::Trigger) m_Values[i].b = false;
+      }
+      Enter(to, 0);
+      return;
+    }
+  }
+}
+
+float Animator::StateSpeed() const {
+  float s = speed * m_State->speed;
+  if (!m_State->speedParameter.empty()) {
+    const int i = m_Controller->ParameterIndex(m_State->speedParameter);
+    if (i >= 0) s *= m_Values[i].f;
+  }
+  return s;
+}
+
+void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveStart) {
+  SceneObject& o = Object();
+  Ref<Component> self(this);
+  const AnimatorState* state = m_State;
+  for (auto& e : clip.events) {
+    const bool hit = inclusiveStart ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
+    if (!hit) continue;
+    AnimationEvents::Dispatch(o, e, clip.name);
+    // An event may disable or destroy the animator, or move it to another state.
+    if (!self || !IsActiveAndEnabled() || m_State != state) return;
+  }
+}
+
+void Animator::Advance(float dt) {
+  if (!m_Controller || !m_State) return;
+  TakeTransition();
+  if (!m_State) return;
+  const ClipPtr clip = CurrentClip();
+  const float step = dt * StateSpeed();
+  const float from = m_Time;
+  const AnimatorState* state = m_State;
+  const bool entered = m_JustEntered;
+  m_JustEntered = false;
+  m_Time += std::max(0.0f, step);
+  if (clip && clip->duration > 0 && !clip->events.empty() && (m_State->blend.empty() || m_State->clip)) {
+    const float d = clip->duration;
+    if (clip->loop) {
+      // Each play passed in this step fires its events once; a new play starts at its time 0.
+      double playStart = std::floor(from / d) * d;
+      float lo = static_cast<float>(from - playStart);
+      bool inclusive = entered;
+      for (int plays = 0; plays < 1000 && m_State == state; ++plays) {
+        const double playEnd = playStart + d;
+        const float hi = m_Time < playEnd ? static_cast<float>(m_Time - playStart) : d;
+        FireEvents(*clip, lo, hi, inclusive);
+        if (m_Time < playEnd) break;
+        playStart = playEnd;
+        lo = 0;
+        inclusive = true;
+      }
+    } else if (from <= d) {
+      FireEvents(*clip, from, std::min(m_Time, d), entered);
+    }
+  }
+  if (m_State) Pose();
+}
+
+void Animator::Pose() {
+  if (m_State->clip) {
+    const ClipPtr clip = Resolve(m_State->clip);
+    const float d = clip->duration > 0 ? clip->duration : 1;
+    const float t = clip->loop ? std::fmod(m_Time, d) : std::min(m_Time, d);
+    PoseClip(*clip, t, 1, true);
+    return;
+  }
+  if (m_State->blend.empty()) return;
+  // Weights of the two children either side of the parameter's value.
+  const int pi = m_Controller->ParameterIndex(m_State->blendParameter);
+  const float v = pi >= 0 ? m_Values[pi].f : 0;
+  const auto& kids = m_State->blend;
+  size_t hi = 0;
+  while (hi < kids.size() && kids[hi].threshold < v) ++hi;
+  const float norm = NormalizedTime();
+  auto timeIn = [&](const AnimationClip& c) {
+    const float n = c.loop ? norm - std::floor(norm) : std::min(norm, 1.0f);
+    return n * c.duration;
+  };
+  if (hi == 0 || hi == kids.size()) {
+    const auto& k = kids[hi == 0 ? 0 : kids.size() - 1];
+    if (ClipPtr c = Resolve(k.clip)) PoseClip(*c, timeIn(*c), 1, true);
+    return;
+  }
+  const auto& a = kids[hi - 1];
+  const auto& b = kids[hi];
+  const float span = b.threshold - a.threshold;
+  const float wb = span > 0 ? (v - a.threshold) / span : 1;
+  if (ClipPtr c = Resolve(a.clip)) PoseClip(*c, timeIn(*c), 1 - wb, true);
+  if (ClipPtr c = Resolve(b.clip)) PoseClip(*c, timeIn(*c), wb, false);
+}
+
+void Animator::PoseClip(const AnimationClip& clip, float time, float weight, bool first) {
+  for (auto& track : clip.tracks) {
+    SceneObject* part = track.path.empty() ? &Object() : Object().Find(track.path);
+    if (!part) continue;
+    Transform& t = part->GetTransform();
+    const glm::vec3 v = AnimationClip::Sample(track, time);
+    switch (track.property) {
+      case ClipProperty::LocalPosition:
+        t.SetLocalPosition(first ? v * weight : t.LocalPosition() + v * weight);
+        break;
+      case ClipProperty::LocalScale:
+        t.SetLocalScale(first ? v * weight : t.LocalScale() + v * weight);
+        break;
+      case ClipProperty::LocalEulerAngles: {
+        const glm::quat q = Transform::FromEuler(v);
+        t.SetLocalRotation(first ? (weight >= 1 ? q : glm::slerp(glm::quat(1, 0, 0, 0), q, weight))
+                                 : glm::slerp(t.LocalRotation(), q, weight));
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,392 @@
+#include "platform/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace {
+constexpr unsigned short kWalkFlag = 1;
+constexpr float kPi = 3.14159265358979f;
+const float kSearchHalf[3] = {2, 4, 2};
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+  void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using Compact = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Contours = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+using Detail = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+unsigned int NextPow2(unsigned int v) {
+  unsigned int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+unsigned int Log2(unsigned int v) {
+  unsigned int r = 0;
+  while (v >>= 1) ++r;
+  return r;
+}
+
+// The four floor corners of an obstacle, x y z each.
+std::vector<float> Corners(const NavObstacleBox& b) {
+  const float a = b.yawDegrees * kPi / 180;
+  const float c = std::cos(a), s = std::sin(a);
+  std::vector<float> out;
+  const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (auto& sg : signs) {
+    const float lx = sg[0] * b.halfExtents.x, lz = sg[1] * b.halfExtents.z;
+    // A turn about +y by a: local x goes to (cos a, -sin a) on the floor.
+    out.push_back(b.center.x + lx * c + lz * s);
+    out.push_back(b.center.y);
+    out.push_back(b.center.z - lx * s + lz * c);
+  }
+  return out;
+}
+}  // namespace
+
+NavMesh::NavMesh(NavBuildSettings settings) : m_Settings(settings), m_Filter(std::make_unique<dtQueryFilter>()) {
+  m_Filter->setIncludeFlags(kWalkFlag);
+  m_Filter->setExcludeFlags(0);
+}
+
+NavMesh::~NavMesh() {
+  dtFreeNavMeshQuery(m_Query);
+  dtFreeNavMesh(m_Mesh);
+}
+
+void NavMesh::AddFloorTriangles(const std::vector<glm::vec3>& points) {
+  for (size_t i = 0; i + 2 < points.size(); i += 3) {
+    glm::vec3 a = points[i], b = points[i + 1], c = points[i + 2];
+    // Recast reads a triangle as floor when its normal points up.
+    if (glm::cross(b - a, c - a).y < 0) std::swap(b, c);
+    const int base = static_cast<int>(m_Verts.size() / 3);
+    for (const glm::vec3& p : {a, b, c}) m_Verts.insert(m_Verts.end(), {p.x, p.y, p.z});
+    m_Tris.insert(m_Tris.end(), {base, base + 1, base + 2});
+  }
+}
+
+void NavMesh::AddFloorPolygon(const std::vector<glm::vec3>& corners) {
+  std::vector<glm::vec3> tris;
+  for (size_t i = 1; i + 1 < corners.size(); ++i) tris.insert(tris.end(), {corners[0], corners[i], corners[i + 1]});
+  AddFloorTriangles(tris);
+}
+
+void NavMesh::AddFloorRect(glm::vec3 center, glm::vec2 size) {
+  const float hx = size.x / 2, hz = size.y / 2;
+  AddFloorPolygon({center + glm::vec3(-hx, 0, -hz), center + glm::vec3(hx, 0, -hz), center + glm::vec3(hx, 0, hz),
+                   center + glm::vec3(-hx, 0, hz)});
+}
+
+void NavMesh::ClearFloors() {
+  m_Verts.clear();
+  m_Tris.clear();
+}
+
+int NavMesh::AddObstacle(const NavObstacleBox& box) {
+  const int id = m_NextObstacle++;
+  m_Obstacles[id] = box;
+  MarkTiles(box);
+  return id;
+}
+
+void NavMesh::MoveObstacle(int id, const NavObstacleBox& box) {
+  auto it = m_Obstacles.find(id);
+  if (it == m_Obstacles.end()) return;
+  MarkTiles(it->second);
+  it->second = box;
+  MarkTiles(box);
+}
+
+void NavMesh::RemoveObstacle(int id) {
+  auto it = m_Obstacles.find(id);
+  if (it == m_Obstacles.end()) return;
+  MarkTiles(it->second);
+  m_Obstacles.erase(it);
+}
+
+void NavMesh::MarkTiles(const NavObstacleBox& box) {
+  if (m_TilesX == 0) return;  // not built yet: the first build takes everything
+  const std::vector<float> c = Corners(box);
+  float minX = c[0], maxX = c[0], minZ = c[2], maxZ = c[2];
+  for (size_t i = 0; i < c.size(); i += 3) {
+    minX = std::min(minX, c[i]);
+    maxX = std::max(maxX, c[i]);
+    minZ = std::min(minZ, c[i + 2]);
+    maxZ = std::max(maxZ, c[i + 2]);
+  }
+  // A tile sees obstacles within its border, so the neighbours of an edge change too.
+  const int walkableRadius = static_cast<int>(std::ceil(m_Settings.agentRadius / m_Settings.cellSize));
+  const float reach = (walkableRadius + 3 + 1) * m_Settings.cellSize;
+  const float ts = m_Settings.tileSize * m_Settings.cellSize;
+  const int x0 = std::max(0, static_cast<int>(std::floor((minX - reach - m_BMin[0]) / ts)));
+  const int x1 = std::min(m_TilesX - 1, static_cast<int>(std::floor((maxX + reach - m_BMin[0]) / ts)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((minZ - reach - m_BMin[2]) / ts)));
+  const int z1 = std::min(m_TilesZ - 1, static_cast<int>(std::floor((maxZ + reach - m_BMin[2]) / ts)));
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) m_Changed.insert({x, z});
+}
+
+void NavMesh::TileBounds(int tx, int tz, float* bmin, float* bmax) const {
+  const float ts = m_Settings.tileSize * m_Settings.cellSize;
+  bmin[0] = m_BMin[0] + tx * ts;
+  bmin[1] = m_BMin[1];
+  bmin[2] = m_BMin[2] + tz * ts;
+  bmax[0] = m_BMin[0] + (tx + 1) * ts;
+  bmax[1] = m_BMax[1];
+  bmax[2] = m_BMin[2] + (tz + 1) * ts;
+}
+
+bool NavMesh::CreateMesh() {
+  dtFreeNavMeshQuery(m_Query);
+  dtFreeNavMesh(m_Mesh);
+  m_Query = nullptr;
+  m_Mesh = dtAllocNavMesh();
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, m_BMin);
+  params.tileWidth = params.tileHeight = m_Settings.tileSize * m_Settings.cellSize;
+  const unsigned int tileBits = std::min(14u, Log2(NextPow2(static_cast<unsigned>(m_TilesX * m_TilesZ))));
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << (22 - tileBits);
+  if (dtStatusFailed(m_Mesh->init(&params))) {
+    Log::Error("Navigation mesh: could not set up the tile grid.");
+    dtFreeNavMesh(m_Mesh);
+    m_Mesh = nullptr;
+    return false;
+  }
+  m_Query = dtAllocNavMeshQuery();
+  m_Query->init(m_Mesh, 4096);
+  ++m_Generation;
+  return true;
+}
+
+bool NavMesh::Build() {
+  if (m_Tris.empty()) {
+    Log::Error("Navigation mesh: no floor to build on.");
+    return false;
+  }
+  float bmin[3], bmax[3];
+  rcCalcBounds(m_Verts.data(), static_cast<int>(m_Verts.size() / 3), bmin, bmax);
+  // Recast puts a floor's surface on the top of the voxel it falls in. Starting the grid a hair
+  // above a whole number of voxels below the lowest floor puts that top on the floor itself, so
+  // agents stand at the floor's height, not up to a voxel above it.
+  bmin[1] -= 10 * m_Settings.cellHeight - 0.01f * m_Settings.cellHeight;
+  bmax[1] += m_Settings.agentHeight;
+  const float ts = m_Settings.tileSize * m_Settings.cellSize;
+  const int tx = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / ts)));
+  const int tz = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / ts)));
+  const bool sameGrid = m_Mesh && tx == m_TilesX && tz == m_TilesZ && rcVdist(bmin, m_BMin) < 1e-4f &&
+                        rcVdist(bmax, m_BMax) < 1e-4f;
+  rcVcopy(m_BMin, bmin);
+  rcVcopy(m_BMax, bmax);
+  m_TilesX = tx;
+  m_TilesZ = tz;
+  if (!sameGrid && !CreateMesh()) return false;
+  bool ok = true;
+  for (int x = 0; x < m_TilesX; ++x)
+    for (int z = 0; z < m_TilesZ; ++z) ok = BuildTile(x, z) && ok;
+  m_Changed.clear();
+  return ok;
+}
+
+int NavMesh::RebuildChangedTiles() {
+  if (!m_Mesh) return Build() ? m_TilesX * m_TilesZ : 0;
+  const auto tiles = std::move(m_Changed);
+  m_Changed.clear();
+  for (const Tile& t : tiles) BuildTile(t.first, t.second);
+  return static_cast<int>(tiles.size());
+}
+
+int NavMesh::RebuildTilesIn(glm::vec3 min, glm::vec3 max) {
+  if (!m_Mesh) return 0;
+  const float ts = m_Settings.tileSize * m_Settings.cellSize;
+  int n = 0;
+  const int x0 = std::max(0, static_cast<int>(std::floor((std::min(min.x, max.x) - m_BMin[0]) / ts)));
+  const int x1 = std::min(m_TilesX - 1, static_cast<int>(std::floor((std::max(min.x, max.x) - m_BMin[0]) / ts)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((std::min(min.z, max.z) - m_BMin[2]) / ts)));
+  const int z1 = std::min(m_TilesZ - 1, static_cast<int>(std::floor((std::max(min.z, max.z) - m_BMin[2]) / ts)));
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) {
+      BuildTile(x, z);
+      m_Changed.erase({x, z});
+      ++n;
+    }
+  return n;
+}
+
+bool NavMesh::BuildTile(int tx, int tz) {
+  const NavBuildSettings& s = m_Settings;
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+  cfg.maxSimplificationError = s.maxSimplificationError;
+  cfg.minRegionArea = s.minRegionArea * s.minRegionArea;
+  cfg.mergeRegionArea = s.mergeRegionArea * s.mergeRegionArea;
+  cfg.maxVertsPerPoly = 6;
+  cfg.tileSize = s.tileSize;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.width;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  TileBounds(tx, tz, cfg.bmin, cfg.bmax);
+  cfg.bmin[0] -= cfg.borderSize * cfg.cs;
+  cfg.bmin[2] -= cfg.borderSize * cfg.cs;
+  cfg.bmax[0] += cfg.borderSize * cfg.cs;
+  cfg.bmax[2] += cfg.borderSize * cfg.cs;
+
+  auto fail = [&](const char* what) {
+    Log::Error(std::string("Navigation mesh: ") + what + " for tile " + std::to_string(tx) + "," + std::to_string(tz) + ".");
+    return false;
+  };
+  rcContext ctx(false);
+  Heightfield hf(rcAllocHeightfield());
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return fail("no heightfield");
+  const int nv = static_cast<int>(m_Verts.size() / 3), nt = static_cast<int>(m_Tris.size() / 3);
+  std::vector<unsigned char> areas(nt, 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, m_Verts.data(), nv, m_Tris.data(), nt, areas.data());
+  if (!rcRasterizeTriangles(&ctx, m_Verts.data(), nv, m_Tris.data(), areas.data(), nt, *hf, cfg.walkableClimb))
+    return fail("floor could not be rasterised");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+  Compact chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+    return fail("no compact heightfield");
+  hf.reset();
+  // Obstacles cut the floor before erosion, so the walkable edge keeps the agent radius off them.
+  for (const auto& [id, box] : m_Obstacles) {
+    const std::vector<float> c = Corners(box);
+    rcMarkConvexPolyArea(&ctx, c.data(), 4, box.center.y - box.halfExtents.y - s.agentMaxClimb,
+                         box.center.y + box.halfExtents.y, RC_NULL_AREA, *chf);
+  }
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("erosion failed");
+  if (!rcBuildDistanceField(&ctx, *chf)) return fail("no distance field");
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("no regions");
+  Contours cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+    return fail("no contours");
+
+  if (dtTileRef old = m_Mesh->getTileRefAt(tx, tz, 0)) m_Mesh->removeTile(old, nullptr, nullptr);
+  if (cset->nconts == 0) return true;  // nothing walkable here
+
+  PolyMesh pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("no polygons");
+  Detail dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return fail("no detail mesh");
+  if (pmesh->npolys == 0) return true;
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams p{};
+  p.verts = pmesh->verts;
+  p.vertCount = pmesh->nverts;
+  p.polys = pmesh->polys;
+  p.polyAreas = pmesh->areas;
+  p.polyFlags = pmesh->flags;
+  p.polyCount = pmesh->npolys;
+  p.nvp = pmesh->nvp;
+  p.detailMeshes = dmesh->meshes;
+  p.detailVerts = dmesh->verts;
+  p.detailVertsCount = dmesh->nverts;
+  p.detailTris = dmesh->tris;
+  p.detailTriCount = dmesh->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentMaxClimb;
+  p.tileX = tx;
+  p.tileY = tz;
+  p.tileLayer = 0;
+  rcVcopy(p.bmin, pmesh->bmin);
+  rcVcopy(p.bmax, pmesh->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &data, &size)) return fail("Detour refused the tile");
+  if (dtStatusFailed(m_Mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    return fail("the tile did not fit the mesh");
+  }
+  return true;
+}
+
+int NavMesh::BuiltTileCount() const {
+  if (!m_Mesh) return 0;
+  int n = 0;
+  const dtNavMesh* mesh = m_Mesh;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* t = mesh->getTile(i);
+    if (t && t->header && t->header->polyCount > 0) ++n;
+  }
+  return n;
+}
+
+bool NavMesh::SamplePosition(glm::vec3 point, float maxDistance, glm::vec3& onMesh) const {
+  if (!m_Query) return false;
+  const float half[3] = {maxDistance, 4, maxDistance};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(m_Query->findNearestPoly(&point.x, half, m_Filter.get(), &ref, nearest)) || !ref) return false;
+  const float dx = nearest[0] - point.x, dz = nearest[2] - point.z;
+  if (dx * dx + dz * dz > maxDistance * maxDistance) return false;
+  onMesh = {nearest[0], nearest[1], nearest[2]};
+  return true;
+}
+
+bool NavMesh::IsOnMesh(glm::vec3 point, float tolerance) const {
+  glm::vec3 p;
+  return SamplePosition(point, tolerance, p);
+}
+
+bool NavMesh::FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners) const {
+  corners.clear();
+  if (!m_Query) return false;
+  dtPolyRef a = 0, b = 0;
+  float pa[3], pb[3];
+  m_Query->findNearestPoly(&from.x, kSearchHalf, m_Filter.get(), &a, pa);
+  m_Query->findNearestPoly(&to.x, kSearchHalf, m_Filter.get(), &b, pb);
+  if (!a || !b) return false;
+  constexpr int kMax = 256;
+  dtPolyRef path[kMax];
+  int n = 0;
+  if (dtStatusFailed(m_Query->findPath(a, b, pa, pb, m_Filter.get(), path, &n, kMax)) || n == 0) return false;
+  if (path[n - 1] != b) return false;  // only part of the way
+  float straight[kMax * 3];
+  int ns = 0;
+  m_Query->findStraightPath(pa, pb, path, n, straight, nullptr, nullptr, &ns, kMax);
+  for (int i = 0; i < ns; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+  return ns > 0;
+}
+
+glm::vec3 NavMesh::MoveAlongSurface(glm::vec3 from, glm::vec3 move) const {
+  if (!m_Query) return from;
+  dtPolyRef start = 0;
+  float ps[3];
+  m_Query->findNearestPoly(&from.x, kSearchHalf, m_Filter.get(), &start, ps);
+  if (!start) return from;
+  const glm::vec3 goal = glm::vec3(ps[0], ps[1], ps[2]) + move;
+  float result[3];
+  dtPolyRef visited[16];
+  int nvisited = 0;
+  m_Query->moveAlongSurface(start, ps, &goal.x, m_Filter.get(), result, visited, &nvisited, 16);
+  if (nvisited > 0) m_Query->getPolyHeight(visited[nvisited - 1], result, &result[1]);
+  return {result[0], result[1], result[2]};
+}

@@ -1,0 +1,228 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+constexpr float kMinExtent = 0.005f;  // Box2D refuses degenerate shapes
+
+b2Vec2 Floor(const glm::vec3& p) { return {p.x, p.z}; }
+
+bool LiveComponent(const Component& c) {
+  return c.IsCreated() && c.IsActiveAndEnabled() && !c.IsBeingDestroyed() && c.Object().InPlay();
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std::make_unique<b2World>(b2Vec2(0, 0))) {
+  s_Current = this;
+  // Sleeping bodies would stop their contacts from being updated.
+  m_World->SetAllowSleeping(false);
+  m_Hook = engine.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (s_Current == this) s_Current = m_Previous;
+}
+
+void PhysicsWorld::Step() {
+  ++m_StepIndex;
+  Sync();
+  m_World->Step(Time::kPhysicsStep, 1, 1);
+  const std::vector<PairKey> now = Gather();
+  const std::vector<PairKey> before = std::move(m_Contacts);
+  m_Contacts = now;
+
+  std::vector<PairKey> entered, stayed, exited;
+  std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(entered));
+  std::set_intersection(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(stayed));
+  std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(exited));
+  for (auto& k : entered) Deliver(k, Kind::Enter);
+  for (auto& k : stayed) Deliver(k, Kind::Stay);
+  for (auto& k : exited) Deliver(k, Kind::Exit);
+
+  // Colliders switched off by a callback leave their pairs now, without an exit.
+  std::erase_if(m_Contacts, [this](const PairKey& k) { return !Live(k.a) || !Live(k.b); });
+}
+
+Collider* PhysicsWorld::Live(std::uint64_t serial) const {
+  auto it = m_Records.find(serial);
+  if (it == m_Records.end()) return nullptr;
+  const Record& r = it->second;
+  Collider* c = r.alive.Get();
+  if (!c || !c->IsInWorld() || c->Generation() != r.generation) return nullptr;
+  return c;
+}
+
+void PhysicsWorld::Sync() {
+  for (Collider* c : Collider::InWorld()) {
+    auto found = m_Records.find(c->Serial());
+    if (found != m_Records.end() && (found->second.alive.Get() != c || found->second.generation != c->Generation()))
+      Drop(c->Serial());  // back in the world after leaving it: a fresh start, old pairs forgotten
+    Record& r = m_Records[c->Serial()];
+    if (!r.collider) {
+      r.collider = c;
+      r.alive = Ref<Collider>(c);
+      r.generation = c->Generation();
+    }
+    r.seenStep = m_StepIndex;
+    Place(r);
+  }
+  std::vector<std::uint64_t> gone;
+  for (auto& [serial, r] : m_Records)
+    if (r.seenStep != m_StepIndex) gone.push_back(serial);
+  for (auto serial : gone) Drop(serial);
+}
+
+void PhysicsWorld::Drop(std::uint64_t serial) {
+  auto it = m_Records.find(serial);
+  if (it == m_Records.end()) return;
+  if (it->second.body) m_World->DestroyBody(it->second.body);
+  m_Records.erase(it);
+  std::erase_if(m_Contacts, [serial](const PairKey& k) { return k.a == serial || k.b == serial; });
+}
+
+void PhysicsWorld::Place(Record& r) {
+  Collider& c = *r.collider;
+  const Transform& t = c.Object().GetTransform();
+  const glm::vec3 scale = glm::abs(t.LossyScale());
+  Signature s;
+  s.shape = static_cast<int>(c.shape);
+  s.axis = static_cast<int>(c.direction);
+  switch (c.shape) {
+    case Collider::Shape::Box:
+      s.a = std::max(kMinExtent, c.size.x * scale.x / 2);
+      s.b = std::max(kMinExtent, c.size.y * scale.z / 2);
+      break;
+    case Collider::Shape::Circle:
+      s.a = std::max(kMinExtent, c.radius * std::max(scale.x, scale.z));
+      break;
+    case Collider::Shape::Capsule:
+      s.a = std::max(kMinExtent, c.radius * std::max(scale.x, scale.z));
+      s.b = c.length * (c.direction == Collider::Axis::X ? scale.x : scale.z);
+      break;
+  }
+  s.c = c.motion == Collider::Motion::Moving ? 1.0f : 0.0f;
+  if (!r.body || !(s == r.signature)) Rebuild(r, s);
+
+  const glm::vec3 right = t.Right();
+  const float angle = std::atan2(right.z, right.x);
+  const b2Vec2 pos = Floor(t.TransformPoint(c.center));
+  const b2Transform& now = r.body->GetTransform();
+  if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
+    r.body->SetTransform(pos, angle);
+}
+
+void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
+  if (r.body) m_World->DestroyBody(r.body);
+  b2BodyDef def;
+  def.type = s.c > 0 ? b2_dynamicBody : b2_staticBody;
+  def.gravityScale = 0;
+  def.fixedRotation = true;
+  r.body = m_World->CreateBody(&def);
+  r.signature = s;
+
+  b2FixtureDef fd;
+  fd.isSensor = true;
+  fd.density = 1;
+  fd.userData.pointer = static_cast<uintptr_t>(r.collider->Serial());
+  auto addCircle = [&](b2Vec2 at, float radius) {
+    b2CircleShape circle;
+    circle.m_p = at;
+    circle.m_radius = radius;
+    fd.shape = &circle;
+    r.body->CreateFixture(&fd);
+  };
+  auto addBox = [&](float hx, float hy) {
+    b2PolygonShape box;
+    // Box2D pads polygons with a thin skin; take it off so a box is the size it says.
+    box.SetAsBox(std::max(kMinExtent, hx - b2_polygonRadius), std::max(kMinExtent, hy - b2_polygonRadius));
+    fd.shape = &box;
+    r.body->CreateFixture(&fd);
+  };
+  switch (r.collider->shape) {
+    case Collider::Shape::Box: addBox(s.a, s.b); break;
+    case Collider::Shape::Circle: addCircle({0, 0}, s.a); break;
+    case Collider::Shape::Capsule: {
+      const float half = std::max(0.0f, s.b / 2 - s.a);  // half the straight part
+      if (r.collider->direction == Collider::Axis::Y || half <= 0) {
+        addCircle({0, 0}, s.a);
+      } else if (r.collider->direction == Collider::Axis::X) {
+        addBox(half, s.a);
+        addCircle({-half, 0}, s.a);
+        addCircle({half, 0}, s.a);
+      } else {
+        addBox(s.a, half);
+        addCircle({0, -half}, s.a);
+        addCircle({0, half}, s.a);
+      }
+      break;
+    }
+  }
+}
+
+std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
+  std::vector<PairKey> out;
+  for (b2Contact* k = m_World->GetContactList(); k; k = k->GetNext()) {
+    if (!k->IsTouching()) continue;
+    std::uint64_t a = k->GetFixtureA()->GetUserData().pointer;
+    std::uint64_t b = k->GetFixtureB()->GetUserData().pointer;
+    if (a == b) continue;
+    if (a > b) std::swap(a, b);
+    Collider* ca = Live(a);
+    Collider* cb = Live(b);
+    if (!ca || !cb || (!ca->isTrigger && !cb->isTrigger)) continue;
+    const glm::vec2 ha = ca->HeightRange(), hb = cb->HeightRange();
+    if (ha.y < hb.x || hb.y < ha.x) continue;
+    out.push_back({a, b});
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = Live(side == 0 ? key.a : key.b);
+    Collider* other = Live(side == 0 ? key.b : key.a);
+    if (!self || !other) return;
+    // A copy: a callback may add components to the object.
+    std::vector<Ref<Component>> targets;
+    for (auto& comp : self->Object().Components()) targets.emplace_back(comp.get());
+    for (auto& ref : targets) {
+      self = Live(side == 0 ? key.a : key.b);
+      other = Live(side == 0 ? key.b : key.a);
+      if (!self || !other) return;  // switched off by an earlier callback of this step
+      Component* c = ref.Get();
+      if (!c || !LiveComponent(*c)) continue;
+      Engine::Guard([&] {
+        switch (kind) {
+          case Kind::Enter: ComponentHooks::TriggerEnter(*c, *other); break;
+          case Kind::Stay: ComponentHooks::TriggerStay(*c, *other); break;
+          case Kind::Exit: ComponentHooks::TriggerExit(*c, *other); break;
+        }
+      });
+    }
+  }
+}
+
+bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
+  PairKey k{std::min(a.Serial(), b.Serial()), std::max(a.Serial(), b.Serial())};
+  return std::binary_search(m_Contacts.begin(), m_Contacts.end(), k);
+}
+
+std::vector<Collider*> PhysicsWorld::Touching(const Collider& c) const {
+  std::vector<Collider*> out;
+  for (auto& k : m_Contacts) {
+    if (k.a != c.Serial() && k.b != c.Serial()) continue;
+    if (Collider* o = Live(k.a == c.Serial() ? k.b : k.a)) out.push_back(o);
+  }
+  return out;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// PhysicsWorld: the trigger-contact service. One per engine, stepped in FramePhase::PhysicsStep
+// (50 times a second of scaled time, after the components' physics-step hooks).
+//
+// Each step it brings the colliders' footprints up to date in a Box2D world of sensors (broad and
+// narrow phase), keeps the pairs whose height ranges also meet and at least one of which is a
+// trigger, and delivers:
+//   enter - the first step a pair touches;
+//   stay  - every later step it still touches (the step of the enter included no stay);
+//   exit  - the first step it no longer touches.
+// Each event goes to every live component of the first collider's object (other = the second
+// collider), then of the second's (other = the first). Pairs go in a fixed order (by the colliders'
+// serials), enters first, then stays, then exits. A collider that is disabled, destroyed or whose
+// object is deactivated loses its contacts without exit; if that happens inside a callback, it takes
+// no further part in the step.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+class Engine;
+class Collider;
+class b2World;
+class b2Body;
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  static PhysicsWorld* Current() { return s_Current; }
+
+  // One physics step; the engine calls it through the phase hook.
+  void Step();
+
+  // Pairs touching after the last step.
+  size_t ContactCount() const { return m_Contacts.size(); }
+  bool AreTouching(const Collider& a, const Collider& b) const;
+  // The colliders touching this one after the last step.
+  std::vector<Collider*> Touching(const Collider& c) const;
+
+ private:
+  struct Signature {
+    int shape = -1, axis = 0;
+    float a = 0, b = 0, c = 0;
+    bool operator==(const Signature&) const = default;
+  };
+  struct Record {
+    Collider* collider = nullptr;
+    Ref<Collider> alive;
+    std::uint32_t generation = 0;
+    b2Body* body = nullptr;
+    Signature signature;
+    long seenStep = 0;
+  };
+  struct PairKey {
+    std::uint64_t a, b;  // a < b
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const = default;
+  };
+  enum class Kind { Enter, Stay, Exit };
+
+  void Sync();
+  void Place(Record& r);
+  void Rebuild(Record& r, const Signature& s);
+  void Drop(std::uint64_t serial);
+  std::vector<PairKey> Gather() const;
+  void Deliver(const PairKey& key, Kind kind);
+  Collider* Live(std::uint64_t serial) const;
+
+  static inline PhysicsWorld* s_Current = nullptr;
+  PhysicsWorld* m_Previous;
+  std::unique_ptr<b2World> m_World;
+  std::unordered_map<std::uint64_t, Record> m_Records;
+  std::vector<PairKey> m_Contacts;  // sorted
+  long m_StepIndex = 0;
+  Subscription m_Hook;
+};

@@ -1,0 +1,53 @@
+#include "platform/render/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+void FrameStats::Add(double updateMs, double drawMs, double driverMs) {
+  m_Update.push_back(updateMs);
+  m_Draw.push_back(drawMs);
+  m_Driver.push_back(driverMs);
+}
+
+double FrameStats::Percentile(std::vector<double> samples, double p) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const double rank = std::ceil(std::clamp(p, 0.0, 100.0) / 100.0 * double(samples.size()));
+  const size_t index = rank < 1 ? 0 : size_t(rank) - 1;
+  return samples[std::min(index, samples.size() - 1)];
+}
+
+FrameStats::Summary FrameStats::Summarise(const std::vector<double>& s) {
+  Summary out;
+  if (s.empty()) return out;
+  out.median = Percentile(s, 50);
+  out.p95 = Percentile(s, 95);
+  out.p99 = Percentile(s, 99);
+  out.max = *std::max_element(s.begin(), s.end());
+  return out;
+}
+
+FrameStats::Summary FrameStats::Total() const {
+  std::vector<double> total(m_Update.size());
+  for (size_t i = 0; i < total.size(); ++i) total[i] = m_Update[i] + m_Draw[i];
+  return Summarise(total);
+}
+
+std::string FrameStats::Report(const std::string& gpu) const {
+  char line[512];
+  std::string out;
+  std::snprintf(line, sizeof line, "Frame CPU time over %zu frames (GPU: %s), milliseconds:\n", Count(),
+                gpu.c_str());
+  out += line;
+  auto row = [&](const char* name, Summary s) {
+    std::snprintf(line, sizeof line, "  %-16s median %7.3f   p95 %7.3f   p99 %7.3f   max %7.3f\n", name,
+                  s.median, s.p95, s.p99, s.max);
+    out += line;
+  };
+  row("update", Update());
+  row("draw submission", Draw());
+  row(" in draw calls", Driver());
+  row("total", Total());
+  return out;
+}

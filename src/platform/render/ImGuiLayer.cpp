@@ -1,0 +1,95 @@
+#include "platform/render/ImGuiLayer.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+
+namespace {
+constexpr float kFontPixels = 40;  // rasterised large; the widgets draw it at any size
+}
+
+const char* const ImGuiLayer::kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    nullptr,
+};
+
+ImGuiLayer::ImGuiLayer(Window& window) : m_Window(window) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no layout file beside the game
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsLight();
+  ImGui::GetStyle().WindowRounding = 10;
+  ImGui::GetStyle().FrameRounding = 6;
+  ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  LoadFont(Screen::DpiScale());
+}
+
+ImGuiLayer::~ImGuiLayer() {
+  if (m_FrameOpen) ImGui::EndFrame();
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+void ImGuiLayer::LoadFont(float pixelScale) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontConfig config;
+  config.OversampleH = 2;
+  config.OversampleV = 2;
+  const float size = kFontPixels * std::max(1.0f, pixelScale);
+  for (const char* const* path = kFontPaths; *path; ++path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) continue;
+    m_Font = io.Fonts->AddFontFromFileTTF(*path, size, &config, io.Fonts->GetGlyphRangesDefault());
+    if (m_Font) {
+      m_FontSource = *path;
+      break;
+    }
+  }
+  if (!m_Font) {
+    Log::Warning("No interface font found in /usr/share/fonts/truetype/dejavu; using the built-in font.");
+    ImFontConfig fallback;
+    fallback.SizePixels = 13 * std::max(1.0f, pixelScale);
+    m_Font = io.Fonts->AddFontDefault(&fallback);
+    m_FontSource = "built-in";
+  }
+  io.FontDefault = m_Font;
+  // ImGui's own panels draw the font at a normal size.
+  // (the atlas is built later, so the face's own size field is not filled in yet)
+  const float rasterised = m_FontSource == "built-in" ? 13.0f * std::max(1.0f, pixelScale) : size;
+  io.FontGlobalScale = 18.0f * std::max(1.0f, pixelScale) / rasterised;
+}
+
+void ImGuiLayer::ProcessEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+
+void ImGuiLayer::BeginFrame() {
+  if (m_FrameOpen) ImGui::EndFrame();
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  m_FrameOpen = true;
+}
+
+void ImGuiLayer::EndFrame() {
+  if (!m_FrameOpen) return;
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  m_FrameOpen = false;
+}
+
+bool ImGuiLayer::WantsPointer() const { return ImGui::GetIO().WantCaptureMouse; }
+
+ImDrawList& ImGuiLayer::Background() const { return *ImGui::GetBackgroundDrawList(); }
+ImDrawList& ImGuiLayer::Foreground() const { return *ImGui::GetForegroundDrawList(); }

@@ -1,0 +1,39 @@
+#pragma once
+// ImGuiLayer: Dear ImGui on the game window (SDL2 and OpenGL 3 back ends) with the interface font: a
+// system TrueType face rasterised for the screen's pixel density, or ImGui's built-in font when
+// none can be read.
+#include <string>
+
+class Window;
+struct ImFont;
+struct ImDrawList;
+union SDL_Event;
+
+class ImGuiLayer {
+ public:
+  explicit ImGuiLayer(Window& window);
+  ~ImGuiLayer();
+  ImGuiLayer(const ImGuiLayer&) = delete;
+  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  void ProcessEvent(const SDL_Event& e);
+  void BeginFrame();
+  void EndFrame();  // draws everything queued since BeginFrame
+  ImFont& Font() const { return *m_Font; }
+  // An ImGui window (a developer panel) is under the pointer, so a press there is not the game's.
+  bool WantsPointer() const;
+  ImDrawList& Background() const;
+  ImDrawList& Foreground() const;
+  const std::string& FontSource() const { return m_FontSource; }
+
+  // Fonts tried in order; the first one that can be read is used.
+  static const char* const kFontPaths[];
+
+ private:
+  void LoadFont(float pixelScale);
+
+  Window& m_Window;
+  ImFont* m_Font = nullptr;
+  std::string m_FontSource;
+  bool m_FrameOpen = false;
+};

@@ -1,0 +1,411 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <chrono>
+#include <vector>
+
+namespace {
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aBlendPos;
+layout(location = 4) in vec3 aBlendNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform float uBlend;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+  vec3 p = aPos + aBlendPos * uBlend;
+  vec3 n = aNormal + aBlendNormal * uBlend;
+  vec4 w = uModel * vec4(p, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMatrix * n;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  gl_Position = uViewProj * w;
+})";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPos;
+uniform vec3 uHaze;
+uniform float uHazeStart;
+uniform float uHazeEnd;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * uColor;
+  vec3 color = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, uSunDir), 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    // A soft rim keeps the dark sides of low-poly shapes from going muddy.
+    float rim = pow(1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0), 3.0) * 0.12;
+    color = base.rgb * (ambient + uSunColor * sun) + rim;
+  }
+  float d = length(vWorld - uCameraPos);
+  float haze = clamp((d - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(color, uHaze, haze * 0.55), base.a);
+})";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec2 aShape;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec2 vShape;
+void main() {
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+in vec2 vShape;  // strength, squareness
+out vec4 fragColor;
+void main() {
+  float p = mix(2.0, 8.0, vShape.y);
+  float r = pow(pow(abs(vLocal.x), p) + pow(abs(vLocal.y), p), 1.0 / p);
+  float a = (1.0 - smoothstep(0.35, 1.0, r)) * vShape.x;
+  fragColor = vec4(0.12, 0.1, 0.2, a);
+})";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSquare;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out float vSquare;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vSquare = aSquare;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vSquare;
+out vec4 fragColor;
+void main() {
+  float r = length(vUv);
+  float a = vSquare > 0.5 ? 1.0 : 1.0 - smoothstep(0.55, 1.0, r);
+  if (a <= 0.01) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * a);
+})";
+
+struct ShadowVertex {
+  glm::vec3 position;
+  glm::vec2 local;
+  glm::vec2 shape;
+};
+
+bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
+  shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return true;
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  error = std::string("shader compile failed: ") + log;
+  return false;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = 0, f = 0;
+  if (!Compile(GL_VERTEX_SHADER, vs, v, error) || !Compile(GL_FRAGMENT_SHADER, fs, f, error)) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok) return p;
+  char log[1024] = {};
+  glGetProgramInfoLog(p, sizeof log, nullptr, log);
+  error = std::string("shader link failed: ") + log;
+  glDeleteProgram(p);
+  return 0;
+}
+
+GLint Loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void Attribute(GLuint index, int size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+}  // namespace
+
+Renderer::~Renderer() {
+  if (!m_Ready) return;
+  for (auto& [_, m] : m_Meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+  }
+  for (auto& [_, t] : m_Textures) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &m_WhiteTexture);
+  glDeleteVertexArrays(1, &m_ShadowVao);
+  glDeleteBuffers(1, &m_ShadowVbo);
+  glDeleteVertexArrays(1, &m_ParticleVao);
+  glDeleteBuffers(1, &m_ParticleVbo);
+  glDeleteProgram(m_MeshProgram);
+  glDeleteProgram(m_ShadowProgram);
+  glDeleteProgram(m_ParticleProgram);
+}
+
+bool Renderer::Init(std::string& error) {
+  m_MeshProgram = Link(kMeshVertex, kMeshFragment, error);
+  if (!m_MeshProgram) return false;
+  m_ShadowProgram = Link(kShadowVertex, kShadowFragment, error);
+  if (!m_ShadowProgram) return false;
+  m_ParticleProgram = Link(kParticleVertex, kParticleFragment, error);
+  if (!m_ParticleProgram) return false;
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m_WhiteTexture);
+  glBindTexture(GL_TEXTURE_2D, m_WhiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenVertexArrays(1, &m_ShadowVao);
+  glGenBuffers(1, &m_ShadowVbo);
+  glBindVertexArray(m_ShadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_ShadowVbo);
+  Attribute(0, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, position));
+  Attribute(1, 2, sizeof(ShadowVertex), offsetof(ShadowVertex, local));
+  Attribute(2, 2, sizeof(ShadowVertex), offsetof(ShadowVertex, shape));
+
+  glGenVertexArrays(1, &m_ParticleVao);
+  glGenBuffers(1, &m_ParticleVbo);
+  glBindVertexArray(m_ParticleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVbo);
+  Attribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+  Attribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+  Attribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, color));
+  Attribute(3, 1, sizeof(ParticleVertex), offsetof(ParticleVertex, square));
+  glBindVertexArray(0);
+  m_Ready = true;
+  return true;
+}
+
+const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+  GpuMesh& g = m_Meshes[mesh.get()];
+  // A different mesh at a recycled address reads as expired through the weak handle.
+  if (g.vao && g.version == mesh->Version() && g.owner.lock() == mesh) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    Attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendPosition));
+    Attribute(4, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendNormal));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)),
+               mesh->vertices.data(), GL_STATIC_DRAW);
+  g.owner = mesh;
+  g.version = mesh->Version();
+  g.count = GLsizei(mesh->vertices.size());
+  return g;
+}
+
+unsigned Renderer::Upload(const std::shared_ptr<Texture>& texture) {
+  if (!texture) return m_WhiteTexture;
+  GpuTexture& g = m_Textures[texture.get()];
+  if (g.id && g.version == texture->Version() && g.owner.lock() == texture) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, texture->Pixels().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  texture->smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->smooth ? GL_LINEAR : GL_NEAREST);
+  g.owner = texture;
+  g.version = texture->Version();
+  return g.id;
+}
+
+void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
+  if (!m_Ready) return;
+  m_DrawCalls = 0;
+  m_DrawCallMs = 0;
+  glViewport(0, 0, framebuffer.x, framebuffer.y);
+  glClearColor(q.clearColor.r, q.clearColor.g, q.clearColor.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind counter-clockwise seen from outside in a right-handed frame; the left-handed view
+  // mirrors that, so their front faces reach the screen clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_MULTISAMPLE);
+  DrawMeshes(q);
+  DrawShadows(q);
+  DrawParticles(q);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (++m_Frame % 300 == 0) Sweep();
+}
+
+void Renderer::DrawMeshes(const DrawQueue& q) {
+  glUseProgram(m_MeshProgram);
+  const glm::mat4 viewProj = q.projection * q.view;
+  glUniformMatrix4fv(Loc(m_MeshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3fv(Loc(m_MeshProgram, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
+  glUniform3fv(Loc(m_MeshProgram, "uSunColor"), 1, glm::value_ptr(q.sunColor));
+  glUniform3fv(Loc(m_MeshProgram, "uSky"), 1, glm::value_ptr(q.skyColor));
+  glUniform3fv(Loc(m_MeshProgram, "uGround"), 1, glm::value_ptr(q.groundColor));
+  glUniform3fv(Loc(m_MeshProgram, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
+  glUniform3fv(Loc(m_MeshProgram, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
+  glUniform1f(Loc(m_MeshProgram, "uHazeStart"), q.farClip * 0.12f);
+  glUniform1f(Loc(m_MeshProgram, "uHazeEnd"), q.farClip * 0.4f);
+  glUniform1i(Loc(m_MeshProgram, "uTexture"), 0);
+  const GLint model = Loc(m_MeshProgram, "uModel"), normal = Loc(m_MeshProgram, "uNormalMatrix");
+  const GLint blend = Loc(m_MeshProgram, "uBlend"), color = Loc(m_MeshProgram, "uColor");
+  const GLint uv = Loc(m_MeshProgram, "uUvTransform"), unlit = Loc(m_MeshProgram, "uUnlit");
+  glActiveTexture(GL_TEXTURE0);
+  // Opaque first, then see-through items without depth writes.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    for (const DrawItem& item : q.items) {
+      if ((item.color.a < 0.999f) != (pass == 1)) continue;
+      const GpuMesh& g = Upload(item.mesh);
+      glBindTexture(GL_TEXTURE_2D, Upload(item.material ? item.material->mainTexture : nullptr));
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
+      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+      glUniform1f(blend, item.blendWeight);
+      glUniform4fv(color, 1, glm::value_ptr(item.color));
+      glUniform4fv(uv, 1, glm::value_ptr(item.uvTransform));
+      glUniform1i(unlit, item.material && item.material->unlit ? 1 : 0);
+      glBindVertexArray(g.vao);
+      // A software GPU shades vertices inside the call; timing it tells that apart from our own work.
+      const auto start = std::chrono::steady_clock::now();
+      glDrawArrays(GL_TRIANGLES, 0, g.count);
+      m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      ++m_DrawCalls;
+    }
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawShadows(const DrawQueue& q) {
+  if (q.shadows.empty()) return;
+  std::vector<ShadowVertex> v;
+  v.reserve(q.shadows.size() * 6);
+  for (const ShadowItem& s : q.shadows) {
+    if (s.strength <= 0) continue;
+    const glm::vec3 ax(s.axisX.x, 0, s.axisX.y), az(s.axisZ.x, 0, s.axisZ.y);
+    const glm::vec2 shape(s.strength, s.squareness);
+    const ShadowVertex quad[4] = {{s.center - ax - az, {-1, -1}, shape},
+                                  {s.center + ax - az, {1, -1}, shape},
+                                  {s.center + ax + az, {1, 1}, shape},
+                                  {s.center - ax + az, {-1, 1}, shape}};
+    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(quad[k]);
+  }
+  glUseProgram(m_ShadowProgram);
+  const glm::mat4 viewProj = q.projection * q.view;
+  glUniformMatrix4fv(Loc(m_ShadowProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  glBindVertexArray(m_ShadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_ShadowVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ShadowVertex)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+  ++m_DrawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawParticles(const DrawQueue& q) {
+  if (q.particles.empty()) return;
+  glUseProgram(m_ParticleProgram);
+  const glm::mat4 viewProj = q.projection * q.view;
+  glUniformMatrix4fv(Loc(m_ParticleProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(m_ParticleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.particles.size() * sizeof(ParticleVertex)),
+               q.particles.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(q.particles.size()));
+  ++m_DrawCalls;
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+std::string Renderer::GpuName() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "unknown";
+}
+
+void Renderer::Finish() { glFinish(); }
+
+void Renderer::Sweep() {
+  // Frees GPU copies of meshes and textures nobody holds any more.
+  for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      it = m_Meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = m_Textures.begin(); it != m_Textures.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = m_Textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Renderer: submits a DrawQueue to OpenGL 3.3 — flat-shaded lit meshes (one sun plus sky ambient and
+// a light distance haze), soft contact shadows on the floor and particle sprites. It needs a current
+// GL context; headless runs never create one.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/DrawQueue.h"
+
+class Renderer {
+ public:
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders; false with the reason when the driver refuses.
+  bool Init(std::string& error);
+  void Render(const DrawQueue& queue, glm::ivec2 framebuffer);
+  int DrawCalls() const { return m_DrawCalls; }
+  // Milliseconds the last frame spent inside the driver's mesh draw calls.
+  double DrawCallMs() const { return m_DrawCallMs; }
+  // The GL renderer's name as the driver reports it (e.g. "llvmpipe ...").
+  static std::string GpuName();
+  // Waits until the GPU has drawn everything submitted (timed runs keep one frame's work out of
+  // the next frame's figures).
+  static void Finish();
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    unsigned vao = 0, vbo = 0;
+    int count = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<Texture> owner;
+    uint64_t version = 0;
+    unsigned id = 0;
+  };
+  const GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
+  unsigned Upload(const std::shared_ptr<Texture>& texture);
+  void DrawMeshes(const DrawQueue& q);
+  void DrawShadows(const DrawQueue& q);
+  void DrawParticles(const DrawQueue& q);
+  void Sweep();
+
+  unsigned m_MeshProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
+  unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
+  unsigned m_ParticleVao = 0, m_ParticleVbo = 0;
+  unsigned m_WhiteTexture = 0;
+  std::unordered_map<const Mesh*, GpuMesh> m_Meshes;
+  std::unordered_map<const Texture*, GpuTexture> m_Textures;
+  int m_DrawCalls = 0;
+  double m_DrawCallMs = 0;
+  int m_Frame = 0;
+  bool m_Ready = false;
+};

@@ -1,0 +1,93 @@
+#include "platform/ui/UiPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiLayout.h"
+
+namespace {
+ImU32 Color(glm::vec4 c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImVec2 V(glm::vec2 v) { return ImVec2(v.x, v.y); }
+
+// Corner rounding from the sprite name: "square", "circle" and "pill" are shapes; anything else is
+// a softly rounded panel.
+float Rounding(const Image& image, glm::vec2 size) {
+  const float shortSide = std::min(size.x, size.y);
+  if (image.sprite == "square") return 0;
+  if (image.sprite == "pill" || image.sprite == "circle") return shortSide * 0.5f;
+  return shortSide * 0.22f;
+}
+
+void Radial(ImDrawList& list, glm::vec2 min, glm::vec2 max, float amount, ImU32 color) {
+  // Clockwise from twelve o'clock, as a fan of thin triangles.
+  const glm::vec2 c = (min + max) * 0.5f, r = (max - min) * 0.5f;
+  const int steps = std::max(1, int(std::ceil(48 * amount)));
+  const float end = amount * 6.2831853f;
+  for (int i = 0; i < steps; ++i) {
+    const float a0 = end * float(i) / float(steps), a1 = end * float(i + 1) / float(steps);
+    const glm::vec2 p0 = c + glm::vec2(std::sin(a0), -std::cos(a0)) * r;
+    const glm::vec2 p1 = c + glm::vec2(std::sin(a1), -std::cos(a1)) * r;
+    list.AddTriangleFilled(V(c), V(p0), V(p1), color);
+  }
+}
+
+void PaintImage(ImDrawList& list, const UiElement& e) {
+  const Image& image = *e.image;
+  const glm::vec2 size = e.max - e.min;
+  if (size.x <= 0 || size.y <= 0) return;
+  const ImU32 color = Color(e.color);
+  const float rounding = Rounding(image, size);
+  const float fill = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+  if (fill <= 0) return;
+  if (image.filled && image.fillMethod == Image::FillMethod::Radial360) {
+    Radial(list, e.min, e.max, fill, color);
+    return;
+  }
+  glm::vec2 clipMin = e.min, clipMax = e.max;
+  if (image.filled && image.fillMethod == Image::FillMethod::Horizontal) clipMax.x = e.min.x + size.x * fill;
+  if (image.filled && image.fillMethod == Image::FillMethod::Vertical) clipMin.y = e.max.y - size.y * fill;
+  list.PushClipRect(V(clipMin), V(clipMax), true);
+  if (image.sprite == "circle")
+    list.AddCircleFilled(V((e.min + e.max) * 0.5f), std::min(size.x, size.y) * 0.5f, color, 32);
+  else
+    list.AddRectFilled(V(e.min), V(e.max), color, rounding);
+  list.PopClipRect();
+}
+
+void PaintText(ImDrawList& list, ImFont& font, const UiElement& e) {
+  const Text& text = *e.text;
+  if (e.fontSize < 1) return;
+  const char* s = text.text.c_str();
+  const ImVec2 size = font.CalcTextSizeA(e.fontSize, FLT_MAX, 0, s);
+  const glm::vec2 box = e.max - e.min;
+  float x = e.min.x;
+  if (text.alignment == Text::Align::Center) x += (box.x - size.x) * 0.5f;
+  if (text.alignment == Text::Align::Right) x += box.x - size.x;
+  const float y = e.min.y + (box.y - size.y) * 0.5f;
+  const float drop = std::max(1.0f, e.fontSize * 0.06f);
+  list.AddText(&font, e.fontSize, ImVec2(x, y + drop), Color({0.1f, 0.08f, 0.2f, e.color.a * 0.35f}), s);
+  list.AddText(&font, e.fontSize, ImVec2(x, y), Color(e.color), s);
+}
+}  // namespace
+
+void UiPainter::Paint(ImDrawList& list, ImFont& font, const UiLayout& layout) {
+  for (const UiElement& e : layout.Elements()) {
+    if (e.kind == UiElement::Kind::Image)
+      PaintImage(list, e);
+    else
+      PaintText(list, font, e);
+  }
+}
+
+void UiPainter::PaintJoystick(ImDrawList& list, const Joystick& stick) {
+  if (!stick.IsPointerActive()) return;
+  const float r = stick.Radius();
+  list.AddCircleFilled(V(stick.Origin()), r, Color({0.1f, 0.1f, 0.2f, 0.22f}), 48);
+  list.AddCircle(V(stick.Origin()), r, Color({1, 1, 1, 0.7f}), 48, std::max(2.0f, r * 0.04f));
+  list.AddCircleFilled(V(stick.KnobPosition()), r * 0.42f, Color({1, 1, 1, 0.92f}), 32);
+  list.AddCircle(V(stick.KnobPosition()), r * 0.42f, Color({0.3f, 0.5f, 0.9f, 0.8f}), 32, 3);
+}

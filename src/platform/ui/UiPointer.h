@@ -1,0 +1,23 @@
+#pragma once
+// UiPointer: turns the primary pointer into button presses. A press that goes down on a button is
+// claimed (the joystick ignores it); the button fires when the pointer comes up over it again, and
+// shows pushed in while the pointer holds it from inside.
+#include "platform/core/Ref.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/Widgets.h"
+
+class UiPointer {
+ public:
+  // Call when the frame's input has arrived, against the layout the player saw last: claims presses
+  // that land on a button and notes a completed click.
+  void Update(const UiLayout& layout);
+  // Presses the clicked button; called inside the frame, so its handlers run as game code.
+  void FirePending();
+  // The button drawn pushed in now, if any.
+  const Button* Pressed() const { return m_Inside ? m_Held.Get() : nullptr; }
+
+ private:
+  Ref<Button> m_Held;
+  Ref<Button> m_Clicked;
+  bool m_Inside = false;
+};

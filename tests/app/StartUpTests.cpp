@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "app/Commands.h"
+#include "app/GameSession.h"
+#include "content/GameScenes.h"
+#include "core/SaveProgression.h"
+#include "core/SceneLoader.h"
+#include "platform/data/DataPaths.h"
+#include "platform/ui/Widgets.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  // Frames until the game scene is in, or -1.
+  int RunUntilGameScene(GameSession& session, int limit = 1200) {
+    session.Start();
+    for (int i = 1; i <= limit; ++i) {
+      session.GetEngine().Step(kFrame);
+      if (session.InGameScene()) return i;
+    }
+    return -1;
+  }
+  TempDir dir;
+  LogCapture log;
+};
+
+TEST_F(StartUpTest, TheLoadingSceneLeadsIntoTheGameSceneAfterTheFiveSecondWait) {
+  GameSession session(dir.Path());
+  const int frames = RunUntilGameScene(session);
+  ASSERT_GT(frames, 0);
+  EXPECT_NEAR(frames * kFrame, 5.0, 0.1) << "the publisher layer never starts in this build";
+  EXPECT_TRUE(log.Contains("Loading scene \"GameScene\"", LogLevel::Information));
+  SceneObject* loader = session.GetEngine().Find("PersistentObjects/SceneLoader");
+  ASSERT_NE(loader, nullptr);
+  EXPECT_FALSE(loader->ActiveSelf()) << "the loading screen is out of the way";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(StartUpTest, ProgressSurvivesARestartOnTheSameFolder) {
+  {
+    GameSession session(dir.Path());
+    ASSERT_GT(RunUntilGameScene(session), 0);
+    auto* wallet = session.GetEngine().FindObjectOfType<SaveProgression>();
+    ASSERT_NE(wallet, nullptr);
+    wallet->AddMoney(250);
+    EXPECT_EQ(session.Store().GetString(GameScenes::kWalletId), R"({"SaveProgression":{"MoneyCount":"250"}})");
+  }
+  GameSession again(dir.Path());
+  ASSERT_GT(RunUntilGameScene(again), 0);
+  again.GetEngine().Step(kFrame);
+  auto* wallet = again.GetEngine().FindObjectOfType<SaveProgression>();
+  EXPECT_EQ(wallet->ReturnMoney(), 250);
+  auto* coinText = again.GetEngine().Find("Systems/HUD/Coins/CoinText");
+  ASSERT_NE(coinText, nullptr);
+  EXPECT_EQ(coinText->GetComponent<Text>()->text, "250");
+}
+
+TEST_F(StartUpTest, SaveDumpAndResetWorkOnTheDataFolder) {
+  DataPaths::SetPersistentDataPath(dir.Path());
+  {
+    PreferenceStore store;
+    store.Open(dir / "preferences.db");
+    store.SetString("Wallet", R"({"SaveProgression":{"MoneyCount":"9"}})");
+    store.SetString("GameManager", "x");
+    store.Save();
+  }
+  CommandLine dump;
+  dump.command = "save";
+  dump.args = {"dump"};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Commands::Save(dump), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "GameManager\tx\nWallet\t{\"SaveProgression\":{\"MoneyCount\":\"9\"}}\n");
+
+  CommandLine reset = dump;
+  reset.args = {"reset"};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Commands::Save(reset), 0);
+  testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  Commands::Save(dump);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  CommandLine nothing = dump;
+  nothing.args = {};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Commands::Save(nothing), 2);
+  testing::internal::GetCapturedStderr();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "content/ComponentTypes.h"
+#include "content/LevelFile.h"
+#include "core/SaveableEntity.h"
+#include "support/EngineFixture.h"
+
+// Authored fields of every kind a level file can set.
+class LevelTestMachine : public Component {
+ public:
+  enum class Kind { Bench = 0, Tredmil = 2 };
+  int32_t m_Uses = 0;
+  float m_Speed = 1;
+  bool m_Broken = false;
+  std::string m_Label;
+  glm::vec3 m_Offset{0};
+  Kind m_Kind = Kind::Bench;
+  Ref<SceneObject> m_Spot;
+  Ref<LevelTestMachine> m_Next;
+  std::vector<Ref<SceneObject>> m_Places;
+  std::vector<float> m_Prices;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_Uses", m_Uses);
+    v("m_Speed", m_Speed);
+    v("m_Broken", m_Broken);
+    v("m_Label", m_Label);
+    v("m_Offset", m_Offset);
+    v("m_Kind", m_Kind);
+    v("m_Spot", m_Spot);
+    v("m_Next", m_Next);
+    v("m_Places", m_Places);
+    v("m_Prices", m_Prices);
+  }
+};
+
+namespace {
+
+class LevelFileTest : public EngineFixture {
+ protected:
+  LevelFileTest() {
+    ComponentTypes::Register<LevelTestMachine>();
+    LevelFile::RegisterPrefab("Machine", [](Scene& s, SceneObject* parent) -> SceneObject& {
+      SceneObject& o = s.CreateObject("Machine", parent);
+      o.AddComponent<LevelTestMachine>();
+      s.CreateObject("UseSpot", &o);
+      return o;
+    });
+  }
+  SceneObject& Build(const char* text) { return LevelFile::Build(*scene, Json::parse(text), "test.json"); }
+};
+
+TEST_F(LevelFileTest, PlacesPrefabsSetsFieldsAndWiresReferences) {
+  SceneObject& root = Build(R"({
+    "name": "Gym",
+    "objects": [
+      { "name": "BenchA", "prefab": "Machine", "position": [1, 0, 2], "rotation": [0, 90, 0], "saveId": "bench-a",
+        "components": { "LevelTestMachine": {
+          "m_Uses": 3, "m_Speed": 2.5, "m_Broken": true, "m_Label": "A", "m_Offset": [0, 1, 0], "m_Kind": 2,
+          "m_Spot": "BenchA/UseSpot", "m_Next": "BenchB", "m_Places": ["Queue/P1", "Queue/P2"],
+          "m_Prices": [10, 20.5] } } },
+      { "name": "BenchB", "prefab": "Machine" },
+      { "name": "Queue", "children": [ { "name": "P1" }, { "name": "P2", "active": false } ] }
+    ] })");
+  engine.Place(root);
+  SceneObject* a = engine.Find("Gym/BenchA");
+  ASSERT_NE(a, nullptr);
+  auto* m = a->GetComponent<LevelTestMachine>();
+  EXPECT_EQ(m->m_Uses, 3);
+  EXPECT_FLOAT_EQ(m->m_Speed, 2.5f);
+  EXPECT_TRUE(m->m_Broken);
+  EXPECT_EQ(m->m_Label, "A");
+  EXPECT_EQ(m->m_Offset, glm::vec3(0, 1, 0));
+  EXPECT_EQ(m->m_Kind, LevelTestMachine::Kind::Tredmil);
+  EXPECT_EQ(m->m_Spot.Get(), a->Find("UseSpot"));
+  EXPECT_EQ(m->m_Next.Get(), engine.Find("Gym/BenchB")->GetComponent<LevelTestMachine>());
+  ASSERT_EQ(m->m_Places.size(), 2u);
+  EXPECT_EQ(m->m_Places[1].Get(), engine.Find("Gym/Queue/P2"));
+  EXPECT_FALSE(engine.Find("Gym/Queue/P2")->ActiveSelf());
+  EXPECT_EQ(m->m_Prices, (std::vector<float>{10, 20.5f}));
+  EXPECT_EQ(a->GetTransform().Position(), glm::vec3(1, 0, 2));
+  EXPECT_EQ(a->GetComponent<SaveableEntity>()->GetUniqueIdentifier(), "bench-a");
+
+  FieldWriter w;
+  m->Visit(w);
+  EXPECT_EQ(w.out["m_Next"], "Gym/BenchB");
+  EXPECT_EQ(w.out["m_Places"][0], "Gym/Queue/P1");
+}
+
+TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"objects": [{"prefab": "Rocket"}]})", "unknown prefab \"Rocket\""},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Wings": 2}}}]})",
+       "there is no field \"m_Wings\""},
+      {R"({"objects": [{"prefab": "Machine", "components": {"Jetpack": {}}}]})", "Jetpack: unknown component type"},
+      {R"({"objects": [{"name": "X", "components": {"LevelTestMachine": {}}}]})", "the object has no such component"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Spot": "Nowhere/Spot"}}}]})",
+       "refers to \"Nowhere/Spot\", which is not in the level"},
+      {R"({"objects": [{"name": "Plain"}, {"prefab": "Machine", "components": {"LevelTestMachine": {"m_Next": "Plain"}}}]})",
+       "which has no LevelTestMachine"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Uses": "three"}}}]})",
+       "field \"m_Uses\" must be a whole number"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Offset": [1, 2]}}}]})",
+       "must be a list of 3 numbers"},
+      {R"({"objects": [{"name": "A", "position": "here"}]})", "\"position\" must be a list of 3 numbers"},
+      {R"({"objects": [{"name": "A", "colour": "red"}]})", "unknown key \"colour\""},
+      {R"({"things": []})", "needs an \"objects\" list"},
+  };
+  for (auto& c : cases) {
+    const size_t rootsBefore = scene->Roots().size();
+    try {
+      Build(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("test.json"), std::string::npos) << "names the file";
+    }
+    Frames(1);
+    EXPECT_EQ(scene->Roots().size(), rootsBefore) << c.text;
+  }
+}
+
+TEST_F(LevelFileTest, AFileThatIsNotJsonIsRefused) {
+  EXPECT_THROW(LevelFile::ReadFile("/nonexistent/level.json"), LevelError);
+}
+
+}  // namespace

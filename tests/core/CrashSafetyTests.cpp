@@ -1,0 +1,87 @@
+// A game killed at any moment keeps every save that had returned: a child process saves the wallet
+// over and over, telling the parent each amount once its save has returned; the parent kills it
+// with SIGKILL at a random moment and checks what is on disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "core/GameFixture.h"
+#include "platform/data/Json.h"
+
+namespace {
+
+class CrashSafetyTest : public GameFixture {
+ protected:
+  [[noreturn]] void RunChild(int reportFd) {
+    PreferenceStore childStore;
+    childStore.Open(dir / "preferences.db");
+    PreferenceStore::SetCurrent(&childStore);
+    SaveProgression* wallet = nullptr;
+    SavingWrapper* wrapper = nullptr;
+    engine.RegisterScene("Child", [&](Scene& s) {
+      SceneObject& sys = s.CreateObject("SaveSystem");
+      sys.AddComponent<SavingSystem>();
+      wrapper = &sys.AddComponent<SavingWrapper>();
+      SceneObject& o = s.CreateObject("Wallet");
+      o.AddComponent<SaveableEntity>().SetUniqueIdentifier("Wallet");
+      wallet = &Wallet(o, wrapper);
+    });
+    engine.LoadSceneNow("Child");  // restores the amount the last child reached
+    for (;;) {
+      wallet->AddMoney(1);
+      const int32_t value = wallet->ReturnMoney();
+      if (write(reportFd, &value, sizeof value) != sizeof value) _exit(3);
+    }
+  }
+
+  static int32_t StoredAmount(const std::string& path, bool& intact) {
+    PreferenceStore reopened;
+    intact = reopened.Open(path);
+    auto text = reopened.Get("Wallet");
+    if (!text) return 0;
+    return TextFormat::ParseInt(Json::parse(*text)["SaveProgression"]["MoneyCount"].get<std::string>());
+  }
+};
+
+TEST_F(CrashSafetyTest, EveryReturnedSaveSurvivesAKill) {
+  store.reset();  // the parent keeps no connection open while the children write
+  PreferenceStore::SetCurrent(nullptr);
+  std::mt19937 random(20261223);
+  int32_t lastSeen = 0;
+  constexpr int kRuns = 40;
+  for (int run = 0; run < kRuns; ++run) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      RunChild(fds[1]);
+    }
+    close(fds[1]);
+    // Let it save a random number of times, then kill it wherever it happens to be.
+    const int before = std::uniform_int_distribution<int>(1, 400)(random);
+    int32_t reported = lastSeen, value = 0;
+    for (int i = 0; i < before && read(fds[0], &value, sizeof value) == sizeof value; ++i) reported = value;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << ": the child ended on its own";
+
+    bool intact = false;
+    const int32_t stored = StoredAmount(dir / "preferences.db", intact);
+    ASSERT_TRUE(intact) << "run " << run << ": the database did not open cleanly";
+    // The save in flight when the kill came may or may not have landed; nothing reported is lost.
+    EXPECT_TRUE(stored == reported || stored == reported + 1)
+        << "run " << run << ": stored " << stored << ", last reported " << reported;
+    EXPECT_GT(stored, lastSeen) << "each child goes on from where the last one stopped";
+    lastSeen = stored;
+  }
+}
+
+}  // namespace

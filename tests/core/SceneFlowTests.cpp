@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "core/Fader.h"
+#include "core/GameFixture.h"
+#include "core/LevelLoader.h"
+#include "core/LoadingController.h"
+#include "core/PeristentObjectSpawner.h"
+#include "core/Portal.h"
+#include "core/SceneLoader.h"
+
+namespace {
+
+class SceneFlowTest : public GameFixture {
+ protected:
+  SceneFlowTest() {
+    SceneLoader::Instance = nullptr;
+    PeristentObjectSpawner::hasSpawned = false;
+    engine.RegisterScene("GameScene", [this](Scene&) { ++gameSceneBuilds; });
+  }
+  ~SceneFlowTest() override { SceneLoader::Instance = nullptr; }
+
+  // The loading screen as the persistent objects carry it.
+  SceneLoader& MakeLoader() {
+    SceneObject& o = engine.PersistentScene().CreateObject("Loader");
+    auto& canvas = o.AddComponent<Canvas>();
+    canvas.SetEnabled(false);
+    SceneObject& bar = engine.PersistentScene().CreateObject("Bar", &o);
+    auto& barRect = bar.AddComponent<RectTransform>();
+    barRect.sizeDelta = {600, 40};
+    fill = &bar.AddComponent<Image>();
+    SceneObject& icon = engine.PersistentScene().CreateObject("Fatty", &o);
+    fatty = &icon.AddComponent<RectTransform>();
+    fatty->anchoredPosition = {0, 12};
+    auto& loader = o.AddComponent<SceneLoader>();
+    loader.canvas = &canvas;
+    loader.fillImage = fill;
+    loader.m_Fatty = fatty;
+    engine.Place(o);
+    return loader;
+  }
+
+  int gameSceneBuilds = 0;
+  Image* fill = nullptr;
+  RectTransform* fatty = nullptr;
+};
+
+TEST_F(SceneFlowTest, CreatingTheLoaderHidesItAndASecondOneDestroysItself) {
+  SceneLoader& loader = MakeLoader();
+  EXPECT_EQ(SceneLoader::Instance, &loader);
+  EXPECT_FALSE(loader.Object().ActiveSelf());
+  EXPECT_TRUE(loader.canvas->IsEnabled());
+  SceneObject& second = Make("Second");
+  Ref<SceneObject> ref(second);
+  second.AddComponent<SceneLoader>();
+  EXPECT_FALSE(ref) << "destroyed at once";
+  EXPECT_EQ(SceneLoader::Instance, &loader);
+}
+
+TEST_F(SceneFlowTest, WithTheServicesReadyTheBarFollowsTheSceneAlone) {
+  Orvale::initialized = true;
+  SceneLoader& loader = MakeLoader();
+  loader.LoadGameScene();
+  std::vector<float> fills;
+  for (int i = 0; i < 20 && gameSceneBuilds == 0; ++i) {
+    Frames(1);
+    fills.push_back(fill->fillAmount);
+  }
+  EXPECT_EQ(gameSceneBuilds, 1);
+  EXPECT_LT(fills.size(), 20u) << "activates as soon as the scene is ready";
+  EXPECT_NEAR(fills[fills.size() - 2], 0.9f, 1e-4f);
+  EXPECT_FALSE(loader.IsLoading());
+  EXPECT_FALSE(loader.Object().ActiveSelf()) << "the loading screen goes once the game is in";
+}
+
+TEST_F(SceneFlowTest, WithoutTheServicesTheSceneWaitsFiveSecondsAndTheBarFillsWithTheWait) {
+  SceneLoader& loader = MakeLoader();
+  std::string started;
+  auto sub = loader.OnStartLoad.Subscribe([&](const std::string& n) { started = n; });
+  loader.LoadGameScene();
+  EXPECT_EQ(started, "GameScene");
+  Frames(30);  // the scene itself is ready by now
+  EXPECT_LE(fill->fillAmount, 0.5f + 0.5f * loader.RemoteLoadTime() / 5.0f + 1e-4f);
+  EXPECT_EQ(gameSceneBuilds, 0);
+  Seconds(4.4);
+  EXPECT_EQ(gameSceneBuilds, 0) << "still inside the 5 s wait";
+  float last = fill->fillAmount;
+  Seconds(0.6);
+  EXPECT_EQ(gameSceneBuilds, 1);
+  EXPECT_GE(last, 0.93f);
+  EXPECT_TRUE(log.Contains("not ready after 5 s", LogLevel::Information));
+}
+
+TEST_F(SceneFlowTest, TheIconRidesAlongTheBar) {
+  Orvale::initialized = true;
+  SceneLoader& loader = MakeLoader();
+  loader.LoadGameScene();
+  Frames(6);
+  const float f = fill->fillAmount;
+  EXPECT_NEAR(fatty->anchoredPosition.x, 600 * f - 300, 1e-3f);
+  EXPECT_EQ(fatty->anchoredPosition.y, 12) << "only the horizontal position moves";
+}
+
+TEST_F(SceneFlowTest, TheLoadingControllerStartsTheGameSceneThroughTheLoader) {
+  MakeLoader();
+  Make("Controller").AddComponent<LoadingController>();
+  Seconds(5.5);
+  EXPECT_EQ(gameSceneBuilds, 1);
+  EXPECT_EQ(engine.ActiveScene()->Name(), "GameScene");
+}
+
+class FaderTest : public GameFixture {
+ protected:
+  FaderTest() {
+    SceneObject& o = scene->CreateObject("Fader");
+    group = &o.AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    fader = &o.AddComponent<Fader>();
+    engine.Place(o);
+  }
+  CanvasGroup* group;
+  Fader* fader;
+};
+
+TEST_F(FaderTest, AFadeCoversTheFullRangeInItsTime) {
+  auto h = fader->FadeOut(1.0f);
+  Seconds(0.5);
+  EXPECT_NEAR(group->alpha, 0.5f, 0.03f);
+  Seconds(0.6);
+  EXPECT_NEAR(group->alpha, 1.0f, 1e-5f);
+  EXPECT_TRUE(h.IsDone());
+}
+
+TEST_F(FaderTest, ANewFadeStopsTheRunningOneAndMovesOnFromWhereItWas) {
+  auto out = fader->FadeOut(1.0f);
+  Seconds(0.5);
+  const float middle = group->alpha;
+  auto in = fader->FadeIn(1.0f);
+  EXPECT_TRUE(out.IsDone());
+  EXPECT_LT(group->alpha, middle);
+  EXPECT_GT(group->alpha, 0.4f);
+  Seconds(0.6);
+  EXPECT_NEAR(group->alpha, 0.0f, 1e-5f);
+  fader->FadeOutImmediate();
+  EXPECT_EQ(group->alpha, 1.0f);
+}
+
+TEST_F(FaderTest, TheWrapperReloadCoversQuicklyThenClears) {
+  SceneObject& o = Make("Save");
+  o.AddComponent<SavingSystem>();
+  auto& wrapper = o.AddComponent<SavingWrapper>();
+  wrapper.m_Fader = fader;
+  wrapper.fadeInTime = 1.0f;
+  auto h = wrapper.StartRoutine(wrapper.ReloadScene());
+  Seconds(0.1);
+  Frames(1);
+  EXPECT_NEAR(group->alpha, 1.0f, 1e-5f);
+  Seconds(1.1);
+  EXPECT_NEAR(group->alpha, 0.0f, 1e-5f);
+  EXPECT_TRUE(h.IsDone());
+}
+
+TEST_F(SceneFlowTest, APortalWithoutASceneSaysSoAndDoesNothingElse) {
+  auto& portal = Make("Portal").AddComponent<Portal>();
+  portal.PlayerEntered();
+  Frames(2);
+  EXPECT_TRUE(log.Contains("Scene to load not set.", LogLevel::Error));
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Test");
+}
+
+TEST_F(SceneFlowTest, APortalSavesChangesSceneRestoresAndUncovers) {
+  // The fader and the save system live across scenes; the wallet lives in each scene.
+  SceneObject& keep = engine.PersistentScene().CreateObject("Kept");
+  auto* group = &keep.AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  keep.AddComponent<Fader>();
+  keep.AddComponent<SavingSystem>();
+  auto* wrapper = &keep.AddComponent<SavingWrapper>();
+  engine.Place(keep);
+  SaveProgression* nextWallet = nullptr;
+  const int next = engine.RegisterScene("Next", [&](Scene& s) {
+    SceneObject& o = s.CreateObject("Wallet");
+    o.AddComponent<SaveableEntity>().SetUniqueIdentifier("Wallet");
+    nextWallet = &Wallet(o, wrapper);
+  });
+  SceneObject& w = Entity("Wallet");
+  auto& wallet = Wallet(w, wrapper);
+  engine.Place(w);
+  wallet.m_Money = 77;  // changed without a save: the portal's save-all writes it
+
+  SceneObject& p = Make("Portal");
+  auto& portal = p.AddComponent<Portal>();
+  portal.sceneToLoad = next;
+  Ref<SceneObject> portalRef(p);
+  portal.PlayerEntered();
+  Seconds(1.05);
+  EXPECT_NEAR(group->alpha, 1.0f, 1e-5f) << "covered before the scene changes";
+  Seconds(0.5);
+  ASSERT_EQ(engine.ActiveScene()->Name(), "Next");
+  ASSERT_NE(nextWallet, nullptr);
+  EXPECT_EQ(nextWallet->ReturnMoney(), 77);
+  Seconds(2.7);
+  EXPECT_NEAR(group->alpha, 0.0f, 1e-5f);
+  EXPECT_FALSE(portalRef) << "the portal goes when its work is done";
+}
+
+TEST_F(SceneFlowTest, PersistentObjectsAreSpawnedOncePerProcess) {
+  int builds = 0;
+  auto prefab = [&](Scene& s) -> SceneObject* {
+    ++builds;
+    return &s.CreateObject("Persistent");
+  };
+  engine.RegisterScene("WithSpawner", [&](Scene& s) {
+    s.CreateObject("Spawner").AddComponent<PeristentObjectSpawner>().persistentObjectPrefab = prefab;
+  });
+  engine.LoadSceneNow("WithSpawner");
+  engine.LoadSceneNow("WithSpawner");
+  EXPECT_EQ(builds, 1);
+  EXPECT_NE(engine.Find("Persistent"), nullptr) << "kept across the second load";
+}
+
+TEST(LevelLoaderList, SaveWrapsAfterTheLastEntry) {
+  struct Case {
+    int count, level, expected;
+  } cases[] = {{3, 2, 0}, {3, 0, 1}, {3, 1, 2}, {3, 5, 5}, {1, 0, 0}, {0, 0, 0}};
+  for (auto c : cases) {
+    LevelLoader loader;
+    loader.m_GameLevels = std::make_shared<GameLevels>();
+    loader.m_GameLevels->m_Levels.resize(c.count);
+    loader.level = c.level;
+    loader.Save();
+    EXPECT_EQ(loader.level, c.expected) << c.count << " entries, level " << c.level;
+  }
+}
+
+TEST_F(SceneFlowTest, TheLevelLoaderPutsTheChosenMapInAndReplacesIt) {
+  auto levels = std::make_shared<GameLevels>();
+  for (const char* name : {"Map0", "Map1", "Map2"}) {
+    GameLevels::Entry e;
+    e.m_Levels.LevelMap = [name](Scene& s) { return &s.CreateObject(name); };
+    levels->m_Levels.push_back(e);
+  }
+  levels->m_Levels[1].m_TestLevel = true;
+  levels->m_TestLevels = true;
+  SceneObject& o = scene->CreateObject("Levels");
+  auto& loader = o.AddComponent<LevelLoader>();
+  loader.m_GameLevels = levels;
+  engine.Place(o);
+  EXPECT_EQ(loader.level, 1);
+  ASSERT_TRUE(loader.m_Level);
+  EXPECT_EQ(loader.m_Level->Name(), "Map1");
+  loader.level = 2;
+  loader.LoadLevel();
+  Frames(1);
+  EXPECT_EQ(engine.Find("Map1"), nullptr);
+  EXPECT_NE(engine.Find("Map2"), nullptr);
+  loader.level = 9;
+  loader.LoadLevel();
+  EXPECT_TRUE(log.Contains("no level 9", LogLevel::Error));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/DrawQueue.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "support/EngineFixture.h"
+
+namespace {
+class DrawQueueTest : public EngineFixture {
+ protected:
+  DrawQueueTest() {
+    SceneObject& cam = Make("Camera");
+    cam.GetTransform().SetPosition({0, 10, -8});
+    cam.GetTransform().LookAt({0, 0, 0});
+    cam.AddComponent<Camera>();
+    MeshBuilder b;
+    b.Body({0, 0}, {0, 0}, {0, 0}, {0, 0});
+    body = b.Build();
+    material = std::make_shared<Material>();
+  }
+  SceneObject& Character(glm::vec3 at, float yaw) {
+    SceneObject& root = Make("Customer");
+    root.GetTransform().SetPosition(at);
+    root.GetTransform().SetEulerAngles({0, yaw, 0});
+    SceneObject& part = Make("Body", &root);
+    part.AddComponent<MeshRenderer>(body, material);
+    return root;
+  }
+  std::shared_ptr<Mesh> body;
+  std::shared_ptr<Material> material;
+  DrawQueue queue;
+};
+
+TEST_F(DrawQueueTest, ContactShadowLiesOnTheFloorUnderTheObjectWhateverItsTurn) {
+  for (float yaw : {0.0f, 47.0f, 180.0f, 301.0f}) {
+    Character({2, 0, 3}, yaw);
+  }
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  ASSERT_EQ(queue.shadows.size(), 4u);
+  for (const ShadowItem& s : queue.shadows) {
+    EXPECT_NEAR(s.center.x, 2, 0.1f);
+    EXPECT_NEAR(s.center.z, 3, 0.1f);
+    EXPECT_NEAR(s.center.y, DrawQueue::kFloorHeight, 0.05f);
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(DrawQueueTest, OnlyLiveRenderersOnActiveObjectsAreDrawn) {
+  SceneObject& shown = Character({0, 0, 0}, 0);
+  SceneObject& hidden = Character({1, 0, 0}, 0);
+  hidden.SetActive(false);
+  SceneObject& off = Character({2, 0, 0}, 0);
+  off.Child(0)->GetComponent<MeshRenderer>()->SetEnabled(false);
+  SceneObject& noShadow = Character({3, 0, 0}, 0);
+  noShadow.Child(0)->GetComponent<MeshRenderer>()->castShadow = false;
+  SceneObject& dormant = scene->CreateObject("NotPlaced");  // built but not yet in play
+  dormant.AddComponent<MeshRenderer>(body, material);
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  EXPECT_EQ(queue.items.size(), 2u);
+  EXPECT_EQ(queue.shadows.size(), 1u);
+  (void)shown;
+}
+
+TEST_F(DrawQueueTest, CarriesBlendWeightTintAndSharedMaterial) {
+  SceneObject& c = Character({0, 0, 0}, 0);
+  auto* r = c.Child(0)->GetComponent<MeshRenderer>();
+  r->SetBlendShapeWeight(75);
+  r->tint = {1, 0.5f, 1, 1};
+  material->color = {0.5f, 1, 1, 1};
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  ASSERT_EQ(queue.items.size(), 1u);
+  EXPECT_FLOAT_EQ(queue.items[0].blendWeight, 0.75f);
+  EXPECT_EQ(queue.items[0].color, glm::vec4(0.5f, 0.5f, 1, 1));
+  // Swapping the shared material's texture reaches every user at the next frame.
+  auto tiles = Texture::Tiles(glm::vec4(1), glm::vec4(0.5f), glm::vec4(0));
+  material->SetMainTexture(tiles);
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  EXPECT_EQ(queue.items[0].material->MainTexture(), tiles);
+}
+
+TEST_F(DrawQueueTest, HighObjectsCastFainterShadowsAndNoneAboveThreeUnits) {
+  Character({0, 1.5f, 0}, 0);
+  Character({0, 4, 0}, 0);
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  ASSERT_EQ(queue.shadows.size(), 2u);
+  EXPECT_NEAR(queue.shadows[0].strength, queue.shadowStrength * 0.5f, 1e-3f);
+  EXPECT_EQ(queue.shadows[1].strength, 0);
+}
+
+TEST_F(DrawQueueTest, ParticlesBecomeCameraFacingQuads) {
+  SceneObject& o = Make("Sweat");
+  auto& e = o.AddComponent<ParticleEmitter>(ParticleEmitter::Preset::SmokePuff);
+  Frames(1);
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  EXPECT_EQ(queue.particles.size(), e.Particles().size() * 6);
+  const glm::vec3 toCamera = glm::normalize(queue.cameraPosition - queue.particles[0].position);
+  const glm::vec3 n = glm::normalize(glm::cross(queue.particles[1].position - queue.particles[0].position,
+                                                queue.particles[2].position - queue.particles[0].position));
+  EXPECT_GT(std::abs(glm::dot(n, toCamera)), 0.95f);
+}
+
+TEST(DrawQueueHeadless, NoCameraGathersNothing) {
+  LogCapture log;
+  Engine engine;
+  engine.RegisterScene("Empty", [](Scene&) {});
+  engine.LoadSceneNow("Empty");
+  DrawQueue q;
+  EXPECT_FALSE(q.Gather(engine, {640, 480}));
+  EXPECT_TRUE(q.items.empty());
+}
+}  // namespace

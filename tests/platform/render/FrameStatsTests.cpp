@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/FrameStats.h"
+
+namespace {
+TEST(FrameStatsTest, PercentilesUseNearestRank) {
+  std::vector<double> hundred;
+  for (int i = 100; i >= 1; --i) hundred.push_back(i);  // unsorted on purpose
+  struct Case {
+    std::vector<double> samples;
+    double p, expected;
+  } cases[] = {
+      {hundred, 50, 50}, {hundred, 95, 95}, {hundred, 99, 99}, {hundred, 100, 100}, {hundred, 0, 1},
+      {{4.0}, 99, 4},    {{}, 50, 0},       {{1, 2, 3}, 50, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameStats::Percentile(c.samples, c.p), c.expected);
+}
+
+TEST(FrameStatsTest, TotalsAddUpdateAndDrawFrameByFrame) {
+  FrameStats stats;
+  stats.Add(1, 3);
+  stats.Add(2, 1);
+  stats.Add(3, 2);
+  EXPECT_EQ(stats.Update().median, 2);
+  EXPECT_EQ(stats.Draw().max, 3);
+  EXPECT_EQ(stats.Total().max, 5);
+  const std::string report = stats.Report("llvmpipe");
+  EXPECT_NE(report.find("update"), std::string::npos);
+  EXPECT_NE(report.find("draw submission"), std::string::npos);
+  EXPECT_NE(report.find("llvmpipe"), std::string::npos);
+}
+}  // namespace
