@@ -38,9 +38,10 @@ Common options:
 Play options:
   --headless            no window: run the start-up and log what happens
   --fullscreen          start in full screen
+  --demo                the presentation demo gym instead of the game
   --frames N            stop after N frames
   --screenshot FILE     render, write the picture as PNG and exit (with --frames N: after N frames)
-  --bench-frames N      render N frames and print frame-time percentiles
+  --bench-frames N      render N frames of a crowded gym and print frame-time percentiles
 
 Sim options:
   --minutes N           minutes of game time to play (default 10)
@@ -71,6 +72,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
       out.headless = true;
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
+    } else if (arg == "--demo") {
+      out.demo = true;
     } else if (arg == "--json") {
       out.json = true;
     } else if (arg == "--data-dir") {

@@ -16,6 +16,7 @@ struct CommandLine {
   // play
   bool headless = false;
   bool fullscreen = false;
+  bool demo = false;
   std::string screenshot;
   int frames = 0;
   int benchFrames = 0;

@@ -2,6 +2,8 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/window/WindowPlay.h"
+#include "content/demo/DemoScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
@@ -23,8 +25,12 @@ int PlayHeadless(GameSession& session, int frames) {
     if (sinceGameScene >= 0 && ++sinceGameScene > 60 && frames == 0) break;
   }
   if (!session.InGameScene()) {
+    if (frames > 0) {
+      Log::Info("Stopped after " + std::to_string(frames) + " frames, before the game scene came in.");
+      return 0;
+    }
     Log::Error("The game scene did not come in within " + std::to_string(limit) + " frames.");
-    return frames > 0 ? 0 : 1;
+    return 1;
   }
   Log::Info("Headless run over after " + std::to_string(Time::FrameCount()) + " frames.");
   return 0;
@@ -35,7 +41,26 @@ int PlayHeadless(GameSession& session, int frames) {
 int Commands::Play(const CommandLine& cl) {
   Log::Info("Pumped starting; progress is kept in " + DataPaths::PersistentDataPath() + ".");
   GameSession session(DataPaths::PersistentDataPath());
-  return PlayHeadless(session, cl.frames);
+  if (cl.headless) return PlayHeadless(session, cl.frames);
+
+  WindowPlayOptions window;
+  window.screenshotPath = cl.screenshot;
+  window.frames = cl.frames;
+  window.benchFrames = cl.benchFrames;
+  window.fullscreen = cl.fullscreen;
+  Engine& engine = session.GetEngine();
+  if (cl.demo || cl.benchFrames > 0) {
+    // The presentation demo; frame-time figures are taken in its crowded gym.
+    RegisterDemoScene(engine);
+    engine.LoadSceneNow(cl.benchFrames > 0 ? kDemoCrowdScene : kDemoScene);
+  } else {
+    session.Start();
+  }
+  const int code = PlayInWindow(engine, window);
+  if (code != kNoDisplay) return code;
+  if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
+  GameSession headless(DataPaths::PersistentDataPath());
+  return PlayHeadless(headless, cl.frames);
 }
 
 int Commands::NotYetAvailable(const CommandLine& cl) {

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
       return Usage(("unknown option " + a).c_str());
     }
   }
-  if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 60;
+  if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 60;  // particles in the air
   if (scene.empty()) scene = options.benchFrames > 0 ? kDemoCrowdScene : kDemoScene;
 
   Engine engine;

@@ -1,8 +1,11 @@
 #include "app/window/WindowPlay.h"
 
+#include "platform/core/Application.h"
+
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -116,7 +119,8 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
   // Counted runs (screenshots, timing) step a fixed frame as fast as they can, so that they can be
   // repeated.
   const bool fixedStep = !options.screenshotPath.empty() || options.benchFrames > 0 || options.frames > 0;
-  const int lastFrame = options.benchFrames > 0 ? options.benchFrames : options.frames;
+  int lastFrame = options.benchFrames > 0 ? options.benchFrames : options.frames;
+  if (!options.screenshotPath.empty()) lastFrame = std::max(lastFrame, 1);  // a picture needs a frame
   FrameStats stats;
   int exitCode = 0;
   Clock::time_point previous = Clock::now();
@@ -133,7 +137,8 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     const Clock::time_point stepStart = Clock::now();
     engine.Step(window->HasFocus() ? dt : 0.0f, fixedStep ? dt : real);
     const double stepMs = Ms(Clock::now() - stepStart);
-    if (options.benchFrames > 0) stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs());
+    if (options.benchFrames > 0)
+      stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs() + imgui.LastSubmitMs());
 
     const bool done = lastFrame > 0 && frame >= lastFrame;
     if (done && !options.screenshotPath.empty() && !SaveScreenshot(*window, options.screenshotPath))
@@ -141,7 +146,8 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     window->Swap();
     if (options.benchFrames > 0) Renderer::Finish();
     if (done) break;
-    const int fps = Screen::TargetFrameRate();
+    // The game asks for its rate through Application; the screen's own setting is the fallback.
+    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
     if (!fixedStep && fps > 0)
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(1.0 / fps)));

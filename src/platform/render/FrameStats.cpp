@@ -34,6 +34,12 @@ FrameStats::Summary FrameStats::Total() const {
   return Summarise(total);
 }
 
+FrameStats::Summary FrameStats::Own() const {
+  std::vector<double> own(m_Update.size());
+  for (size_t i = 0; i < own.size(); ++i) own[i] = m_Update[i] + m_Draw[i] - m_Driver[i];
+  return Summarise(own);
+}
+
 std::string FrameStats::Report(const std::string& gpu) const {
   char line[512];
   std::string out;
@@ -41,13 +47,14 @@ std::string FrameStats::Report(const std::string& gpu) const {
                 gpu.c_str());
   out += line;
   auto row = [&](const char* name, Summary s) {
-    std::snprintf(line, sizeof line, "  %-16s median %7.3f   p95 %7.3f   p99 %7.3f   max %7.3f\n", name,
+    std::snprintf(line, sizeof line, "  %-17s median %7.3f   p95 %7.3f   p99 %7.3f   max %7.3f\n", name,
                   s.median, s.p95, s.p99, s.max);
     out += line;
   };
   row("update", Update());
   row("draw submission", Draw());
-  row(" in draw calls", Driver());
+  row(" in GL draw calls", Driver());
   row("total", Total());
+  row("total, own work", Own());
   return out;
 }

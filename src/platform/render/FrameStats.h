@@ -20,6 +20,8 @@ class FrameStats {
   Summary Draw() const { return Summarise(m_Draw); }
   Summary Driver() const { return Summarise(m_Driver); }
   Summary Total() const;
+  // Update plus draw submission without the driver's draw calls: the game's own CPU work.
+  Summary Own() const;
   // A few lines for the console.
   std::string Report(const std::string& gpu) const;
 

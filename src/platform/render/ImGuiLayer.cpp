@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -85,7 +86,9 @@ void ImGuiLayer::BeginFrame() {
 void ImGuiLayer::EndFrame() {
   if (!m_FrameOpen) return;
   ImGui::Render();
+  const auto start = std::chrono::steady_clock::now();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  m_SubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   m_FrameOpen = false;
 }
 

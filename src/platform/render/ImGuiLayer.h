@@ -19,6 +19,8 @@ class ImGuiLayer {
   void ProcessEvent(const SDL_Event& e);
   void BeginFrame();
   void EndFrame();  // draws everything queued since BeginFrame
+  // Milliseconds the last EndFrame spent handing its draw lists to GL.
+  double LastSubmitMs() const { return m_SubmitMs; }
   ImFont& Font() const { return *m_Font; }
   // An ImGui window (a developer panel) is under the pointer, so a press there is not the game's.
   bool WantsPointer() const;
@@ -36,4 +38,5 @@ class ImGuiLayer {
   ImFont* m_Font = nullptr;
   std::string m_FontSource;
   bool m_FrameOpen = false;
+  double m_SubmitMs = 0;
 };

@@ -320,11 +320,7 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
       glUniform4fv(uv, 1, glm::value_ptr(item.uvTransform));
       glUniform1i(unlit, item.material && item.material->unlit ? 1 : 0);
       glBindVertexArray(g.vao);
-      // A software GPU shades vertices inside the call; timing it tells that apart from our own work.
-      const auto start = std::chrono::steady_clock::now();
-      glDrawArrays(GL_TRIANGLES, 0, g.count);
-      m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      ++m_DrawCalls;
+      TimedDraw(g.count);
     }
   }
   glDepthMask(GL_TRUE);
@@ -356,8 +352,7 @@ void Renderer::DrawShadows(const DrawQueue& q) {
   glBindVertexArray(m_ShadowVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_ShadowVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ShadowVertex)), v.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
-  ++m_DrawCalls;
+  TimedDraw(GLsizei(v.size()));
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
@@ -376,10 +371,17 @@ void Renderer::DrawParticles(const DrawQueue& q) {
   glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.particles.size() * sizeof(ParticleVertex)),
                q.particles.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(q.particles.size()));
-  ++m_DrawCalls;
+  TimedDraw(GLsizei(q.particles.size()));
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+}
+
+void Renderer::TimedDraw(int vertexCount) {
+  // A software GPU shades vertices inside the call; timing it tells that apart from our own work.
+  const auto start = std::chrono::steady_clock::now();
+  glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+  m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++m_DrawCalls;
 }
 
 std::string Renderer::GpuName() {

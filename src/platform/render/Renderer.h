@@ -47,6 +47,7 @@ class Renderer {
   void DrawShadows(const DrawQueue& q);
   void DrawParticles(const DrawQueue& q);
   void Sweep();
+  void TimedDraw(int vertexCount);
 
   unsigned m_MeshProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;

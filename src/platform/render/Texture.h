@@ -25,7 +25,7 @@ class Texture {
   static std::shared_ptr<Texture> Palette(const std::vector<glm::vec4>& colors, int columns = 8);
   // The texture coordinate of a palette cell's centre.
   static glm::vec2 PaletteUv(int index, int columns = 8, int rows = 8);
-  // Floor tiles: one tile per texture with a grout line on two edges and a faint inner bevel.
+  // Floor tiles: a two-by-two checker of tiles with grout lines and a faint highlight along each edge.
   static std::shared_ptr<Texture> Tiles(glm::vec4 tile, glm::vec4 alternate, glm::vec4 grout);
 
  private:

@@ -23,15 +23,15 @@ float Rounding(const Image& image, glm::vec2 size) {
 }
 
 void Radial(ImDrawList& list, glm::vec2 min, glm::vec2 max, float amount, ImU32 color) {
-  // Clockwise from twelve o'clock, as a fan of thin triangles.
-  const glm::vec2 c = (min + max) * 0.5f, r = (max - min) * 0.5f;
-  const int steps = std::max(1, int(std::ceil(48 * amount)));
-  const float end = amount * 6.2831853f;
-  for (int i = 0; i < steps; ++i) {
-    const float a0 = end * float(i) / float(steps), a1 = end * float(i + 1) / float(steps);
-    const glm::vec2 p0 = c + glm::vec2(std::sin(a0), -std::cos(a0)) * r;
-    const glm::vec2 p1 = c + glm::vec2(std::sin(a1), -std::cos(a1)) * r;
-    list.AddTriangleFilled(V(c), V(p0), V(p1), color);
+  // Clockwise from twelve o'clock, as at most two convex slices so that no seams show inside.
+  const glm::vec2 c = (min + max) * 0.5f;
+  const float r = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+  const float top = -1.5707963f, end = top + amount * 6.2831853f;
+  for (float a0 = top; a0 < end - 1e-4f; a0 += 3.1415927f) {
+    const float a1 = std::min(end, a0 + 3.1415927f);
+    list.PathLineTo(V(c));
+    list.PathArcTo(V(c), r, a0, a1, std::max(2, int(std::ceil(24 * (a1 - a0) / 3.1415927f))));
+    list.PathFillConvex(color);
   }
 }
 

@@ -5,23 +5,40 @@
 void UiPointer::Update(const UiLayout& layout) {
   if (Input::GetPointerDown()) {
     m_Held = layout.ButtonAt(Input::PointerDownPosition());
-    if (m_Held) Input::ClaimPointer();
+    if (Button* b = m_Held.Get()) {
+      Input::ClaimPointer();
+      Note(*b, What::Down);
+      m_Inside = true;
+    }
   }
   Button* held = m_Held.Get();
   if (!held) {
     m_Inside = false;
     return;
   }
-  m_Inside = layout.ButtonAt(Input::PointerPosition()) == held;
+  const bool inside = layout.ButtonAt(Input::PointerPosition()) == held;
+  if (inside != m_Inside) Note(*held, inside ? What::Enter : What::Exit);
+  m_Inside = inside;
   if (Input::GetPointerUp() || !Input::GetPointer()) {
-    if (m_Inside) m_Clicked = held;
+    Note(*held, What::Up);
+    if (m_Inside) Note(*held, What::Click);
     m_Held = nullptr;
     m_Inside = false;
   }
 }
 
 void UiPointer::FirePending() {
-  Button* clicked = m_Clicked.Get();
-  m_Clicked = nullptr;
-  if (clicked) clicked->Press();
+  auto pending = std::move(m_Pending);
+  m_Pending.clear();
+  for (auto& [ref, what] : pending) {
+    Button* b = ref.Get();
+    if (!b) continue;
+    switch (what) {
+      case What::Down: b->onPointerDown.Invoke(); break;
+      case What::Exit: b->onPointerExit.Invoke(); break;
+      case What::Enter: b->onPointerEnter.Invoke(); break;
+      case What::Up: b->onPointerUp.Invoke(); break;
+      case What::Click: b->Press(); break;
+    }
+  }
 }

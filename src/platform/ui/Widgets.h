@@ -64,6 +64,12 @@ class Button : public Component {
  public:
   bool interactable = true;
   Event<> onClick;
+  // The pointer's way over the button, for press animations: down on it, up after a press that
+  // began on it, and leaving or coming back over it while it is held.
+  Event<> onPointerDown;
+  Event<> onPointerUp;
+  Event<> onPointerExit;
+  Event<> onPointerEnter;
   // Presses the button as a pointer would: nothing happens while it cannot be pressed.
   void Press() {
     if (!interactable || !IsActiveAndEnabled()) return;

@@ -18,12 +18,14 @@ TEST(FrameStatsTest, PercentilesUseNearestRank) {
 
 TEST(FrameStatsTest, TotalsAddUpdateAndDrawFrameByFrame) {
   FrameStats stats;
-  stats.Add(1, 3);
-  stats.Add(2, 1);
-  stats.Add(3, 2);
+  stats.Add(1, 3, 2);
+  stats.Add(2, 1, 0);
+  stats.Add(3, 2, 1);
   EXPECT_EQ(stats.Update().median, 2);
   EXPECT_EQ(stats.Draw().max, 3);
   EXPECT_EQ(stats.Total().max, 5);
+  EXPECT_EQ(stats.Own().max, 4);  // the third frame: 3 + 2 - 1
+  EXPECT_EQ(stats.Driver().median, 1);
   const std::string report = stats.Report("llvmpipe");
   EXPECT_NE(report.find("update"), std::string::npos);
   EXPECT_NE(report.find("draw submission"), std::string::npos);

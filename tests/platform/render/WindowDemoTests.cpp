@@ -32,8 +32,11 @@ bool HaveVirtualDisplay() { return std::filesystem::exists("/usr/bin/xvfb-run");
 // leak checking of the window front end is left to the headless tests of the same code.
 #define PUMPED_CHILD_ENV "env ASAN_OPTIONS=detect_leaks=0 "
 
+// Virtual displays started side by side can pick the same display number; a lock file takes them
+// one at a time when the cases run in parallel.
 std::string Demo(const std::string& args, const std::string& screen = "1280x720x24") {
-  return PUMPED_CHILD_ENV "xvfb-run -a -s '-screen 0 " + screen + "' " PUMPED_WINDOW_DEMO " " + args;
+  const std::string lock = std::filesystem::exists("/usr/bin/flock") ? "flock /tmp/pumped_xvfb.lock " : "";
+  return PUMPED_CHILD_ENV + lock + "xvfb-run -a -s '-screen 0 " + screen + "' " PUMPED_WINDOW_DEMO " " + args;
 }
 
 struct Picture {

@@ -165,7 +165,11 @@ class UiPointerTest : public UiLayoutTest {
     SceneObject& o = Widget("Button", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     o.AddComponent<Image>();
     button = &o.AddComponent<Button>();
-    sub = button->onClick.Subscribe([this] { ++clicks; });
+    sub = button->onClick.Subscribe([this] { ++clicks, events += "click "; });
+    subs.push_back(button->onPointerDown.Subscribe([this] { events += "down "; }));
+    subs.push_back(button->onPointerUp.Subscribe([this] { events += "up "; }));
+    subs.push_back(button->onPointerExit.Subscribe([this] { events += "exit "; }));
+    subs.push_back(button->onPointerEnter.Subscribe([this] { events += "enter "; }));
     stick = &Make("Joystick").AddComponent<Joystick>();
     Build();
   }
@@ -185,7 +189,9 @@ class UiPointerTest : public UiLayoutTest {
   Joystick* stick = nullptr;
   UiPointer pointer;
   Subscription sub;
+  std::vector<Subscription> subs;
   int clicks = 0;
+  std::string events;
 };
 
 TEST_F(UiPointerTest, ClickFiresOnReleaseOverTheSameButtonAndNeverSteers) {
@@ -207,6 +213,17 @@ TEST_F(UiPointerTest, DraggingOffCancelsAndBackOnRestoresThePress) {
   Frame("move", outside);
   Frame("up", outside);
   EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(events, "down exit enter exit up ");
+}
+
+TEST_F(UiPointerTest, PointerEventsArriveInsideTheFrameInOrder) {
+  Frame("down", inside);
+  Frame("up", inside);
+  EXPECT_EQ(events, "down up click ");
+  events.clear();
+  Frame("down", outside);  // a press elsewhere is not the button's
+  Frame("up", inside);
+  EXPECT_EQ(events, "");
 }
 
 TEST_F(UiPointerTest, PushedButtonShrinksAndDarkens) {
