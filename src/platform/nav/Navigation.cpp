@@ -26,7 +26,7 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.height = a.height;
   p.maxAcceleration = a.acceleration;
   p.maxSpeed = a.speed;
-  p.collisionQueryRange = p.radius * 12;
+  p.collisionQueryRange = p.radius * 8;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -73,7 +73,7 @@ bool Navigation::EnsureCrowd() {
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 2;
+  avoid.adaptiveDepth = 1;
   m_Crowd->setObstacleAvoidanceParams(0, &avoid);
   m_CrowdGeneration = m_Mesh.MeshGeneration();
   // A new mesh: everyone joins again where they stand.
@@ -150,12 +150,16 @@ void Navigation::Apply(NavAgent& a) {
     a.m_AppliedRadius = a.radius;
     a.m_AppliedHeight = a.height;
   }
+  // Steering round others costs most of a crowd step; an agent with nobody near follows its path.
+  dtCrowdAgent* ag = m_Crowd->getEditableAgent(a.m_Index);
+  const bool avoid = ag->nneis > 0;
+  if (avoid != ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0))
+    ag->params.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
   if (a.isStopped) {
     if (!a.m_AppliedStop) m_Crowd->resetMoveTarget(a.m_Index);
     a.m_AppliedStop = true;
     a.m_Requested = false;
     // A stopped agent stands: no glide while it slows down.
-    dtCrowdAgent* ag = m_Crowd->getEditableAgent(a.m_Index);
     std::memset(ag->vel, 0, sizeof(ag->vel));
     std::memset(ag->dvel, 0, sizeof(ag->dvel));
     std::memset(ag->nvel, 0, sizeof(ag->nvel));
