@@ -73,12 +73,14 @@ void Tweens::Step() {
   const double unscaled = Time::UnscaledDeltaTime();
   // Tweens started by an action during this step wait for the next frame.
   const size_t count = m_Running.size();
+  bool finished = false;
   for (size_t i = 0; i < count; ++i) {
-    TweenPtr t = m_Running[i];
-    if (t->IsDone() || t->InSequence()) continue;
-    t->Advance(t->UsesUnscaledTime() ? unscaled : scaled);
+    // The list keeps the tween alive until the sweep below, even if an action adds to the list.
+    Tween* t = m_Running[i].get();
+    if (!t->IsDone() && !t->InSequence()) t->Advance(t->UsesUnscaledTime() ? unscaled : scaled);
+    finished = finished || t->IsDone() || t->InSequence();
   }
-  std::erase_if(m_Running, [](const TweenPtr& t) { return t->IsDone() || t->InSequence(); });
+  if (finished) std::erase_if(m_Running, [](const TweenPtr& t) { return t->IsDone() || t->InSequence(); });
 }
 
 size_t Tweens::RunningCount() const {

@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavObstacle.h"
 
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "Detour built with 64-bit polygon references");
 
@@ -44,6 +45,11 @@ Navigation::Navigation(Engine& engine, NavBuildSettings settings, int maxAgents)
 }
 
 Navigation::~Navigation() {
+  for (NavObstacle* o : NavObstacle::Live())
+    if (o->m_Nav == this) {
+      o->m_Nav = nullptr;
+      o->m_Id = 0;
+    }
   for (NavAgent* a : NavAgent::Enabled())
     if (a->m_Nav == this) {
       a->m_Nav = nullptr;
@@ -187,7 +193,13 @@ void Navigation::WriteBack(NavAgent& a, float dt) {
   }
 }
 
+void Navigation::AdoptObstacles() {
+  for (NavObstacle* o : NavObstacle::Live())
+    if (!o->m_Nav) o->Attach(*this);
+}
+
 void Navigation::Step(float dt) {
+  AdoptObstacles();
   if (!EnsureCrowd()) return;
   for (NavAgent* a : NavAgent::Enabled()) {
     if (a->m_Index < 0 || a->m_Nav != this) {
