@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Ref.h"
 
 enum class LoopType { Restart, Yoyo };
