@@ -25,6 +25,8 @@ const char* KindName(AnimatorParameterType t) {
 }  // namespace
 
 void Animator::OnEnabled() {
+  if (m_WasDisabled && !keepStateOnDisable) SetController(m_Controller);
+  m_WasDisabled = false;
   Scene* scene = Object().GetScene();
   if (!scene) return;
   m_Hook = scene->GetEngine().AddPhaseHook(FramePhase::Animators, [this] {
@@ -32,7 +34,10 @@ void Animator::OnEnabled() {
   });
 }
 
-void Animator::OnDisabled() { m_Hook.Reset(); }
+void Animator::OnDisabled() {
+  m_Hook.Reset();
+  m_WasDisabled = true;
+}
 
 void Animator::SetController(ControllerPtr controller) {
   m_Controller = std::move(controller);

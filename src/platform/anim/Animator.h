@@ -27,6 +27,9 @@ class Animator : public Component {
  public:
   float speed = 1;
   bool unscaledTime = false;  // interface figures that play while the game is frozen
+  // A pooled character comes back fresh: switched on again, an animator starts over in its
+  // default state with its parameters at their defaults, unless it keeps its state.
+  bool keepStateOnDisable = false;
 
   void SetController(ControllerPtr controller);
   const ControllerPtr& Controller() const { return m_Controller; }
@@ -80,6 +83,7 @@ class Animator : public Component {
   int m_StateIndex = -1;
   float m_Time = 0;
   bool m_JustEntered = false;
+  bool m_WasDisabled = false;
   mutable std::set<std::string> m_Warned;
   Subscription m_Hook;
 };

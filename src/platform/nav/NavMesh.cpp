@@ -78,8 +78,44 @@ void NavMesh::AddFloorTriangles(const std::vector<glm::vec3>& points) {
 }
 
 void NavMesh::AddFloorPolygon(const std::vector<glm::vec3>& corners) {
+  // Ear clipping on the floor plane, so that L-shaped and other concave rooms come out right.
+  const size_t n = corners.size();
+  if (n < 3) return;
+  auto cross = [](glm::vec3 a, glm::vec3 b, glm::vec3 c) { return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x); };
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec3 &a = corners[i], &b = corners[(i + 1) % n];
+    area += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+  }
+  std::vector<size_t> ring(n);
+  for (size_t i = 0; i < n; ++i) ring[i] = area >= 0 ? i : n - 1 - i;
   std::vector<glm::vec3> tris;
-  for (size_t i = 1; i + 1 < corners.size(); ++i) tris.insert(tris.end(), {corners[0], corners[i], corners[i + 1]});
+  auto inside = [&](glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return cross(a, b, p) > 0 && cross(b, c, p) > 0 && cross(c, a, p) > 0;
+  };
+  while (ring.size() > 3) {
+    bool clipped = false;
+    for (size_t i = 0; i < ring.size() && !clipped; ++i) {
+      const size_t ip = ring[(i + ring.size() - 1) % ring.size()], ic = ring[i], in = ring[(i + 1) % ring.size()];
+      const glm::vec3 &a = corners[ip], &b = corners[ic], &c = corners[in];
+      if (cross(a, b, c) <= 0) continue;  // a reflex corner is no ear
+      bool empty = true;
+      for (size_t k : ring)
+        if (k != ip && k != ic && k != in && inside(corners[k], a, b, c)) {
+          empty = false;
+          break;
+        }
+      if (!empty) continue;
+      tris.insert(tris.end(), {a, b, c});
+      ring.erase(ring.begin() + static_cast<long>(i));
+      clipped = true;
+    }
+    if (!clipped) {
+      Log::Warning("Navigation mesh: a floor polygon crosses itself; part of it is left out.");
+      break;
+    }
+  }
+  if (ring.size() == 3) tris.insert(tris.end(), {corners[ring[0]], corners[ring[1]], corners[ring[2]]});
   AddFloorTriangles(tris);
 }
 

@@ -55,7 +55,8 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Floors: flat walkable shapes. Polygons are convex, corners in order.
+  // Floors: flat walkable shapes. A polygon is simple (its edges do not cross), convex or not,
+  // corners in order either way round.
   void AddFloorRect(glm::vec3 center, glm::vec2 size);
   void AddFloorPolygon(const std::vector<glm::vec3>& corners);
   // Floor triangles of any shape (three points each).
