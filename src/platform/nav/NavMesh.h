@@ -94,11 +94,15 @@ class NavMesh {
   // Slides from a point by a move, along the mesh edge where the move would leave it.
   glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 move) const;
 
+
+ private:
+  // Detour itself stays behind this header: only the crowd service and its agents reach it.
+  friend class Navigation;
+  friend class NavAgent;
   dtNavMesh* Detour() const { return m_Mesh; }
   dtNavMeshQuery* Query() const { return m_Query; }
   const dtQueryFilter& Filter() const { return *m_Filter; }
 
- private:
   using Tile = std::pair<int, int>;
   struct TileData {
     int tx = 0, tz = 0;
