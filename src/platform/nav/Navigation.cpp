@@ -210,7 +210,18 @@ void Navigation::Step(float dt) {
       a->Warp(a->GetTransform().Position());
     Apply(*a);
   }
+  // Agents that others may not shove keep where they stood before the crowd moved.
+  std::vector<std::pair<NavAgent*, glm::vec3>> held;
+  for (NavAgent* a : NavAgent::Enabled())
+    if (a->m_Nav == this && a->m_Index >= 0 && !a->pushedByOthers && !a->m_HasDestination)
+      held.emplace_back(a, a->Position());
   if (dt > 0) m_Crowd->update(dt, nullptr);
+  for (auto& [a, at] : held) {
+    dtCrowdAgent* ag = m_Crowd->getEditableAgent(a->m_Index);
+    ag->corridor.movePosition(&at.x, m_Mesh.Query(), &m_Mesh.Filter());
+    std::memcpy(ag->npos, ag->corridor.getPos(), sizeof(ag->npos));
+    std::memset(ag->vel, 0, sizeof(ag->vel));
+  }
   for (NavAgent* a : NavAgent::Enabled())
     if (a->m_Nav == this && a->m_Index >= 0) WriteBack(*a, dt);
 }

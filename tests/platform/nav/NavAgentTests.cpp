@@ -106,6 +106,25 @@ TEST_F(NavAgentTest, AgentsWalkingTowardsEachOtherPassWithoutOverlapping) {
   EXPECT_LT(glm::length(b.GetTransform().Position() - glm::vec3(-6, 0, 5)), 0.3f);
 }
 
+TEST_F(NavAgentTest, APlayerThatOthersMayNotShoveHoldsItsGround) {
+  struct Case {
+    bool pushable;
+    bool playerMoves;
+  };
+  for (Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.pushable ? "pushable" : "holds its ground");
+    NavAgent& player = Walker("Player", {0, 0, 5});
+    player.pushedByOthers = c.pushable;
+    NavAgent& customer = Walker("Customer", {0.2f, 0, 5});  // spawned overlapping the player
+    Frames(30);
+    EXPECT_EQ(glm::length(player.GetTransform().Position() - glm::vec3(0, 0, 5)) > 0.05f, c.playerMoves);
+    EXPECT_GT(glm::length(customer.GetTransform().Position() - player.GetTransform().Position()), 0.5f)
+        << "the two are apart either way";
+    engine.DestroyNow(player.Object());
+    engine.DestroyNow(customer.Object());
+  }
+}
+
 TEST_F(NavAgentTest, WarpDisableAndOutsideMovesPlaceTheAgent) {
   NavAgent& a = Walker("Customer", {-6, 0, -6});
   EXPECT_EQ(nav.AgentCount(), 1);
