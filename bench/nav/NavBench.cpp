@@ -1,5 +1,6 @@
 // Navigation figures: one crowd frame, rebuilding the tiles under a new machine, a whole build.
-// Builds use worker threads inside the call, so their figures are wall-clock time.
+// Builds use worker threads inside the call: read the Time column (wall clock), not CPU (this
+// thread only).
 #include <benchmark/benchmark.h>
 
 #include "GymLayout.h"
@@ -21,7 +22,7 @@ void BM_NavFullBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(mesh.Build());
   }
 }
-BENCHMARK(BM_NavFullBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavFullBuild)->Unit(benchmark::kMillisecond);
 
 // A 2 x 2 m machine is built; the mesh rebuilds the tiles it touches. Centred on a tile corner it
 // touches four tiles, the most a machine of that size can.
@@ -46,10 +47,10 @@ void BM_NavTileRebuild(benchmark::State& state) {
   // Tiles are 6.4 m from the gym's corner at (-20, -20): (5.6, 5.6) is a tile corner.
   RebuildUnderMachine(state, {5.6f, 0.75f, 5.6f});
 }
-BENCHMARK(BM_NavTileRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavTileRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_NavTileRebuildInsideOneTile(benchmark::State& state) { RebuildUnderMachine(state, {8.8f, 0.75f, 8.8f}); }
-BENCHMARK(BM_NavTileRebuildInsideOneTile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NavTileRebuildInsideOneTile)->Unit(benchmark::kMillisecond);
 
 class Walker : public Component {};
 
