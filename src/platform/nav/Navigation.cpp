@@ -161,6 +161,11 @@ void Navigation::Apply(NavAgent& a) {
   const bool avoid = ag->nneis > 0;
   if (avoid != ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0))
     ag->params.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
+  // Straightening the path by line of sight every fourth step, agents taking turns, walks the
+  // same lines for a quarter of the ray casts.
+  const bool straighten = (m_Steps + static_cast<unsigned>(a.m_Index)) % 4 == 0;
+  if (straighten != ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) != 0))
+    ag->params.updateFlags ^= DT_CROWD_OPTIMIZE_VIS;
   if (a.isStopped) {
     if (!a.m_AppliedStop) m_Crowd->resetMoveTarget(a.m_Index);
     a.m_AppliedStop = true;
@@ -201,6 +206,7 @@ void Navigation::AdoptObstacles() {
 void Navigation::Step(float dt) {
   AdoptObstacles();
   if (!EnsureCrowd()) return;
+  ++m_Steps;
   for (NavAgent* a : NavAgent::Enabled()) {
     if (a->m_Index < 0 || a->m_Nav != this) {
       Admit(*a);

@@ -7,6 +7,7 @@
 // Obstacles come from NavObstacle components (or NavMesh::AddObstacle directly). Rebuilding
 // tiles of the mesh (NavMesh::RebuildChangedTiles) is safe at any time: agents on a changed tile
 // find their way again at the next step.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,5 +54,6 @@ class Navigation {
   int m_MaxAgents;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> m_Crowd;
   std::uint32_t m_CrowdGeneration = 0;
+  unsigned m_Steps = 0;
   Subscription m_Hook;
 };
