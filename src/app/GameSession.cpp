@@ -22,6 +22,9 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();
+  m_Tweens = std::make_unique<Tweens>(*m_Engine);
+  m_Physics = std::make_unique<PhysicsWorld>(*m_Engine);
+  m_Navigation = std::make_unique<Navigation>(*m_Engine);
   AudioSettings audio;
   audio.headless = !audioDevice;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
@@ -29,6 +32,9 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
 }
 
 GameSession::~GameSession() {
+  m_Navigation.reset();
+  m_Physics.reset();
+  m_Tweens.reset();
   m_Engine.reset();
   m_Audio.reset();
   PreferenceStore::SetCurrent(nullptr);

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/Tweens.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/data/PreferenceStore.h"
 
@@ -23,5 +26,9 @@ class GameSession {
  private:
   PreferenceStore m_Store;
   std::unique_ptr<Engine> m_Engine;
+  // The engine's services: tweens, trigger contacts, navigation, sound.
+  std::unique_ptr<Tweens> m_Tweens;
+  std::unique_ptr<PhysicsWorld> m_Physics;
+  std::unique_ptr<Navigation> m_Navigation;
   std::unique_ptr<AudioEngine> m_Audio;
 };
