@@ -49,13 +49,13 @@ Button& SettingsButton(Scene& s, SceneObject& root) {
 // One row of the options window: an icon, its name and a sliding switch.
 Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const char* caption, float y,
                   glm::vec4 iconColor, void (*icon)(Scene&, SceneObject&, glm::vec4)) {
-  SceneObject& row = Picture(s, name + "Row", window, {0.5f, 0.5f}, {0, y}, {660, 132}, C::kRow, "").Object();
-  Picture(s, "IconShadow", row, {0.5f, 0.5f}, {-250, -5}, {100, 100}, C::kShadow, "circle");
-  SceneObject& badge = Picture(s, "Icon", row, {0.5f, 0.5f}, {-250, 0}, {100, 100}, iconColor, "circle").Object();
+  SceneObject& row = Picture(s, name + "Row", window, {0.5f, 0.5f}, {0, y}, {640, 124}, C::kWhite, "").Object();
+  Picture(s, "IconShadow", row, {0.5f, 0.5f}, {-240, -5}, {96, 96}, C::kShadow, "circle");
+  SceneObject& badge = Picture(s, "Icon", row, {0.5f, 0.5f}, {-240, 0}, {96, 96}, iconColor, "circle").Object();
   icon(s, badge, C::kWhite);
-  Caption(s, "Name", row, {-30, 0}, {300, 80}, caption, 46, C::kInk, Text::Align::Left);
-  Picture(s, name + "Well", row, {0.5f, 0.5f}, {215, -4}, {184, 88}, C::kShadow, "pill");
-  SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {215, 0}, {184, 88}, C::kGreen, "pill").Object();
+  Caption(s, "Name", row, {-24, 0}, {300, 80}, caption, 46, C::kInk, Text::Align::Left);
+  Picture(s, name + "Well", row, {0.5f, 0.5f}, {205, -4}, {184, 88}, C::kShadow, "pill");
+  SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {205, 0}, {184, 88}, C::kGreen, "pill").Object();
   Caption(s, "State", track, {-36, 0}, {90, 60}, "ON", 32, C::kWhite);
   SceneObject& knob = Picture(s, "Knob", track, {0.5f, 0.5f}, {46, 0}, {72, 72}, C::kWhite, "circle").Object();
   Picture(s, "KnobDot", knob, {0.5f, 0.5f}, {0, 0}, {26, 26}, C::kRow, "circle");
@@ -81,18 +81,18 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
   auto& group = dim.AddComponent<CanvasGroup>();
   dim.SetActive(false);
 
-  SceneObject& window = Box(s, "OptionsWindow", root, {0.5f, 0.5f}, {0, -20}, {780, 860});
+  SceneObject& window = Box(s, "OptionsWindow", root, {0.5f, 0.5f}, {0, -30}, {760, 700});
   AddPanelSounds(window);
-  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {780, 860}, C::kShadow, "");
-  Picture(s, "Face", window, {0.5f, 0.5f}, {0, 0}, {780, 860}, C::kWhite, "");
-  Picture(s, "Band", window, {0.5f, 0.5f}, {0, 300}, {700, 120}, {0.9f, 0.93f, 1.0f, 1}, "pill");
-  TitleRibbon(s, window, "SETTINGS", 430, C::kBlue);
-  Button& close = CloseButton(s, window, {360, 400});
+  RoundedRect(s, "Shadow", window, {0, -18}, {760, 700}, C::kShadow, 56);
+  RoundedRect(s, "Face", window, {0, 0}, {760, 700}, C::kWhite, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {704, 540}, {0.91f, 0.93f, 0.99f, 1}, 40);
+  TitleRibbon(s, window, "SETTINGS", 350, C::kBlue);
+  Button& close = CloseButton(s, window, {352, 320});
   Button& sound = SwitchRow(s, window, "Sound", "SOUND", 150, C::kBlue, &SpeakerIcon);
-  Button& music = SwitchRow(s, window, "Music", "MUSIC", -10, C::kPurple, &NoteIcon);
-  Button& haptic = SwitchRow(s, window, "Haptic", "VIBRATION", -170, C::kYellow,
+  Button& music = SwitchRow(s, window, "Music", "MUSIC", 0, C::kPurple, &NoteIcon);
+  Button& haptic = SwitchRow(s, window, "Haptic", "VIBRATION", -150, C::kYellow,
                              [](Scene& sc, SceneObject& p, glm::vec4 c) { PhoneIcon(sc, p, c, C::kYellow); });
-  Caption(s, "Footer", window, {0, -330}, {700, 60}, "Your choices are saved on this device", 32, C::kSoftInk);
+  Caption(s, "Footer", window, {0, -272}, {700, 60}, "Your choices are saved on this device", 30, C::kSoftInk);
   window.SetActive(false);
 
   // How a switch looks on and off; never shown themselves.
@@ -114,27 +114,28 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
 // A wide developer button with a soft shadow; its face is recoloured by its switch.
 Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, float y, glm::vec4 color,
                         const char* caption, Text** text) {
-  Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 10}, {620, 116}, {0, 0, 0, 0.3f}, "pill");
-  SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {620, 116}, color, "pill").Object();
-  Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 24}, {560, 36}, {1, 1, 1, 0.14f}, "pill");
+  Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 10}, {600, 110}, {0, 0, 0, 0.3f}, "pill");
+  SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {600, 110}, color, "pill").Object();
+  Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 22}, {540, 34}, {1, 1, 1, 0.14f}, "pill");
   Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, caption, 42, C::kWhite);
   if (text) *text = &t;
   return face.AddComponent<Button>();
 }
 
 void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
-  SceneObject& window = Box(s, "DeveloperWindow", root, {0.5f, 0.5f}, {0, -20}, {760, 820});
+  SceneObject& window = Box(s, "DeveloperWindow", root, {0.5f, 0.5f}, {0, -30}, {720, 700});
   AddPanelSounds(window);
-  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {760, 820}, {0, 0, 0, 0.35f}, "");
-  Picture(s, "Face", window, {0.5f, 0.5f}, {0, 0}, {760, 820}, {0.13f, 0.15f, 0.28f, 0.97f}, "");
-  TitleRibbon(s, window, "DEVELOPER", 410, C::kYellow);
-  Caption(s, "Hint", window, {0, 270}, {700, 60}, "SPACE shows and hides this panel", 32, {0.72f, 0.75f, 0.92f, 1});
+  RoundedRect(s, "Shadow", window, {0, -18}, {720, 700}, {0, 0, 0, 0.32f}, 56);
+  RoundedRect(s, "Face", window, {0, 0}, {720, 700}, {0.13f, 0.15f, 0.28f, 1}, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {664, 540}, {0.18f, 0.2f, 0.36f, 1}, 40);
+  TitleRibbon(s, window, "DEVELOPER", 350, C::kYellow);
+  Caption(s, "Hint", window, {0, 196}, {640, 50}, "SPACE shows and hides this panel", 28, {0.72f, 0.75f, 0.92f, 1});
   Text* ads = nullptr;
   Text* speed = nullptr;
-  Button& adsButton = DeveloperButton(s, window, "NoAds", 130, C::kGreen, "ADS ON", &ads);
-  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -40, C::kCoral, "RELEASE DAY MODE OFF", &speed);
-  Button& palette = DeveloperButton(s, window, "Pallete", -210, C::kPurple, "NEXT PALETTE", nullptr);
-  Caption(s, "Footer", window, {0, -330}, {700, 60}, "Switches are saved with the game", 30, {0.62f, 0.65f, 0.84f, 1});
+  Button& adsButton = DeveloperButton(s, window, "NoAds", 90, C::kGreen, "ADS ON", &ads);
+  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -50, C::kCoral, "RELEASE DAY MODE OFF", &speed);
+  Button& palette = DeveloperButton(s, window, "Pallete", -190, C::kPurple, "NEXT PALETTE", nullptr);
+  Caption(s, "Footer", window, {0, -272}, {640, 50}, "Switches are saved with the game", 28, {0.62f, 0.65f, 0.84f, 1});
   window.SetActive(false);
 
   panel.m_ButtonNoAds = &adsButton;

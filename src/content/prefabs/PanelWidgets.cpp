@@ -58,6 +58,20 @@ Image& RaisedFace(Scene& s, const std::string& name, SceneObject& parent, glm::v
   return face;
 }
 
+SceneObject& RoundedRect(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
+                         glm::vec4 color, float radius) {
+  SceneObject& box = Box(s, name, parent, {0.5f, 0.5f}, position, size);
+  const float r = std::min(radius, std::min(size.x, size.y) * 0.5f);
+  const glm::vec2 half = size * 0.5f;
+  Picture(s, "Middle", box, {0.5f, 0.5f}, {0, 0}, {size.x, size.y - 2 * r}, color, "square");
+  Picture(s, "Top", box, {0.5f, 0.5f}, {0, half.y - r * 0.5f}, {size.x - 2 * r, r}, color, "square");
+  Picture(s, "Bottom", box, {0.5f, 0.5f}, {0, -half.y + r * 0.5f}, {size.x - 2 * r, r}, color, "square");
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f})
+      Picture(s, "Corner", box, {0.5f, 0.5f}, {x * (half.x - r), y * (half.y - r)}, {2 * r, 2 * r}, color, "circle");
+  return box;
+}
+
 void SpeakerIcon(Scene& s, SceneObject& parent, glm::vec4 color) {
   Picture(s, "Body", parent, {0.5f, 0.5f}, {-16, 0}, {18, 24}, color, "square");
   Picture(s, "Cone", parent, {0.5f, 0.5f}, {-2, 0}, {14, 44}, color, "pill");

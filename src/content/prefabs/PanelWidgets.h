@@ -44,6 +44,11 @@ SceneObject& Fill(Scene& s, const std::string& name, SceneObject& parent);
 Image& RaisedFace(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
                   glm::vec4 color, const std::string& sprite, float depth = 10);
 
+// A panel with corners of a chosen radius (the painter rounds plain panels by their size, which is
+// too round for a tall window): a cross of bars and a circle in each corner.
+SceneObject& RoundedRect(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
+                         glm::vec4 color, float radius);
+
 // Icons for the switches, drawn inside a parent (about 100 x 100).
 void SpeakerIcon(Scene& s, SceneObject& parent, glm::vec4 color);
 void NoteIcon(Scene& s, SceneObject& parent, glm::vec4 color);
