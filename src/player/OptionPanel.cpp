@@ -51,6 +51,8 @@ void OptionPanel::ActivatePanel() {
   SetBackgroundShown(true);
   window->SetActive(true);
   SetStickEnabled(false);
+  // The settings button stands under the dim; a tap on it must not pop the open window again.
+  if (Button* opener = m_SettingButton.Get()) opener->interactable = false;
   // The pop and the fade run on real time, so they look the same in the fast-forward mode.
   Transform& t = window->GetTransform();
   const bool tweening = Tweens::Current() != nullptr;
@@ -68,6 +70,7 @@ void OptionPanel::DiActivatePanel() {
   if (SceneObject* window = m_OptionPanel.Get()) window->SetActive(false);
   SetBackgroundShown(false);
   SetStickEnabled(true);
+  if (Button* opener = m_SettingButton.Get()) opener->interactable = true;
 }
 
 void OptionPanel::SetBackgroundShown(bool shown) {

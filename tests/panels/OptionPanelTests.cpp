@@ -42,10 +42,17 @@ TEST_F(OptionPanelTest, TheWindowPopsTheSameInTheFastForwardMode) {
   EXPECT_FALSE(Tweens::IsTweening(run->panels->Find("OptionsWindow")->GetTransform()));
 }
 
-TEST_F(OptionPanelTest, OpeningAgainWhilePoppingStartsThePopOver) {
+TEST_F(OptionPanelTest, TheSettingsButtonUnderTheDimTakesNoTapsWhileTheWindowIsOpen) {
   SettingsButton().Press();
+  run->Seconds(0.6);
+  SettingsButton().Press();
+  EXPECT_NEAR(run->panels->Find("OptionsWindow")->GetTransform().LocalScale().x, 1, 1e-4);
+  Find<Button>("OptionsWindow/Close")->Press();
+  EXPECT_TRUE(SettingsButton().interactable);
+  // Opened by code while popping, the window starts its pop over.
+  run->options->ActivatePanel();
   run->Seconds(0.2);
-  SettingsButton().Press();  // the settings button stays pressable under the dim
+  run->options->ActivatePanel();
   EXPECT_EQ(run->panels->Find("OptionsWindow")->GetTransform().LocalScale(), glm::vec3(0));
   run->Seconds(0.6);
   EXPECT_NEAR(run->panels->Find("OptionsWindow")->GetTransform().LocalScale().x, 1, 1e-4);
