@@ -83,7 +83,7 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
 
   SceneObject& window = Box(s, "OptionsWindow", root, {0.5f, 0.5f}, {0, -30}, {760, 700});
   AddPanelSounds(window);
-  RoundedRect(s, "Shadow", window, {0, -18}, {760, 700}, C::kShadow, 56);
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 700}, C::kShadow, "");
   RoundedRect(s, "Face", window, {0, 0}, {760, 700}, C::kWhite, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {704, 540}, {0.91f, 0.93f, 0.99f, 1}, 40);
   TitleRibbon(s, window, "SETTINGS", 350, C::kBlue);
@@ -114,9 +114,9 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
 // A wide developer button with a soft shadow; its face is recoloured by its switch.
 Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, float y, glm::vec4 color,
                         const char* caption, Text** text) {
-  Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 10}, {600, 110}, {0, 0, 0, 0.3f}, "pill");
-  SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {600, 110}, color, "pill").Object();
-  Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 22}, {540, 34}, {1, 1, 1, 0.14f}, "pill");
+  Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 9}, {600, 100}, {0, 0, 0, 0.3f}, "pill");
+  SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {600, 100}, color, "pill").Object();
+  Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 20}, {540, 30}, {1, 1, 1, 0.14f}, "pill");
   Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, caption, 42, C::kWhite);
   if (text) *text = &t;
   return face.AddComponent<Button>();
@@ -125,17 +125,17 @@ Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, 
 void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
   SceneObject& window = Box(s, "DeveloperWindow", root, {0.5f, 0.5f}, {0, -30}, {720, 700});
   AddPanelSounds(window);
-  RoundedRect(s, "Shadow", window, {0, -18}, {720, 700}, {0, 0, 0, 0.32f}, 56);
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {700, 700}, {0, 0, 0, 0.32f}, "");
   RoundedRect(s, "Face", window, {0, 0}, {720, 700}, {0.13f, 0.15f, 0.28f, 1}, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {664, 540}, {0.18f, 0.2f, 0.36f, 1}, 40);
   TitleRibbon(s, window, "DEVELOPER", 350, C::kYellow);
-  Caption(s, "Hint", window, {0, 196}, {640, 50}, "SPACE shows and hides this panel", 28, {0.72f, 0.75f, 0.92f, 1});
+  Caption(s, "Hint", window, {0, 200}, {640, 50}, "SPACE shows and hides this panel", 28, {0.72f, 0.75f, 0.92f, 1});
   Text* ads = nullptr;
   Text* speed = nullptr;
-  Button& adsButton = DeveloperButton(s, window, "NoAds", 90, C::kGreen, "ADS ON", &ads);
-  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -50, C::kCoral, "RELEASE DAY MODE OFF", &speed);
-  Button& palette = DeveloperButton(s, window, "Pallete", -190, C::kPurple, "NEXT PALETTE", nullptr);
-  Caption(s, "Footer", window, {0, -272}, {640, 50}, "Switches are saved with the game", 28, {0.62f, 0.65f, 0.84f, 1});
+  Button& adsButton = DeveloperButton(s, window, "NoAds", 104, C::kGreen, "ADS ON", &ads);
+  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -26, C::kCoral, "RELEASE DAY MODE OFF", &speed);
+  Button& palette = DeveloperButton(s, window, "Pallete", -156, C::kPurple, "NEXT PALETTE", nullptr);
+  Caption(s, "Footer", window, {0, -258}, {640, 50}, "Switches are saved with the game", 28, {0.62f, 0.65f, 0.84f, 1});
   window.SetActive(false);
 
   panel.m_ButtonNoAds = &adsButton;
