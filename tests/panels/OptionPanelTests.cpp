@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "panels/PanelFixture.h"
 
 namespace {
 
 using OptionPanelTest = PanelFixture;
+
+// The names of the clips the flat sources play now.
+std::set<std::string> PlayingClips(const AudioManager& manager) {
+  std::set<std::string> names;
+  for (AudioSource* s : manager.audioSources)
+    if (s->IsPlaying() && s->Clip()) names.insert(s->Clip()->Name());
+  return names;
+}
 
 TEST_F(OptionPanelTest, TheSettingsButtonPopsTheWindowInOverAFadingDimAndLocksTheStick) {
   SceneObject& window = *run->panels->Find("OptionsWindow");
@@ -16,6 +26,8 @@ TEST_F(OptionPanelTest, TheSettingsButtonPopsTheWindowInOverAFadingDimAndLocksTh
   EXPECT_FALSE(run->stick->IsEnabled());
   EXPECT_EQ(window.GetTransform().LocalScale(), glm::vec3(0));
   EXPECT_EQ(dim.alpha, 0);
+  run->Frames(1);
+  EXPECT_TRUE(PlayingClips(*run->manager).count("ui_open"));
   run->Seconds(0.25);
   EXPECT_NEAR(dim.alpha, 1, 1e-4);
   run->Seconds(0.3);
@@ -28,6 +40,8 @@ TEST_F(OptionPanelTest, TheSettingsButtonPopsTheWindowInOverAFadingDimAndLocksTh
   EXPECT_FALSE(window.ActiveSelf());
   EXPECT_FALSE(dim.Object().ActiveSelf());
   EXPECT_TRUE(run->stick->IsEnabled());
+  run->Frames(1);
+  EXPECT_TRUE(PlayingClips(*run->manager).count("ui_close"));
   run->Seconds(1.1);
   EXPECT_NEAR(run->Mixer("UiFilter"), 22000, 1);
 }

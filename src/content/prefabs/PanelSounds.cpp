@@ -34,17 +34,17 @@ std::shared_ptr<SoundEffect> Effect(std::shared_ptr<AudioClip> clip) {
   e->volume = 0.7f;
   e->maxConcurrentSounds = 1;
   e->concurrentLimit = SoundEffect::ConcurrentLimit::RestartOldest;
-  e->minDelay = 0.05f;
+  e->minDelay = 0;  // the player's own taps pace them; a new one cuts the last short
   return e;
 }
 }  // namespace
 
 std::shared_ptr<SoundEffect> PanelSounds::Open() {
-  static const std::shared_ptr<SoundEffect> open = Effect(Pop("ui_open", 520, 1040, 0.16));
-  return open;
+  static const std::shared_ptr<AudioClip> clip = Pop("ui_open", 520, 1040, 0.16);
+  return Effect(clip);
 }
 
 std::shared_ptr<SoundEffect> PanelSounds::Close() {
-  static const std::shared_ptr<SoundEffect> close = Effect(Pop("ui_close", 880, 440, 0.14));
-  return close;
+  static const std::shared_ptr<AudioClip> clip = Pop("ui_close", 880, 440, 0.14);
+  return Effect(clip);
 }

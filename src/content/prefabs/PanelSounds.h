@@ -6,7 +6,8 @@
 class SoundEffect;
 
 namespace PanelSounds {
-// The same two effects for every panel of the run (their play rules are shared).
+// A new effect on each call (an effect keeps its last play time, which belongs to one run); the
+// clips are made once.
 std::shared_ptr<SoundEffect> Open();
 std::shared_ptr<SoundEffect> Close();
 }  // namespace PanelSounds
