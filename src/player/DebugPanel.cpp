@@ -1,5 +1,7 @@
 #include "player/DebugPanel.h"
 
+#include <string>
+
 #include "core/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -27,6 +29,7 @@ void DebugPanel::OnDisabled() {
 void DebugPanel::OnStart() {
   ChangeStateNoAds();
   ChangeProjectTimeIncrease();
+  ShowPalleteNumber();
 }
 
 void DebugPanel::OnFrame() {
@@ -68,6 +71,14 @@ void DebugPanel::ButtonChangePalleteGame() {
   ++m_PalleteIndex;
   if (m_PalleteIndex < 0 || m_PalleteIndex >= int(m_Textures.size())) m_PalleteIndex = 0;
   PalleteColorChange::Apply(m_Textures, m_PalleteIndex, m_ColorPalateMaterial.get(), m_GroundMaterial.get());
+  ShowPalleteNumber();
+}
+
+void DebugPanel::ShowPalleteNumber() {
+  Text* t = m_PalleteText.Get();
+  if (!t) return;
+  t->text = m_Textures.empty() ? "NO PALETTES"
+                               : "PALETTE " + std::to_string(m_PalleteIndex + 1) + " OF " + std::to_string(m_Textures.size());
 }
 
 void DebugPanel::Paint(Button* button, bool green) {

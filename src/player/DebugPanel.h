@@ -43,6 +43,7 @@ class DebugPanel : public Component {
   Ref<Text> m_IncreaseProjectSpeedText;
   Ref<Button> m_ButtonChangePallete;
   Ref<SceneObject> m_Panel;  // the window the developer key shows
+  Ref<Text> m_PalleteText;   // which palette is shown, "PALETTE 2 OF 4"
   std::shared_ptr<Material> m_ColorPalateMaterial;
   std::shared_ptr<Material> m_GroundMaterial;
   int m_PalleteIndex = 0;
@@ -56,6 +57,7 @@ class DebugPanel : public Component {
     v("m_IncreaseProjectSpeedText", m_IncreaseProjectSpeedText);
     v("m_ButtonChangePallete", m_ButtonChangePallete);
     v("m_Panel", m_Panel);
+    v("m_PalleteText", m_PalleteText);
     v("m_PalleteIndex", m_PalleteIndex);
   }
 
@@ -67,6 +69,7 @@ class DebugPanel : public Component {
 
  private:
   static void Paint(Button* button, bool green);
+  void ShowPalleteNumber();
 
   Subscription m_OnAds, m_OnTime, m_OnPallete;
 };

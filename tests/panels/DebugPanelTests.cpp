@@ -86,6 +86,7 @@ TEST_F(PaletteFixture, TheNextPaletteButtonStepsThroughThePalettesAndWrapsAround
     EXPECT_EQ(palette->MainTexture()->Width() - 20, Shown());
   }
   EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 1}));
+  EXPECT_EQ(Find<Text>("DeveloperWindow/PalleteNumber")->text, "PALETTE 2 OF 3");
 }
 
 TEST_F(PaletteFixture, APaletteIndexOutOfRangeOrNoPalettesAtAllNeverFails) {

@@ -135,7 +135,7 @@ void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
   Button& adsButton = DeveloperButton(s, window, "NoAds", 104, C::kGreen, "ADS ON", &ads);
   Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -26, C::kCoral, "RELEASE DAY MODE OFF", &speed);
   Button& palette = DeveloperButton(s, window, "Pallete", -156, C::kPurple, "NEXT PALETTE", nullptr);
-  Caption(s, "Footer", window, {0, -258}, {640, 50}, "Switches are saved with the game", 28, {0.62f, 0.65f, 0.84f, 1});
+  Text& number = Caption(s, "PalleteNumber", window, {0, -248}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1});
   window.SetActive(false);
 
   panel.m_ButtonNoAds = &adsButton;
@@ -144,6 +144,7 @@ void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
   panel.m_IncreaseProjectSpeedText = speed;
   panel.m_ButtonChangePallete = &palette;
   panel.m_Panel = &window;
+  panel.m_PalleteText = &number;
 }
 }  // namespace
 
