@@ -64,8 +64,9 @@ SceneObject& RoundedRect(Scene& s, const std::string& name, SceneObject& parent,
   const float r = std::min(radius, std::min(size.x, size.y) * 0.5f);
   const glm::vec2 half = size * 0.5f;
   Picture(s, "Middle", box, {0.5f, 0.5f}, {0, 0}, {size.x, size.y - 2 * r}, color, "square");
-  Picture(s, "Top", box, {0.5f, 0.5f}, {0, half.y - r * 0.5f}, {size.x - 2 * r, r}, color, "square");
-  Picture(s, "Bottom", box, {0.5f, 0.5f}, {0, -half.y + r * 0.5f}, {size.x - 2 * r, r}, color, "square");
+  // The bands reach a little into the middle so no seam shows while the window is scaled.
+  Picture(s, "Top", box, {0.5f, 0.5f}, {0, half.y - r * 0.5f - 1}, {size.x - 2 * r, r + 2}, color, "square");
+  Picture(s, "Bottom", box, {0.5f, 0.5f}, {0, -half.y + r * 0.5f + 1}, {size.x - 2 * r, r + 2}, color, "square");
   for (float x : {-1.0f, 1.0f})
     for (float y : {-1.0f, 1.0f})
       Picture(s, "Corner", box, {0.5f, 0.5f}, {x * (half.x - r), y * (half.y - r)}, {2 * r, 2 * r}, color, "circle");

@@ -45,7 +45,8 @@ Image& RaisedFace(Scene& s, const std::string& name, SceneObject& parent, glm::v
                   glm::vec4 color, const std::string& sprite, float depth = 10);
 
 // A panel with corners of a chosen radius (the painter rounds plain panels by their size, which is
-// too round for a tall window): a cross of bars and a circle in each corner.
+// too round for a tall window): a cross of bars and a circle in each corner. The pieces overlap, so
+// it is for opaque colours.
 SceneObject& RoundedRect(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
                          glm::vec4 color, float radius);
 
