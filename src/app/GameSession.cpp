@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "audio/The.h"
+
 #include "content/GameScenes.h"
 #include "core/GameManager.h"
 #include "core/PeristentObjectSpawner.h"
@@ -37,6 +39,7 @@ GameSession::~GameSession() {
   m_Tweens.reset();
   m_Engine.reset();
   m_Audio.reset();
+  The::Sounds.reset();
   PreferenceStore::SetCurrent(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "content/GamePrefabs.h"
 
 #include "content/ComponentTypes.h"
+#include "content/prefabs/PanelPrefabs.h"
 #include "core/Fader.h"
 #include "core/GameManager.h"
 #include "core/Portal.h"
@@ -22,4 +23,5 @@ void GamePrefabs::RegisterAll() {
   ComponentTypes::Register<UIManager>();
   ComponentTypes::Register<Portal>();
   ComponentTypes::Register<SceneLoader>();
+  RegisterPanelPrefabs();
 }

@@ -2,7 +2,7 @@
 // UIButtonScaleAnim: the press feel of a button — it shrinks while held, grows back when the pointer
 // slides off, shrinks again when it comes back, and settles when released. A button that cannot be
 // pressed ignores the pointer.
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
