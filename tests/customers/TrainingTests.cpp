@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "customers/ClientTrainer.h"
+#include "core/GameManager.h"
 #include "customers/VisitFixture.h"
 
 namespace {
 
 class TrainingTest : public VisitFixture {
  protected:
+  TrainingTest() { GameManager::ResetProcessState(); }
   LabelManager& labels = Labels();
   MoneyObjectPool& pool = Pool();
   InteractiveActivitiesManager& registry = Registry();
@@ -53,8 +55,12 @@ TEST_F(TrainingTest, WithThePlayerHelpingTheZoneEndsTheTrainingAtThePlayersNextS
   EXPECT_TRUE(player.IsAddingSpeed());
   EXPECT_FLOAT_EQ(bench.area->ReturnTrainingSpeed(), 0.2f);
   EXPECT_EQ(Icon().sprite, Whistle().m_WhistleSprite);
+  const int asked = Orvale::interstitialRequests;
   EXPECT_TRUE(RunUntil([&] { return !Running(); }, 15.2));
   EXPECT_FALSE(player.IsAddingSpeed());
+  EXPECT_EQ(Orvale::interstitialRequests, asked);
+  Seconds(1.1);
+  EXPECT_EQ(Orvale::interstitialRequests, asked + 1) << "asked a second after the coached training";
   EXPECT_FALSE(bench.area->IsPlayerTrainerCome());
   EXPECT_EQ(bench.tips->ReturnMoneyList().size() >= 2, true) << "a coached customer always tips";
 }

@@ -124,6 +124,19 @@ TEST_F(MoneyTest, TheMoneyBubbleShowsOnThe51stPickup) {
   EXPECT_EQ(c.ReturnSpawnPopUpIndex(), 1);
 }
 
+TEST_F(MoneyTest, FromThe251stPickupOnEveryPickupAsksForAnInterstitialWhenAdsAreAllowed) {
+  CollectMoney& c = Collector({20, 0, 20});
+  Orvale::interstitialRequests = 0;
+  for (int i = 0; i < 250; ++i) c.Collect(Drop({0, 0, 0}, 1));
+  EXPECT_EQ(Orvale::interstitialRequests, 0);
+  c.Collect(Drop({0, 0, 0}, 1));
+  c.Collect(Drop({0, 0, 0}, 1));
+  EXPECT_EQ(Orvale::interstitialRequests, 2);
+  GameManager::m_IsAdShowDisable = true;
+  c.Collect(Drop({0, 0, 0}, 1));
+  EXPECT_EQ(Orvale::interstitialRequests, 2) << "ads switched off";
+}
+
 TEST_F(MoneyTest, IconsBeyondThePoolAreMadeOnDemandAndEveryPickupIsCredited) {
   CollectMoney& c = Collector({20, 0, 20});
   for (int i = 0; i < 130; ++i) c.Collect(Drop({0, 0, 0}, 1));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/VisitFixture.h"
+#include "core/GameManager.h"
 #include "player/Mover.h"
 #include "staff/Fixing.h"
 #include "staff/FixingWrenchActivation.h"
@@ -9,6 +10,7 @@ namespace {
 
 class RepairTest : public VisitFixture {
  protected:
+  RepairTest() { GameManager::ResetProcessState(); }
   LabelManager& labels = Labels();
   InteractiveActivitiesManager& registry = Registry();
   FixingAreaManager& broken = *registry.GetComponent<FixingAreaManager>();
@@ -79,6 +81,9 @@ TEST_F(RepairTest, ThePlayerRepairsInMaxTimeOverTheSpeedAndTheLabelAndIconFollow
   EXPECT_TRUE(bench.fix->ReturnFixLabel()->IsBrokenIconShown()) << "ready for the next breakdown";
   EXPECT_EQ(broken.ReturnBrokenEnvironment(), nullptr);
   EXPECT_FLOAT_EQ(bench.fix->ReturnFixTime(), 0);
+  const int asked = Orvale::interstitialRequests;
+  Seconds(1.1);
+  EXPECT_EQ(Orvale::interstitialRequests, asked + 1) << "the player's repair asks for an interstitial a second later";
 
   // The next breakdown comes after a freshly drawn count and reuses the label.
   const int uses = UsesUntilBroken(bench);
@@ -102,6 +107,9 @@ TEST_F(RepairTest, APlumbersWorkAddsUpButCompletesOnlyWhileThePlayerIsOffTheSpot
   EXPECT_FALSE(bench.fix->IsNeededAiPlumber()) << "the claim is cleared";
   bench.fix->Fixed();
   EXPECT_FALSE(bench.equipment->IsItemUnusuable()) << "completing twice changes nothing";
+  const int asked = Orvale::interstitialRequests;
+  Seconds(2);
+  EXPECT_EQ(Orvale::interstitialRequests, asked) << "never for the plumber's repair";
 }
 
 TEST_F(RepairTest, BrokenSpotsAreListedInTheOrderTheyBroke) {
