@@ -76,13 +76,16 @@ ParticleEmitter& Effect(Scene& s, const std::string& name, SceneObject& parent, 
 }
 
 // A speech bubble: a white rounded sign with a few words, hidden under its holder.
+// The holder grows and shrinks the bubble's root between 0 and 1; the canvas under it keeps the
+// canvas scale.
 SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
-  SceneObject& c = WorldCanvas(s, "Bubble", &holder, {260, 90});
+  SceneObject& root = s.CreateObject("Bubble", &holder);
+  SceneObject& c = WorldCanvas(s, "Canvas", &root, {260, 90});
   Panel(s, "Back", c, {0, 0}, {260, 90}, Color(255, 255, 255, 0.96f), "pill");
   Panel(s, "Tail", c, {-70, -44}, {26, 26}, Color(255, 255, 255, 0.96f), "circle");
   Words(s, "Words", c, {0, 0}, {240, 80}, words, 40, Color(40, 44, 80));
-  c.SetActive(false);
-  return c;
+  root.SetActive(false);
+  return root;
 }
 
 Collider& Zone(SceneObject& o, glm::vec2 size, glm::vec3 center = glm::vec3(0)) {
@@ -147,6 +150,7 @@ SceneObject& BarLabel(Scene& s, SceneObject* parent) {
   SceneObject& icon = Panel(s, "Icon", c, {-92, 0}, {56, 56}, Color(255, 206, 84), "arm");
   SceneObject& broken = Panel(s, "Broken", c, {0, 62}, {58, 58}, Color(255, 90, 80), "broken");
   broken.AddComponent<BrokenImageAnimation>();
+  broken.SetActive(false);  // a repair spot shows it while its machine is broken
   auto& timer = c.AddComponent<CostumerServiceTimer>();
   timer.m_TimerImage = &fillImage;
   auto& training = c.AddComponent<TrainingLabel>();
