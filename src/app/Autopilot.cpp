@@ -36,7 +36,8 @@ void Autopilot::Choose(glm::vec3 player) {
 }
 
 void Autopilot::Frame(float dt) {
-  Mover* mover = m_Engine.FindObjectOfType<Mover>();
+  if (!m_Mover) m_Mover = m_Engine.FindObjectOfType<Mover>();
+  Mover* mover = m_Mover.Get();
   if (!mover) return;
   const glm::vec3 player = mover->GetTransform().Position();
   m_SinceChoice += dt;

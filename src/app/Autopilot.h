@@ -7,7 +7,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Ref.h"
+
 class Engine;
+class Mover;
 
 class Autopilot {
  public:
@@ -36,6 +39,7 @@ class Autopilot {
  private:
   void Choose(glm::vec3 player);
   Engine& m_Engine;
+  Ref<Mover> m_Mover;
   Goal m_Goal;
   bool m_HasGoal = false;
   float m_Stayed = 0, m_Walked = 0, m_SinceChoice = 0;

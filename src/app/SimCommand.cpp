@@ -29,15 +29,29 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Counts what happened by watching the customers' states and the machines' broken flags change.
+// The lists of customers and machines are looked up once a second (pools only grow).
 struct Tally {
   int customersServed = 0, trainingsCompleted = 0, showersTaken = 0, repairs = 0;
   int64_t coinsCollected = 0;
   std::map<const AiController*, AiControllerStates> states;
   std::map<const InteractiveEnvironment*, bool> broken;
+  std::vector<Ref<AiController>> customers;
+  std::vector<Ref<InteractiveEnvironment>> machines;
+  Ref<SaveProgression> wallet;
   int32_t lastMoney = 0;
+  int frames = 0;
 
   void Watch(Engine& engine) {
-    for (AiController* c : engine.FindObjectsOfType<AiController>()) {
+    if (frames++ % 60 == 0) {
+      customers.clear();
+      for (AiController* c : engine.FindObjectsOfType<AiController>(true)) customers.emplace_back(c);
+      machines.clear();
+      for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>(true)) machines.emplace_back(e);
+      if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
+    }
+    for (auto& ref : customers) {
+      AiController* c = ref.Get();
+      if (!c) continue;
       const AiControllerStates now = c->ReturnState();
       auto it = states.find(c);
       const AiControllerStates before = it == states.end() ? AiControllerStates::EnterGym : it->second;
@@ -51,12 +65,14 @@ struct Tally {
       }
       states[c] = now;
     }
-    for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>()) {
+    for (auto& ref : machines) {
+      InteractiveEnvironment* e = ref.Get();
+      if (!e) continue;
       const bool now = e->IsItemUnusuable();
       if (broken[e] && !now) ++repairs;
       broken[e] = now;
     }
-    if (auto* wallet = engine.FindObjectOfType<SaveProgression>()) {
+    if (wallet) {
       const int32_t money = wallet->ReturnMoney();
       if (money > lastMoney) coinsCollected += money - lastMoney;
       lastMoney = money;
@@ -98,7 +114,7 @@ int Commands::Sim(const CommandLine& cl) {
   double wallSeconds = 0;
   int32_t money = 0, levelReached = 1;
   {
-    GameSession session(dataDir, level);
+    GameSession session(dataDir, level, GameSession::Audio::Unmixed);
     Engine& engine = session.GetEngine();
     session.Start();
     for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(kFrame);
