@@ -34,7 +34,11 @@ void PurchareArea::FindReferences() {
   Engine* engine = Engine::Current();
   if (!engine) return;
   if (!m_CameraHolder) m_CameraHolder = engine->FindObjectOfType<CameraHolder>(true);
-  if (!m_LabelManager) m_LabelManager = engine->FindObjectOfType<LabelManager>(true);
+  // A scene may hold several label managers (prices, timers, bars): take one that has this kind.
+  if (!m_LabelManager)
+    for (auto* manager : engine->FindObjectsOfType<LabelManager>(true))
+      for (auto& t : manager->m_PrefebLabels)
+        if (t.kind == m_LabenEnum && !m_LabelManager) m_LabelManager = manager;
   if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>(true);
   if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
   if (!m_IGameProgresion)

@@ -13,7 +13,11 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
 
-void RewardPanel::OnCreated() { FindReferences(); }
+void RewardPanel::OnCreated() {
+  FindReferences();
+  if (m_WatchButton) m_OnWatch = m_WatchButton->onClick.Subscribe([this] { BagRewardButton(); });
+  if (m_CloseButton) m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); });
+}
 
 void RewardPanel::FindReferences() {
   Engine* engine = Engine::Current();

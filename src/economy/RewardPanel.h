@@ -6,8 +6,10 @@
 
 #include "core/CorePorts.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
+class Button;
 class CanvasGroup;
 class GameManager;
 class Joystick;
@@ -40,6 +42,9 @@ class RewardPanel : public Component, public IRewardPanel {
   Ref<SaveProgression> m_SaveProgression;
   Ref<RewardManager> m_RewardManager;
   Ref<GameManager> m_GameManager;
+  // The window's two buttons: watch the video, or close without watching.
+  Ref<Button> m_WatchButton;
+  Ref<Button> m_CloseButton;
 
   template <class V>
   void Visit(V& v) {
@@ -48,6 +53,8 @@ class RewardPanel : public Component, public IRewardPanel {
     v("m_Background", m_Background);
     v("m_RewardText", m_RewardText);
     v("m_FreeButton", m_FreeButton);
+    v("m_WatchButton", m_WatchButton);
+    v("m_CloseButton", m_CloseButton);
   }
 
  protected:
@@ -57,4 +64,5 @@ class RewardPanel : public Component, public IRewardPanel {
   SceneObject& PanelObject() { return m_Panel ? *m_Panel : Object(); }
   void FindReferences();
   void Paid();
+  Subscription m_OnWatch, m_OnClose;
 };
