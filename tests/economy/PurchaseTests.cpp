@@ -115,6 +115,28 @@ TEST_F(PurchaseTest, ManyBundlesInFlightUnlockWithTheLastAndTheLabelNeverGoesNeg
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore + 1);
 }
 
+TEST_F(PurchaseTest, CoinsGoOnlyIntoTheSpotUnderfoot) {
+  PurchareArea& a = MakeSpot("a", {0, 0, 0}, 500);
+  PurchareArea& b = MakeSpot("b", {2, 0, 0}, 500);
+  a.m_PurchareObjectActivated = b.m_PurchareObjectActivated = true;
+  engine.Place(a.Object());
+  engine.Place(b.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 1000;
+  Steps(2);
+  player->GetTransform().SetPosition({1, 0, 0});  // on both; b entered last
+  StepSeconds(0.5);
+  const float paidB = b.m_PaidMoney;
+  EXPECT_GT(paidB, 0);
+  player->GetTransform().SetPosition({-0.5f, 0, 0});  // off b, still on a
+  Steps(1);
+  const float paidA = a.m_PaidMoney;
+  StepSeconds(0.5);
+  EXPECT_EQ(b.m_PaidMoney, paidB) << "nothing goes into a spot the player has left";
+  EXPECT_GT(a.m_PaidMoney, paidA);
+  EXPECT_EQ(Money() + static_cast<int>(a.m_PaidMoney + b.m_PaidMoney), 1000);
+}
+
 TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {
   PurchareArea& spot = StandOnSpot(500, 1000);
   StepSeconds(0.3);
