@@ -28,6 +28,13 @@ constexpr float kBuildDropHeight = 1.35f;
 constexpr float kParticleLift = 2;
 }  // namespace
 
+int PurchareArea::ToCoins(float amount) {
+  if (!(amount == amount)) return 0;
+  if (amount >= 2147483520.0f) return 2147483647;
+  if (amount <= -2147483520.0f) return -2147483647;
+  return static_cast<int>(amount);
+}
+
 void PurchareArea::OnCreated() { FindReferences(); }
 
 void PurchareArea::FindReferences() {

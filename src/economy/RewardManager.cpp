@@ -84,7 +84,7 @@ int RewardManager::ReturnSmallestCost() {
   for (auto& ref : m_PurchareAreas) {
     PurchareArea* spot = ref.Get();
     if (!spot || !spot->Object().ActiveInHierarchy() || spot->m_IsUnlocked || spot->m_IsShowers) continue;
-    const int price = static_cast<int>(spot->m_PurchareCost);
+    const int price = PurchareArea::ToCoins(spot->m_PurchareCost);
     if (cheapest != 0 && price >= cheapest) continue;
     cheapest = price;
   }
@@ -94,7 +94,8 @@ int RewardManager::ReturnSmallestCost() {
 int RewardManager::GetRewardMoneyCount() {
   minimumPurchareCost = ReturnSmallestCost();
   const RemoteGameConfig& config = Orvale::remoteConfig;
-  const int amount = static_cast<int>(config.VideoRewardPriceMultiplaier * static_cast<float>(minimumPurchareCost));
+  const int amount =
+      PurchareArea::ToCoins(config.VideoRewardPriceMultiplaier * static_cast<float>(minimumPurchareCost));
   return std::min(config.VideoRewardMaxPrice, amount);
 }
 

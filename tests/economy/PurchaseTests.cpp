@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "economy/GameProgressionManager.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
@@ -246,6 +248,21 @@ TEST_F(PurchaseTest, AGroupGoesOnOfferWhenItsSpotIsBuilt) {
   EXPECT_TRUE(b.IsPurchareObjectActive());
   EXPECT_EQ(LabelOf(b), "10");
   EXPECT_NE(a.ReturnLabel(), b.ReturnLabel());
+}
+
+TEST_F(PurchaseTest, TheLastLockRequestWinsWhoeverRaisesIt) {
+  engine.Place(MakePlayer({0, 0, 0}));
+  PurchareArea::m_DisableMovement.Invoke();
+  EXPECT_TRUE(controller->IsMovementLocked());
+  GameProgressionManager::m_EnableMovement.Invoke();
+  EXPECT_FALSE(controller->IsMovementLocked());
+}
+
+TEST(PurchasePrice, APriceBeyondTheWalletsRangeStaysAWholeNumberOfCoins) {
+  EXPECT_EQ(PurchareArea::ToCoins(250.9f), 250);
+  EXPECT_EQ(PurchareArea::ToCoins(5e12f), 2147483647);
+  EXPECT_EQ(PurchareArea::ToCoins(-5e12f), -2147483647);
+  EXPECT_EQ(PurchareArea::ToCoins(std::nanf("")), 0);
 }
 
 TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {

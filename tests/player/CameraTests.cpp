@@ -24,7 +24,9 @@ TEST_F(CameraTest, AVisitComesBackToWhereItStartedBeforeTheRigTakesOver) {
     Steps(1);
     if (arrived > 0 && backStarted < 0 && glm::distance(before, rig->GetTransform().Position()) > 1e-5f)
       backStarted = Time::GameTime() - Time::kPhysicsStep;
-    if (rig->IsEnabled()) EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), start), 0, 1e-3);
+    if (rig->IsEnabled()) {
+      EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), start), 0, 1e-3);
+    }
   }
   ASSERT_GT(arrived, 0);
   EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), start), 0, 1e-3);
