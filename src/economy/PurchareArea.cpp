@@ -292,8 +292,10 @@ void PurchareArea::RestoreState(const StateMap& s) {
   PlaceUnlockObject();
   RaiseBuildNavMesh();
   ReleaseLabel();
-  if (!completeNow) return;
+  // The group's own flag is kept only by a full save, so the bought spot opens its group again:
+  // a restart never loses the spots a purchase put on offer.
   if (m_UnlockPurchares) m_UnlockPurchares->UnlockGameObject();
+  if (!completeNow) return;
   // Saving, counting and hiring wait until every saved record has been applied and the scene has
   // started, so the game manager's restored level is not overwritten afterwards.
   Ref<PurchareArea> self = this;

@@ -341,6 +341,36 @@ TEST_F(RestoreTest, AWorkerSpotPaidInFullHiresItsWorkerWhenRestored) {
   EXPECT_EQ(hire.upgrades, 1);
 }
 
+TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
+  SceneObject& g = scene->CreateObject("Group");
+  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
+  auto& group = g.AddComponent<UnlockPurchares>();
+  PurchareArea& child = MakeSpot("child", {5, 0, 0}, 10, true, &g);
+  engine.Place(g);
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
+  spot.m_UnlockPurchares = &group;
+  StartGame(spot.Object());
+  EXPECT_TRUE(group.IsUnlocked());
+  EXPECT_TRUE(child.IsPurchareObjectActive());
+  EXPECT_TRUE(child.Object().ActiveSelf());
+  EXPECT_EQ(Record("group"), "") << "the group's flag still waits for a full save";
+}
+
+TEST_F(RestoreTest, ASavedGroupPutsItsSpotsOnOffer) {
+  Seed("group", R"({"UnlockPurchares":{"IsUnlocked":"True"}})");
+  SceneObject& g = scene->CreateObject("Group");
+  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
+  g.AddComponent<UnlockPurchares>();
+  PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
+  PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
+  engine.Place(g);
+  wrapper->Load();
+  Steps(2);
+  EXPECT_TRUE(a.IsPurchareObjectActive());
+  EXPECT_TRUE(b.IsPurchareObjectActive());
+  EXPECT_EQ(LabelOf(a), "10");
+}
+
 TEST_F(RestoreTest, ADamagedPaidAmountOwesTheFullPrice) {
   PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"False","MoneyPaid":"-40"}})");
   StartGame(spot.Object());
