@@ -38,7 +38,7 @@ TEST_P(EveryPrefab, BuildsAndComesIntoPlay) {
 INSTANTIATE_TEST_SUITE_P(Growth, EveryPrefab,
                          ::testing::Values("PurchaseSpot", "HireSpot", "BuiltObject", "RoomFloor", "UnlockGroup",
                                            "SinkingWall", "EntranceDoor", "Mat", "OfficeFloor", "ShowerFloor",
-                                           "TriggerZone", "GameProgressionManager", "CameraHolder", "PriceLabels",
+                                           "TriggerZone", "GameProgressionManager", "CameraHolder", "CameraTransition", "PriceLabels",
                                            "UnlockCount", "TutorialManager", "TutorialStep", "TutorialArrow",
                                            "StartingMoney", "ControlHint", "MoneyBag", "RewardManager",
                                            "RewardSpawnPoint", "RewardPanel"));

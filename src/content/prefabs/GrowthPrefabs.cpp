@@ -41,6 +41,7 @@
 #include "player/ArrowAnimation.h"
 #include "player/CameraFollow.h"
 #include "player/CameraHolder.h"
+#include "player/CameraTransition.h"
 #include "player/CharacterController.h"
 #include "player/DisableWall.h"
 #include "player/Door.h"
@@ -305,6 +306,12 @@ SceneObject& Holder(Scene& s, SceneObject* parent) {
   return root;
 }
 
+SceneObject& Transition(Scene& s, SceneObject* parent) {
+  SceneObject& root = s.CreateObject("CameraTransition", parent);
+  root.AddComponent<CameraTransition>();
+  return root;
+}
+
 SceneObject& PriceLabelManager(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("PriceLabels", parent);
   GrowthPrefabs::AddPriceLabelTemplates(root.AddComponent<LabelManager>());
@@ -485,7 +492,7 @@ void GrowthPrefabs::AttachPlayerParts(SceneObject& player) {
 void RegisterGrowthPrefabs() {
   RegisterTypes<PurchareArea, UnclokArea, UnlockPurchares, UnlockParticals, Unlockobecjtcount, BuildSurfaceNavmesh,
                 GameProgressionManager, RewardAnimation, ActivateReward, RewardPanel, BagImageGlow,
-                IsAdRewardWorking, CameraHolder, CameraFollow, CharacterController, Tutorial, TutorialManager,
+                IsAdRewardWorking, CameraHolder, CameraTransition, CameraFollow, CharacterController, Tutorial, TutorialManager,
                 Tutorials, MoneyTutorialAnimation, ArrowAnimation, Door, TriggerEnter>();
   const std::vector<std::pair<const char*, Prefab>> prefabs = {
       {"PurchaseSpot", [](Scene& s, SceneObject* p) -> SceneObject& { return Spot(s, p, false); }},
@@ -505,6 +512,7 @@ void RegisterGrowthPrefabs() {
       {"TriggerZone", &Trigger},
       {"GameProgressionManager", &Progression},
       {"CameraHolder", &Holder},
+      {"CameraTransition", &Transition},
       {"PriceLabels", &PriceLabelManager},
       {"UnlockCount", &UnlockCount},
       {"TutorialManager", &Manager},
