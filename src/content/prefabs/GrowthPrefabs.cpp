@@ -126,15 +126,15 @@ const std::vector<LabelLook>& PriceLabelLooks() {
   return looks;
 }
 
-// A price sign lying over a spot: a caption, a coin and the amount still owed, which pulses
+// A price sign over a spot: a caption, a coin and the amount still owed, which pulses
 // when a payment lands.
 SceneObject& PriceLabel(Scene& s, SceneObject* parent, const LabelLook& look) {
   SceneObject& root = s.CreateObject("PriceLabel", parent);
   root.AddComponent<Label>().m_LabelEnum = look.kind;
   root.AddComponent<FixedRotation>();
   SceneObject& sign = s.CreateObject("Sign", &root);
-  sign.GetTransform().SetLocalPosition({0, 0.06f, 0});
-  sign.GetTransform().SetLocalEulerAngles({90, 0, 0});
+  // The sign hangs a little above the front of the spot, so the player standing on it still sees it.
+  sign.GetTransform().SetLocalPosition({0, 0.6f, -0.2f});
   sign.GetTransform().SetLocalScale(glm::vec3(0.01f));
   sign.AddComponent<Canvas>().worldSpace = true;
   sign.AddComponent<RectTransform>().sizeDelta = {220, 200};
