@@ -236,8 +236,15 @@ void PurchareArea::IntantiateUnlockParticals() {
 }
 
 void PurchareArea::RaiseBuildNavMesh() {
+  bool built = false;
   for (auto& target : m_BuildNavMeshTargets)
-    if (target) target->BuildNavMeshSurface();
+    if (target) {
+      target->BuildNavMeshSurface();
+      built |= m_UnlockObject && &target->Object() == m_UnlockObject.Get();
+    }
+  // The built object's own footprint is always cut out, bound or not.
+  if (!built && m_UnlockObject)
+    if (auto* surface = m_UnlockObject->GetComponent<BuildSurfaceNavmesh>()) surface->BuildNavMeshSurface();
   m_BuildNavMesh.Invoke();
 }
 

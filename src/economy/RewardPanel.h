@@ -28,8 +28,8 @@ class RewardPanel : public Component, public IRewardPanel {
   void BagRewardButton();
   bool IsOpen() const;
 
-  // One money icon flying from the bag to the wallet counter, showing its value and crediting
-  // nothing; the interface's money spawner draws it once it is in the game.
+  // One money icon flying from near the bag (the spawner adds a random offset) to the wallet
+  // counter, showing its value and crediting nothing; the interface's money spawner draws it.
   std::function<void(glm::vec3 from, int value, float delay)> m_SpawnMoneyUI;
 
   Ref<SceneObject> m_Panel;  // what opens and closes; the panel's own object when not set

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "economy/BuildSurfaceNavmesh.h"
 #include "economy/GameProgressionManager.h"
+#include "platform/nav/Navigation.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
 #include "economy/GrowthFixture.h"
@@ -72,6 +74,20 @@ TEST_F(PurchaseTest, StandingStillPaysInStepsUntilTheSpotUnlocksAndBuilds) {
   EXPECT_EQ(Record("spot"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
   EXPECT_EQ(LabelOf(spot), "0");
   EXPECT_FALSE(spot.ReturnLabel()->IsUsingLabel()) << "the label goes back to the manager";
+}
+
+TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
+  Navigation nav{engine};
+  nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
+  ASSERT_TRUE(nav.Mesh().Build());
+  PurchareArea& spot = StandOnSpot(10, 100);
+  spot.m_UnlockObject->GetTransform().SetLocalPosition({4, 0, 4});
+  spot.m_UnlockObject->AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({4, 0, 4}));
+  StepSeconds(3);
+  ASSERT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_FALSE(nav.Mesh().IsOnMesh({4, 0, 4})) << "walkers go round the new machine";
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({-4, 0, -4}));
 }
 
 TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
