@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "audio/The.h"
+
 #include "content/GameScenes.h"
 #include "core/GameManager.h"
 #include "core/PeristentObjectSpawner.h"
@@ -9,7 +11,7 @@
 #include "platform/data/DataPaths.h"
 #include "publisher/Orvale.h"
 
-GameSession::GameSession(const std::string& dataDir) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, bool audioDevice) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   GameManager::ResetProcessState();
   Orvale::ResetForNewProcess();
@@ -22,11 +24,22 @@ GameSession::GameSession(const std::string& dataDir) {
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();
-  GameScenes::Register(*m_Engine);
+  m_Tweens = std::make_unique<Tweens>(*m_Engine);
+  m_Physics = std::make_unique<PhysicsWorld>(*m_Engine);
+  m_Navigation = std::make_unique<Navigation>(*m_Engine);
+  AudioSettings audio;
+  audio.headless = !audioDevice;
+  m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
+  GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {
+  m_Navigation.reset();
+  m_Physics.reset();
+  m_Tweens.reset();
   m_Engine.reset();
+  m_Audio.reset();
+  The::Sounds.reset();
   PreferenceStore::SetCurrent(nullptr);
 }
 

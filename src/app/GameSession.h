@@ -4,12 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/Tweens.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/data/PreferenceStore.h"
 
 class GameSession {
  public:
-  explicit GameSession(const std::string& dataDir);
+  // With audioDevice the run plays through the sound card; otherwise it mixes silently in memory.
+  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", bool audioDevice = false);
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }
@@ -21,4 +26,9 @@ class GameSession {
  private:
   PreferenceStore m_Store;
   std::unique_ptr<Engine> m_Engine;
+  // The engine's services: tweens, trigger contacts, navigation, sound.
+  std::unique_ptr<Tweens> m_Tweens;
+  std::unique_ptr<PhysicsWorld> m_Physics;
+  std::unique_ptr<Navigation> m_Navigation;
+  std::unique_ptr<AudioEngine> m_Audio;
 };

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
@@ -40,27 +41,29 @@ int PlayHeadless(GameSession& session, int frames) {
 
 int Commands::Play(const CommandLine& cl) {
   Log::Info("Pumped starting; progress is kept in " + DataPaths::PersistentDataPath() + ".");
-  GameSession session(DataPaths::PersistentDataPath());
-  if (cl.headless) return PlayHeadless(session, cl.frames);
-
-  WindowPlayOptions window;
-  window.screenshotPath = cl.screenshot;
-  window.frames = cl.frames;
-  window.benchFrames = cl.benchFrames;
-  window.fullscreen = cl.fullscreen;
-  Engine& engine = session.GetEngine();
-  if (cl.demo || cl.benchFrames > 0) {
-    // The presentation demo; frame-time figures are taken in its crowded gym.
-    RegisterDemoScene(engine);
-    engine.LoadSceneNow(cl.benchFrames > 0 ? kDemoCrowdScene : kDemoScene);
-  } else {
-    session.Start();
+  if (!cl.headless) {
+    // Counted runs (screenshots, frame figures) stay silent; a player's game plays through the card.
+    const bool counted = cl.frames > 0 || cl.benchFrames > 0 || !cl.screenshot.empty();
+    auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level, !counted);
+    WindowPlayOptions window;
+    window.screenshotPath = cl.screenshot;
+    window.frames = cl.frames;
+    window.benchFrames = cl.benchFrames;
+    window.fullscreen = cl.fullscreen;
+    Engine& engine = session->GetEngine();
+    if (cl.demo || cl.benchFrames > 0) {
+      // The presentation demo; frame-time figures are taken in its crowded gym.
+      RegisterDemoScene(engine);
+      engine.LoadSceneNow(cl.benchFrames > 0 ? kDemoCrowdScene : kDemoScene);
+    } else {
+      session->Start();
+    }
+    const int code = PlayInWindow(engine, window);
+    if (code != kNoDisplay) return code;
+    if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
   }
-  const int code = PlayInWindow(engine, window);
-  if (code != kNoDisplay) return code;
-  if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
-  GameSession headless(DataPaths::PersistentDataPath());
-  return PlayHeadless(headless, cl.frames);
+  GameSession session(DataPaths::PersistentDataPath(), cl.level);
+  return PlayHeadless(session, cl.frames);
 }
 
 int Commands::NotYetAvailable(const CommandLine& cl) {

@@ -1,5 +1,6 @@
 #pragma once
-// GameSwitches: where the sound bank reads the game manager's sound and music switches.
+// GameSwitches: where the sound bank reads (and tests set) the game manager's sound and music
+// switches.
 #include "core/GameManager.h"
 
 inline bool IsGameSoundOn() { return GameManager::m_IsSoundOn; }

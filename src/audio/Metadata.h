@@ -6,14 +6,7 @@
 #include <string>
 #include <vector>
 
-// One cue point: its identifier, its label when the file names it, its position in samples and the
-// four-character code of the chunk it points into, read as a little-endian number.
-struct Cue {
-  uint32_t ID = 0;
-  std::optional<std::string> name;
-  uint32_t position = 0;
-  uint32_t dataChunkID = 0;
-};
+#include "audio/Cue.h"
 
 struct Metadata {
   std::string filename;

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/GameSwitches.h"
+#include "platform/anim/Tweens.h"
 #include "platform/audio/AudioEngine.h"
 
 void Sounds::EnterOffice() {
@@ -30,12 +31,12 @@ void Sounds::UiOpen() { Fade("UiFilter", 1200, 1); }
 void Sounds::UiClose() { Fade("UiFilter", 22000, 1); }
 
 void Sounds::PlayerMoving() {
-  if (AudioMixer* m = Mixer()) m->KillFades(kStationaryTween);
+  Kill(kStationaryTween);
   Fade("UiFilter", 1200, 10, kMovingTween);
 }
 
 void Sounds::PlayerStationary() {
-  if (AudioMixer* m = Mixer()) m->KillFades(kMovingTween);
+  Kill(kMovingTween);
   Fade("UiFilter", 22000, 1, kStationaryTween);
 }
 
@@ -71,6 +72,30 @@ AudioMixer* Sounds::Mixer() const {
   return AudioEngine::Instance() ? &AudioEngine::Instance()->Mixer() : nullptr;
 }
 
+// A mixer move is a tween of the game's tween service when there is one, so that it eases and can
+// be killed like every other tween; without the service the mixer steps the fade itself.
 void Sounds::Fade(const char* parameter, float target, float seconds, int id) const {
-  if (AudioMixer* m = Mixer()) m->Fade(parameter, target, seconds, id);
+  AudioMixer* m = Mixer();
+  if (!m) return;
+  if (!Tweens::Current()) {
+    m->Fade(parameter, target, seconds, id);
+    return;
+  }
+  AudioMixer* fixed = mixer;  // null: whichever mixer is live when the tween steps
+  auto live = [fixed]() -> AudioMixer* {
+    if (fixed) return fixed;
+    return AudioEngine::Instance() ? &AudioEngine::Instance()->Mixer() : nullptr;
+  };
+  const std::string name = parameter;
+  auto tween = Tweens::To([live, name] { return live() ? live()->GetFloat(name) : 0.0f; },
+                          [live, name](float v) {
+                            if (AudioMixer* now = live()) now->SetFloat(name, v);
+                          },
+                          target, seconds);
+  if (id != 0) tween->SetId(id);
+}
+
+void Sounds::Kill(int id) const {
+  if (Tweens::Current()) Tweens::KillById(id);
+  if (AudioMixer* m = Mixer()) m->KillFades(id);
 }

@@ -69,4 +69,5 @@ class Sounds {
  private:
   AudioMixer* Mixer() const;
   void Fade(const char* parameter, float target, float seconds, int id = 0) const;
+  void Kill(int id) const;
 };

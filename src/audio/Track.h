@@ -21,6 +21,14 @@ namespace music {
 
 class Track {
  public:
+  Track() = default;
+  // Moves keep the section pointers valid (the lists move whole); a copy would point into the
+  // original, so there is none.
+  Track(Track&&) = default;
+  Track& operator=(Track&&) = default;
+  Track(const Track&) = delete;
+  Track& operator=(const Track&) = delete;
+
   void StartPlayback(const std::string& sectionName = "", const std::string& transitionName = "");
   void HandleVolumeFading(float deltaTime);
   void HandleSectionSwitching();

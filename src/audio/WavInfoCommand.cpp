@@ -4,6 +4,8 @@
 #include "platform/core/Log.h"
 
 int WavInfoMain(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  // The reader's log lines are this command's error output; the console echo would print them twice.
+  Log::SetConsoleOff();
   Subscription forward = Log::OnMessage.Subscribe([&err](LogLevel level, const std::string& text) {
     err << Log::LevelName(level) << ": " << text << "\n";
   });

@@ -6,10 +6,8 @@
 #include <map>
 #include <string>
 
+#include "content/Fields.h"
 #include "platform/core/Component.h"
-
-class FieldReader;
-class FieldWriter;
 
 class ComponentTypes {
  public:

@@ -1,5 +1,6 @@
 #include "content/CorePrefabs.h"
 
+#include "audio/AudioAssets.h"
 #include "content/GameScenes.h"
 #include "core/Fader.h"
 #include "core/GameManager.h"
@@ -95,6 +96,8 @@ SceneObject* CorePrefabs::PersistentObjects(Scene& scene) {
   SceneObject& root = scene.CreateObject("PersistentObjects");
   LoadingScreen(scene, root);
   ScreenFader(scene, root);
+  // The sound bank and the music live for the whole run.
+  AudioAssets::CreateAudioObjects(scene).SetParent(&root, false);
   return &root;
 }
 

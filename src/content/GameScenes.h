@@ -1,5 +1,7 @@
 #pragma once
 // GameScenes: the scenes of the build, in build order: the loading scene (0) and "GameScene" (1).
+#include <string>
+
 class Engine;
 
 namespace GameScenes {
@@ -9,5 +11,11 @@ constexpr const char* kGame = "GameScene";
 constexpr const char* kGameManagerId = "GameManager";
 constexpr const char* kWalletId = "Wallet";
 
-void Register(Engine& engine);
+// The game scene builds the core's systems and then the level file (default: the built-in gym).
+void Register(Engine& engine, const std::string& levelFile = "");
+// The level file a game scene is built from when none is named.
+std::string DefaultLevelFile();
+// Builds the level in a scratch scene and throws it away; the LevelError's text names the fault.
+// Call it before the game's engine exists.
+void CheckLevelFile(const std::string& levelFile);
 }  // namespace GameScenes

@@ -320,3 +320,43 @@ TEST_F(MusicTest, PlayOnAwakeStartsAfterItsDelay) {
 }
 
 }  // namespace
+
+#include "audio/AudioAssets.h"
+
+namespace {
+
+// The generated piece end to end: it walks its linked sections, every switch is seamless (no
+// silent gap anywhere) and the layers together never clip.
+TEST_F(MusicTest, GeneratedPiecePlaysThroughItsSectionsWithoutGapsOrClipping) {
+  audio->Mixer().SetFloat("MusicVolume", 0);
+  audio->Mixer().SetFloat("MusicFilter", 22000);
+  ASSERT_TRUE(AudioAssets::LoadMusic(*system));
+  for (auto& t : system->tracks) t.fadeOnStart = false;
+  const int64_t t0 = Now();
+  system->StartPlaybackAllTracks();
+  std::vector<std::string> visited;
+  for (int f = 0; f < 60 * 62; ++f) {
+    Frames(1);
+    const std::string& name = system->tracks[0].currentSection->name;
+    if (visited.empty() || visited.back() != name) visited.push_back(name);
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"Warmup", "Workout", "Cooldown", "Warmup", "Workout", "Cooldown",
+                                               "Warmup", "Workout"}));
+  const auto& heard = audio->Captured();
+  const int64_t end = Now() - 4800;
+  float peak = 0;
+  double quietest = 1;
+  for (int64_t w = t0 + 4800; w + 2400 < end; w += 2400) {  // 50 ms windows
+    double sum = 0;
+    for (int64_t i = w; i < w + 2400; ++i) {
+      const float l = heard[size_t(i) * 2];
+      sum += double(l) * l;
+      peak = std::max(peak, std::fabs(l));
+    }
+    quietest = std::min(quietest, std::sqrt(sum / 2400));
+  }
+  EXPECT_GT(quietest, 0.003);  // about -50 dB: never a hole between sections
+  EXPECT_LT(peak, 0.99f);
+}
+
+}  // namespace

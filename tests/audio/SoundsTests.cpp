@@ -9,6 +9,7 @@
 #include "audio/OnEnableDisableSoundPlay.h"
 #include "audio/SoundFixture.h"
 #include "audio/UiPanelSounds.h"
+#include "platform/anim/Tweens.h"
 
 namespace {
 
@@ -16,7 +17,19 @@ class SoundsTest : public SoundFixture {
  protected:
   float Param(const char* name) { return audio->Mixer().GetFloat(name); }
   Sounds& bank() { return *manager->sfx; }
+  void UseTweens(bool on) {
+    if (on) tweens = std::make_unique<Tweens>(engine);
+  }
+  std::unique_ptr<Tweens> tweens;
 };
+
+// The mixer moves run on the tween service when there is one, and on the mixer's own fades when not.
+class MixerMoveTest : public SoundsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  MixerMoveTest() { UseTweens(GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Fades, MixerMoveTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Tweens" : "MixerFades"; });
 
 enum class Move { EnterOffice, ExitOffice, EnterShower, ExitShower };
 struct ZoneCase {
@@ -28,27 +41,33 @@ struct ZoneCase {
     return o;
   }
 };
-class ZoneTest : public SoundsTest, public ::testing::WithParamInterface<ZoneCase> {};
+class ZoneTest : public SoundsTest, public ::testing::WithParamInterface<std::tuple<ZoneCase, bool>> {
+ protected:
+  ZoneTest() { UseTweens(std::get<1>(GetParam())); }
+};
 
 TEST_P(ZoneTest, TheLastCallDecidesTheFilters) {
-  for (Move m : GetParam().moves) switch (m) {
+  const ZoneCase& c = std::get<0>(GetParam());
+  for (Move m : c.moves) switch (m) {
       case Move::EnterOffice: bank().EnterOffice(); break;
       case Move::ExitOffice: bank().ExitOffice(); break;
       case Move::EnterShower: bank().EnterShower(); break;
       case Move::ExitShower: bank().ExitShower(); break;
     }
   Seconds(0.5);
-  EXPECT_NE(Param("MusicFilter"), GetParam().musicFilter);  // still on its way
+  EXPECT_NE(Param("MusicFilter"), c.musicFilter);  // still on its way
   Seconds(0.6);
-  EXPECT_FLOAT_EQ(Param("MusicFilter"), GetParam().musicFilter);
-  EXPECT_FLOAT_EQ(Param("SoundsFilter"), GetParam().soundsFilter);
+  EXPECT_FLOAT_EQ(Param("MusicFilter"), c.musicFilter);
+  EXPECT_FLOAT_EQ(Param("SoundsFilter"), c.soundsFilter);
 }
 INSTANTIATE_TEST_SUITE_P(
     Walks, ZoneTest,
-    ::testing::Values(ZoneCase{{Move::EnterOffice}, 500, 500}, ZoneCase{{Move::EnterOffice, Move::ExitOffice}, 4000, 22000},
-                      ZoneCase{{Move::EnterShower, Move::ExitShower}, 5000, 22000},
-                      ZoneCase{{Move::EnterOffice, Move::ExitOffice, Move::EnterShower}, 1200, 500},
-                      ZoneCase{{Move::EnterOffice, Move::EnterShower, Move::ExitOffice}, 4000, 22000}));
+    ::testing::Combine(::testing::Values(ZoneCase{{Move::EnterOffice}, 500, 500},
+                                         ZoneCase{{Move::EnterOffice, Move::ExitOffice}, 4000, 22000},
+                                         ZoneCase{{Move::EnterShower, Move::ExitShower}, 5000, 22000},
+                                         ZoneCase{{Move::EnterOffice, Move::ExitOffice, Move::EnterShower}, 1200, 500},
+                                         ZoneCase{{Move::EnterOffice, Move::EnterShower, Move::ExitOffice}, 4000, 22000}),
+                       ::testing::Bool()));
 
 TEST_F(SoundsTest, SlotsAreReachedThroughThe) {
   bank().trainingSound = Effect(1, 48000);
@@ -70,7 +89,7 @@ TEST_F(SoundsTest, EnteringAZonePlaysItsSound) {
   EXPECT_EQ(Playing(manager->audioSources), 2);
 }
 
-TEST_F(SoundsTest, PanelsLowerTheInterfaceFilterWhileOpen) {
+TEST_P(MixerMoveTest, PanelsLowerTheInterfaceFilterWhileOpen) {
   bank().UiOpen();
   Seconds(1.05);
   EXPECT_FLOAT_EQ(Param("UiFilter"), 1200);
@@ -79,12 +98,12 @@ TEST_F(SoundsTest, PanelsLowerTheInterfaceFilterWhileOpen) {
   EXPECT_FLOAT_EQ(Param("UiFilter"), 22000);
 }
 
-TEST_F(SoundsTest, StoppingWithinTenSecondsCancelsTheSlowMuffle) {
+TEST_P(MixerMoveTest, StoppingWithinTenSecondsCancelsTheSlowMuffle) {
   bank().PlayerMoving();
   Seconds(2);
   const float partWay = Param("UiFilter");
   EXPECT_LT(partWay, 22000);
-  EXPECT_GT(partWay, 15000);
+  EXPECT_GT(partWay, 10000);
   bank().PlayerStationary();
   Seconds(1.05);
   EXPECT_FLOAT_EQ(Param("UiFilter"), 22000);
@@ -92,7 +111,7 @@ TEST_F(SoundsTest, StoppingWithinTenSecondsCancelsTheSlowMuffle) {
   EXPECT_FLOAT_EQ(Param("UiFilter"), 22000);  // the slow muffle is gone for good
 }
 
-TEST_F(SoundsTest, MusicSwitchesByTheMusicGroupsVolume) {
+TEST_P(MixerMoveTest, MusicSwitchesByTheMusicGroupsVolume) {
   bank().MusicOff();
   Seconds(0.1);
   EXPECT_FLOAT_EQ(Param("MusicVolume"), -80);
@@ -101,7 +120,7 @@ TEST_F(SoundsTest, MusicSwitchesByTheMusicGroupsVolume) {
   EXPECT_FLOAT_EQ(Param("MusicVolume"), -22);
 }
 
-TEST_F(SoundsTest, RefreshReadsTheGameSwitches) {
+TEST_P(MixerMoveTest, RefreshReadsTheGameSwitches) {
   SetGameSwitches(false, false);
   bank().RefreshSoundSettings();
   Seconds(0.1);
@@ -128,7 +147,7 @@ TEST_F(SoundsTest, EmptySlotsPlayNothingAndComplainNever) {
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
 }
 
-TEST_F(SoundsTest, PanelSoundsFollowThePanelsVisibility) {
+TEST_P(MixerMoveTest, PanelSoundsFollowThePanelsVisibility) {
   SceneObject& panel = scene->CreateObject("Panel");
   auto& sounds = panel.AddComponent<UiPanelSounds>();
   sounds.uiOpenSound = Effect();

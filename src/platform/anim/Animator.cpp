@@ -25,6 +25,8 @@ const char* KindName(AnimatorParameterType t) {
 }  // namespace
 
 void Animator::OnEnabled() {
+  if (m_WasDisabled && !keepStateOnDisable) SetController(m_Controller);
+  m_WasDisabled = false;
   Scene* scene = Object().GetScene();
   if (!scene) return;
   m_Hook = scene->GetEngine().AddPhaseHook(FramePhase::Animators, [this] {
@@ -32,13 +34,16 @@ void Animator::OnEnabled() {
   });
 }
 
-void Animator::OnDisabled() { m_Hook.Reset(); }
+void Animator::OnDisabled() {
+  m_Hook.Reset();
+  m_WasDisabled = true;
+}
 
 void Animator::SetController(ControllerPtr controller) {
   m_Controller = std::move(controller);
   m_Values.clear();
   m_Warned.clear();
-  m_State = nullptr;
+  m_StateIndex = -1;
   if (!m_Controller) return;
   for (auto& p : m_Controller->parameters) m_Values.push_back({p.defaultFloat, p.defaultBool});
   Enter(m_Controller->FindState(m_Controller->defaultState), 0);
@@ -95,14 +100,14 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
   return true;
 }
 
-const std::string& Animator::CurrentStateName() const { return m_State ? m_State->name : kNoState; }
+const std::string& Animator::CurrentStateName() const { return State() ? State()->name : kNoState; }
 
 ClipPtr Animator::Resolve(const ClipPtr& clip) const { return m_Overrides ? m_Overrides->Resolve(clip) : clip; }
 
 ClipPtr Animator::CurrentClip() const {
-  if (!m_State) return nullptr;
-  if (m_State->clip) return Resolve(m_State->clip);
-  if (!m_State->blend.empty()) return Resolve(m_State->blend.front().clip);
+  if (!State()) return nullptr;
+  if (State()->clip) return Resolve(State()->clip);
+  if (!State()->blend.empty()) return Resolve(State()->blend.front().clip);
   return nullptr;
 }
 
@@ -112,8 +117,13 @@ float Animator::NormalizedTime() const {
   return m_Time / d;
 }
 
+const AnimatorState* Animator::State() const {
+  if (!m_Controller || m_StateIndex < 0 || m_StateIndex >= static_cast<int>(m_Controller->states.size())) return nullptr;
+  return &m_Controller->states[m_StateIndex];
+}
+
 void Animator::Enter(const AnimatorState* state, float time) {
-  m_State = state;
+  m_StateIndex = state && m_Controller ? static_cast<int>(state - m_Controller->states.data()) : -1;
   m_Time = time;
   m_JustEntered = true;
 }
@@ -149,8 +159,8 @@ void Animator::TakeTransition() {
   for (int pass = 0; pass < 2; ++pass) {
     for (auto& t : m_Controller->transitions) {
       const bool any = t.from.empty();
-      if (pass == 0 ? !any : (any || !m_State || t.from != m_State->name)) continue;
-      if (any && m_State && t.to == m_State->name && !t.canTransitionToSelf) continue;
+      if (pass == 0 ? !any : (any || !State() || t.from != State()->name)) continue;
+      if (any && State() && t.to == State()->name && !t.canTransitionToSelf) continue;
       if (!Holds(t)) continue;
       const AnimatorState* to = m_Controller->FindState(t.to);
       if (!to) continue;
@@ -165,9 +175,9 @@ void Animator::TakeTransition() {
 }
 
 float Animator::StateSpeed() const {
-  float s = speed * m_State->speed;
-  if (!m_State->speedParameter.empty()) {
-    const int i = m_Controller->ParameterIndex(m_State->speedParameter);
+  float s = speed * State()->speed;
+  if (!State()->speedParameter.empty()) {
+    const int i = m_Controller->ParameterIndex(State()->speedParameter);
     if (i >= 0) s *= m_Values[i].f;
   }
   return s;
@@ -176,35 +186,35 @@ float Animator::StateSpeed() const {
 void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveStart) {
   SceneObject& o = Object();
   Ref<Component> self(this);
-  const AnimatorState* state = m_State;
+  const AnimatorState* state = State();
   for (auto& e : clip.events) {
     const bool hit = inclusiveStart ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
     if (!hit) continue;
     AnimationEvents::Dispatch(o, e, clip.name);
     // An event may disable or destroy the animator, or move it to another state.
-    if (!self || !IsActiveAndEnabled() || m_State != state) return;
+    if (!self || !IsActiveAndEnabled() || State() != state) return;
   }
 }
 
 void Animator::Advance(float dt) {
-  if (!m_Controller || !m_State) return;
+  if (!m_Controller || !State()) return;
   TakeTransition();
-  if (!m_State) return;
+  if (!State()) return;
   const ClipPtr clip = CurrentClip();
   const float step = dt * StateSpeed();
   const float from = m_Time;
-  const AnimatorState* state = m_State;
+  const AnimatorState* state = State();
   const bool entered = m_JustEntered;
   m_JustEntered = false;
   m_Time += std::max(0.0f, step);
-  if (clip && clip->duration > 0 && !clip->events.empty() && (m_State->blend.empty() || m_State->clip)) {
+  if (clip && clip->duration > 0 && !clip->events.empty() && (State()->blend.empty() || State()->clip)) {
     const float d = clip->duration;
     if (clip->loop) {
       // Each play passed in this step fires its events once; a new play starts at its time 0.
       double playStart = std::floor(from / d) * d;
       float lo = static_cast<float>(from - playStart);
       bool inclusive = entered;
-      for (int plays = 0; plays < 1000 && m_State == state; ++plays) {
+      for (int plays = 0; plays < 1000 && State() == state; ++plays) {
         const double playEnd = playStart + d;
         const float hi = m_Time < playEnd ? static_cast<float>(m_Time - playStart) : d;
         FireEvents(*clip, lo, hi, inclusive);
@@ -217,22 +227,22 @@ void Animator::Advance(float dt) {
       FireEvents(*clip, from, std::min(m_Time, d), entered);
     }
   }
-  if (m_State) Pose();
+  if (State()) Pose();
 }
 
 void Animator::Pose() {
-  if (m_State->clip) {
-    const ClipPtr clip = Resolve(m_State->clip);
+  if (State()->clip) {
+    const ClipPtr clip = Resolve(State()->clip);
     const float d = clip->duration > 0 ? clip->duration : 1;
     const float t = clip->loop ? std::fmod(m_Time, d) : std::min(m_Time, d);
     PoseClip(*clip, t, 1, true);
     return;
   }
-  if (m_State->blend.empty()) return;
+  if (State()->blend.empty()) return;
   // Weights of the two children either side of the parameter's value.
-  const int pi = m_Controller->ParameterIndex(m_State->blendParameter);
+  const int pi = m_Controller->ParameterIndex(State()->blendParameter);
   const float v = pi >= 0 ? m_Values[pi].f : 0;
-  const auto& kids = m_State->blend;
+  const auto& kids = State()->blend;
   size_t hi = 0;
   while (hi < kids.size() && kids[hi].threshold < v) ++hi;
   const float norm = NormalizedTime();

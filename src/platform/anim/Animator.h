@@ -11,7 +11,8 @@
 //   animator.speed = 5;                        // the end animation plays fast
 //
 // A parameter the controller does not have is a logged warning (once per name), never a crash.
-// A trigger stays set until a transition uses it (or ResetTrigger).
+// A trigger stays set until a transition uses it (or ResetTrigger). Events come from single-clip
+// states; a blend plays its clips' poses only.
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,9 @@ class Animator : public Component {
  public:
   float speed = 1;
   bool unscaledTime = false;  // interface figures that play while the game is frozen
+  // A pooled character comes back fresh: switched on again, an animator starts over in its
+  // default state with its parameters at their defaults, unless it keeps its state.
+  bool keepStateOnDisable = false;
 
   void SetController(ControllerPtr controller);
   const ControllerPtr& Controller() const { return m_Controller; }
@@ -61,6 +65,7 @@ class Animator : public Component {
     float f = 0;
     bool b = false;
   };
+  const AnimatorState* State() const;
   int Find(const std::string& name, AnimatorParameterType type, const char* what) const;
   bool Holds(const AnimatorTransition& t) const;
   void Enter(const AnimatorState* state, float time);
@@ -74,9 +79,11 @@ class Animator : public Component {
   ControllerPtr m_Controller;
   OverrideSetPtr m_Overrides;
   std::vector<Value> m_Values;
-  const AnimatorState* m_State = nullptr;
+  // An index, not a pointer: the controller's list of states may grow after it was set.
+  int m_StateIndex = -1;
   float m_Time = 0;
   bool m_JustEntered = false;
+  bool m_WasDisabled = false;
   mutable std::set<std::string> m_Warned;
   Subscription m_Hook;
 };

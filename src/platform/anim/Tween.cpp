@@ -82,7 +82,7 @@ double Tween::FullDuration() const {
 void Tween::Kill(bool complete) {
   if (m_Done) return;
   if (complete && !TargetGone()) {
-    if (!m_Captured && m_Capture) Engine::Guard(m_Capture);
+    if (!m_Captured) CaptureStart();
     m_Captured = true;
     // The goal of the last play: a back-and-forth tween with an even count ends where it began.
     const bool forward = m_LoopType != LoopType::Yoyo || m_Loops < 0 || m_Loops % 2 == 1;
@@ -102,10 +102,15 @@ void Tween::Finish(bool completed) {
 
 void Tween::ApplyProgress(float raw, bool forward) {
   const float p = forward ? raw : 1 - raw;
-  if (m_Apply) {
-    const float eased = Easing::Evaluate(m_Ease, p);
-    Engine::Guard([&] { m_Apply(eased); });
-  }
+  ApplyEased(Easing::Evaluate(m_Ease, p));
+}
+
+void Tween::CaptureStart() {
+  if (m_Capture) Engine::Guard(m_Capture);
+}
+
+void Tween::ApplyEased(float eased) {
+  if (m_Apply) Engine::Guard([&] { m_Apply(eased); });
 }
 
 bool Tween::Advance(double dt) {
@@ -134,7 +139,7 @@ void Tween::Goto(double elapsed) {
   if (elapsed < m_Delay) return;
   if (!m_Captured) {
     m_Captured = true;
-    if (m_Capture) Engine::Guard(m_Capture);
+    CaptureStart();
   }
   if (!m_Started) {
     m_Started = true;

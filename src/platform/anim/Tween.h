@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Ref.h"
 
 enum class LoopType { Restart, Yoyo };
@@ -83,6 +83,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
  protected:
   virtual void ApplyProgress(float raw, bool forward);
+  // The value's own pair; a value tween overrides them to keep its start and goal inline.
+  virtual void CaptureStart();
+  virtual void ApplyEased(float eased);
   void Finish(bool completed);
 
   Capture m_Capture;

@@ -25,11 +25,32 @@ TweenPtr OnComponent(Component& c, TweenPtr tween) {
   return tween;
 }
 
-template <class T>
-TweenPtr ValueTween(std::function<T()> get, std::function<void(T)> set, T to, float duration) {
-  auto from = std::make_shared<T>();
-  return std::make_shared<Tween>(
-      duration, [get, from] { *from = get(); }, [set, from, to](float p) { set(Lerp(*from, to, p)); });
+// A value tween keeps its start and goal inline and reaches the value through plain callables,
+// which keeps a frame of many tweens cheap.
+template <class T, class Get, class Set>
+class ValueTweenOf final : public Tween {
+ public:
+  ValueTweenOf(float duration, Get get, Set set, T to)
+      : Tween(duration, nullptr, nullptr), m_Get(std::move(get)), m_Set(std::move(set)), m_To(to) {}
+
+ protected:
+  void CaptureStart() override {
+    Engine::Guard([&] { m_From = m_Get(); });
+  }
+  void ApplyEased(float p) override {
+    Engine::Guard([&] { m_Set(Lerp(m_From, m_To, p)); });
+  }
+
+ private:
+  Get m_Get;
+  Set m_Set;
+  T m_From{};
+  T m_To;
+};
+
+template <class T, class Get, class Set>
+TweenPtr ValueTween(Get get, Set set, T to, float duration) {
+  return std::make_shared<ValueTweenOf<T, Get, Set>>(duration, std::move(get), std::move(set), to);
 }
 
 TweenPtr JumpTween(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 to,
@@ -73,12 +94,14 @@ void Tweens::Step() {
   const double unscaled = Time::UnscaledDeltaTime();
   // Tweens started by an action during this step wait for the next frame.
   const size_t count = m_Running.size();
+  bool finished = false;
   for (size_t i = 0; i < count; ++i) {
-    TweenPtr t = m_Running[i];
-    if (t->IsDone() || t->InSequence()) continue;
-    t->Advance(t->UsesUnscaledTime() ? unscaled : scaled);
+    // The list keeps the tween alive until the sweep below, even if an action adds to the list.
+    Tween* t = m_Running[i].get();
+    if (!t->IsDone() && !t->InSequence()) t->Advance(t->UsesUnscaledTime() ? unscaled : scaled);
+    finished = finished || t->IsDone() || t->InSequence();
   }
-  std::erase_if(m_Running, [](const TweenPtr& t) { return t->IsDone() || t->InSequence(); });
+  if (finished) std::erase_if(m_Running, [](const TweenPtr& t) { return t->IsDone() || t->InSequence(); });
 }
 
 size_t Tweens::RunningCount() const {

@@ -198,7 +198,41 @@ void AudioRenderer::MixVoice(int index, int n, bool audible) {
   float gl = v.gainL, gr = v.gainR;
   double pos = v.pos;
   bool ended = false;
-  for (int i = first; i < last; ++i) {
+  int i = first;
+  while (i < last && !ended) {
+    // Frames that stay clear of the clip's last frame need no edge checks: mix them in one run.
+    int run = 0;
+    if (step > 0 && pos < length - 1) run = int(std::min(double(last - i), std::floor((length - 1 - pos) / step)));
+    if (run > 0) {
+      const int end = i + run;
+      if (silent) {
+        for (; i < end; ++i) pos += step;
+      } else if (channels == 1) {
+        for (; i < end; ++i) {
+          const int64_t i0 = int64_t(pos);
+          const float a = data[i0];
+          const float s = a + (data[i0 + 1] - a) * float(pos - double(i0));
+          bus[i * 2] += s * gl;
+          bus[i * 2 + 1] += s * gr;
+          gl += dl;
+          gr += dr;
+          pos += step;
+        }
+      } else {
+        for (; i < end; ++i) {
+          const int64_t i0 = int64_t(pos);
+          const float frac = float(pos - double(i0));
+          const float al = data[i0 * 2], ar = data[i0 * 2 + 1];
+          bus[i * 2] += (al + (data[i0 * 2 + 2] - al) * frac) * gl;
+          bus[i * 2 + 1] += (ar + (data[i0 * 2 + 3] - ar) * frac) * gr;
+          gl += dl;
+          gr += dr;
+          pos += step;
+        }
+      }
+      continue;
+    }
+    // One frame at the edge of the clip: wrap or end.
     if (!silent) {
       const int64_t i0 = int64_t(pos);
       const float frac = float(pos - double(i0));
@@ -217,6 +251,7 @@ void AudioRenderer::MixVoice(int index, int n, bool audible) {
       gl += dl;
       gr += dr;
     }
+    ++i;
     pos += step;
     if (pos >= length || pos < 0) {
       if (!v.p.loop) {

@@ -33,6 +33,8 @@ class NavAgent : public Component {
   bool isStopped = false;
   bool updatePosition = true;
   bool updateRotation = true;
+  // false: others steer round this agent but do not shove it (the player, moved by the stick).
+  bool pushedByOthers = true;
 
   // Asks for a path to the mesh point nearest the given point; false when there is none near it.
   bool SetDestination(glm::vec3 point);

@@ -6,8 +6,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -76,8 +78,44 @@ void NavMesh::AddFloorTriangles(const std::vector<glm::vec3>& points) {
 }
 
 void NavMesh::AddFloorPolygon(const std::vector<glm::vec3>& corners) {
+  // Ear clipping on the floor plane, so that L-shaped and other concave rooms come out right.
+  const size_t n = corners.size();
+  if (n < 3) return;
+  auto cross = [](glm::vec3 a, glm::vec3 b, glm::vec3 c) { return (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x); };
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec3 &a = corners[i], &b = corners[(i + 1) % n];
+    area += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+  }
+  std::vector<size_t> ring(n);
+  for (size_t i = 0; i < n; ++i) ring[i] = area >= 0 ? i : n - 1 - i;
   std::vector<glm::vec3> tris;
-  for (size_t i = 1; i + 1 < corners.size(); ++i) tris.insert(tris.end(), {corners[0], corners[i], corners[i + 1]});
+  auto inside = [&](glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return cross(a, b, p) > 0 && cross(b, c, p) > 0 && cross(c, a, p) > 0;
+  };
+  while (ring.size() > 3) {
+    bool clipped = false;
+    for (size_t i = 0; i < ring.size() && !clipped; ++i) {
+      const size_t ip = ring[(i + ring.size() - 1) % ring.size()], ic = ring[i], in = ring[(i + 1) % ring.size()];
+      const glm::vec3 &a = corners[ip], &b = corners[ic], &c = corners[in];
+      if (cross(a, b, c) <= 0) continue;  // a reflex corner is no ear
+      bool empty = true;
+      for (size_t k : ring)
+        if (k != ip && k != ic && k != in && inside(corners[k], a, b, c)) {
+          empty = false;
+          break;
+        }
+      if (!empty) continue;
+      tris.insert(tris.end(), {a, b, c});
+      ring.erase(ring.begin() + static_cast<long>(i));
+      clipped = true;
+    }
+    if (!clipped) {
+      Log::Warning("Navigation mesh: a floor polygon crosses itself; part of it is left out.");
+      break;
+    }
+  }
+  if (ring.size() == 3) tris.insert(tris.end(), {corners[ring[0]], corners[ring[1]], corners[ring[2]]});
   AddFloorTriangles(tris);
 }
 
@@ -124,9 +162,9 @@ void NavMesh::MarkTiles(const NavObstacleBox& box) {
     minZ = std::min(minZ, c[i + 2]);
     maxZ = std::max(maxZ, c[i + 2]);
   }
-  // A tile sees obstacles within its border, so the neighbours of an edge change too.
+  // Erosion carries an obstacle an agent radius further, into the neighbour of a tile edge.
   const int walkableRadius = static_cast<int>(std::ceil(m_Settings.agentRadius / m_Settings.cellSize));
-  const float reach = (walkableRadius + 3 + 1) * m_Settings.cellSize;
+  const float reach = (walkableRadius + 1) * m_Settings.cellSize;
   const float ts = m_Settings.tileSize * m_Settings.cellSize;
   const int x0 = std::max(0, static_cast<int>(std::floor((minX - reach - m_BMin[0]) / ts)));
   const int x1 = std::min(m_TilesX - 1, static_cast<int>(std::floor((maxX + reach - m_BMin[0]) / ts)));
@@ -191,39 +229,42 @@ bool NavMesh::Build() {
   m_TilesX = tx;
   m_TilesZ = tz;
   if (!sameGrid && !CreateMesh()) return false;
-  bool ok = true;
+  std::vector<Tile> all;
   for (int x = 0; x < m_TilesX; ++x)
-    for (int z = 0; z < m_TilesZ; ++z) ok = BuildTile(x, z) && ok;
+    for (int z = 0; z < m_TilesZ; ++z) all.push_back({x, z});
   m_Changed.clear();
-  return ok;
+  return BuildTiles(all);
 }
 
 int NavMesh::RebuildChangedTiles() {
   if (!m_Mesh) return Build() ? m_TilesX * m_TilesZ : 0;
-  const auto tiles = std::move(m_Changed);
+  const std::vector<Tile> tiles(m_Changed.begin(), m_Changed.end());
   m_Changed.clear();
-  for (const Tile& t : tiles) BuildTile(t.first, t.second);
+  BuildTiles(tiles);
   return static_cast<int>(tiles.size());
 }
 
 int NavMesh::RebuildTilesIn(glm::vec3 min, glm::vec3 max) {
   if (!m_Mesh) return 0;
   const float ts = m_Settings.tileSize * m_Settings.cellSize;
-  int n = 0;
+  std::vector<Tile> tiles;
   const int x0 = std::max(0, static_cast<int>(std::floor((std::min(min.x, max.x) - m_BMin[0]) / ts)));
   const int x1 = std::min(m_TilesX - 1, static_cast<int>(std::floor((std::max(min.x, max.x) - m_BMin[0]) / ts)));
   const int z0 = std::max(0, static_cast<int>(std::floor((std::min(min.z, max.z) - m_BMin[2]) / ts)));
   const int z1 = std::min(m_TilesZ - 1, static_cast<int>(std::floor((std::max(min.z, max.z) - m_BMin[2]) / ts)));
   for (int x = x0; x <= x1; ++x)
     for (int z = z0; z <= z1; ++z) {
-      BuildTile(x, z);
+      tiles.push_back({x, z});
       m_Changed.erase({x, z});
-      ++n;
     }
-  return n;
+  BuildTiles(tiles);
+  return static_cast<int>(tiles.size());
 }
 
-bool NavMesh::BuildTile(int tx, int tz) {
+NavMesh::TileData NavMesh::MakeTile(int tx, int tz) const {
+  TileData out;
+  out.tx = tx;
+  out.tz = tz;
   const NavBuildSettings& s = m_Settings;
   rcConfig cfg{};
   cfg.cs = s.cellSize;
@@ -249,9 +290,10 @@ bool NavMesh::BuildTile(int tx, int tz) {
   cfg.bmax[0] += cfg.borderSize * cfg.cs;
   cfg.bmax[2] += cfg.borderSize * cfg.cs;
 
+  // Runs on a worker thread when several tiles are built at once: errors are written later.
   auto fail = [&](const char* what) {
-    Log::Error(std::string("Navigation mesh: ") + what + " for tile " + std::to_string(tx) + "," + std::to_string(tz) + ".");
-    return false;
+    out.error = std::string("Navigation mesh: ") + what + " for tile " + std::to_string(tx) + "," + std::to_string(tz) + ".";
+    return out;
   };
   rcContext ctx(false);
   Heightfield hf(rcAllocHeightfield());
@@ -283,15 +325,19 @@ bool NavMesh::BuildTile(int tx, int tz) {
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
     return fail("no contours");
 
-  if (dtTileRef old = m_Mesh->getTileRefAt(tx, tz, 0)) m_Mesh->removeTile(old, nullptr, nullptr);
-  if (cset->nconts == 0) return true;  // nothing walkable here
+  if (cset->nconts == 0) return out;  // nothing walkable here
 
   PolyMesh pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("no polygons");
-  Detail dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return fail("no detail mesh");
-  if (pmesh->npolys == 0) return true;
+  // The gym floor is flat: without height sampling Detour makes the detail triangles from the
+  // polygons themselves.
+  Detail dmesh;
+  if (cfg.detailSampleDist > 0) {
+    dmesh.reset(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+      return fail("no detail mesh");
+  }
+  if (pmesh->npolys == 0) return out;
   for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
   dtNavMeshCreateParams p{};
@@ -302,11 +348,13 @@ bool NavMesh::BuildTile(int tx, int tz) {
   p.polyFlags = pmesh->flags;
   p.polyCount = pmesh->npolys;
   p.nvp = pmesh->nvp;
-  p.detailMeshes = dmesh->meshes;
-  p.detailVerts = dmesh->verts;
-  p.detailVertsCount = dmesh->nverts;
-  p.detailTris = dmesh->tris;
-  p.detailTriCount = dmesh->ntris;
+  if (dmesh) {
+    p.detailMeshes = dmesh->meshes;
+    p.detailVerts = dmesh->verts;
+    p.detailVertsCount = dmesh->nverts;
+    p.detailTris = dmesh->tris;
+    p.detailTriCount = dmesh->ntris;
+  }
   p.walkableHeight = s.agentHeight;
   p.walkableRadius = s.agentRadius;
   p.walkableClimb = s.agentMaxClimb;
@@ -321,12 +369,51 @@ bool NavMesh::BuildTile(int tx, int tz) {
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&p, &data, &size)) return fail("Detour refused the tile");
-  if (dtStatusFailed(m_Mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    return fail("the tile did not fit the mesh");
+  out.data = data;
+  out.size = size;
+  return out;
+}
+
+bool NavMesh::CommitTile(TileData& t) {
+  if (!t.error.empty()) {
+    Log::Error(t.error);
+    return false;
   }
+  if (dtTileRef old = m_Mesh->getTileRefAt(t.tx, t.tz, 0)) m_Mesh->removeTile(old, nullptr, nullptr);
+  if (!t.data) return true;
+  if (dtStatusFailed(m_Mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(t.data);
+    t.data = nullptr;
+    Log::Error("Navigation mesh: tile " + std::to_string(t.tx) + "," + std::to_string(t.tz) + " did not fit the mesh.");
+    return false;
+  }
+  t.data = nullptr;  // the mesh owns it now
   return true;
 }
+
+bool NavMesh::BuildTiles(const std::vector<Tile>& tiles) {
+  std::vector<TileData> built(tiles.size());
+  const unsigned workers =
+      std::min<unsigned>(static_cast<unsigned>(tiles.size()), std::max(1u, std::thread::hardware_concurrency()));
+  if (workers <= 1) {
+    for (size_t i = 0; i < tiles.size(); ++i) built[i] = MakeTile(tiles[i].first, tiles[i].second);
+  } else {
+    // Tiles are independent until they join the mesh: Recast builds them side by side, and the
+    // call returns once all have joined, in a fixed order.
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+      pool.emplace_back([&] {
+        for (size_t i = next++; i < tiles.size(); i = next++) built[i] = MakeTile(tiles[i].first, tiles[i].second);
+      });
+    for (auto& t : pool) t.join();
+  }
+  bool ok = true;
+  for (auto& t : built) ok = CommitTile(t) && ok;
+  return ok;
+}
+
+
 
 int NavMesh::BuiltTileCount() const {
   if (!m_Mesh) return 0;

@@ -8,10 +8,14 @@
 //   mesh.Build();
 //   int id = mesh.AddObstacle(newMachine);                // later, when something is built
 //   mesh.RebuildChangedTiles();                            // only the tiles under it
+//
+// Several tiles are built side by side on worker threads inside the call; the call returns when
+// they have all joined the mesh, so callers see a plain synchronous rebuild.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,7 +37,7 @@ struct NavBuildSettings {
   float maxSimplificationError = 1.3f;
   int minRegionArea = 8;
   int mergeRegionArea = 20;
-  float detailSampleDistance = 6;
+  float detailSampleDistance = 0;  // 0: no height sampling (the gym floor is flat)
   float detailSampleMaxError = 1;
 };
 
@@ -51,7 +55,8 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
-  // Floors: flat walkable shapes. Polygons are convex, corners in order.
+  // Floors: flat walkable shapes. A polygon is simple (its edges do not cross), convex or not,
+  // corners in order either way round.
   void AddFloorRect(glm::vec3 center, glm::vec2 size);
   void AddFloorPolygon(const std::vector<glm::vec3>& corners);
   // Floor triangles of any shape (three points each).
@@ -89,14 +94,26 @@ class NavMesh {
   // Slides from a point by a move, along the mesh edge where the move would leave it.
   glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 move) const;
 
+
+ private:
+  // Detour itself stays behind this header: only the crowd service and its agents reach it.
+  friend class Navigation;
+  friend class NavAgent;
   dtNavMesh* Detour() const { return m_Mesh; }
   dtNavMeshQuery* Query() const { return m_Query; }
   const dtQueryFilter& Filter() const { return *m_Filter; }
 
- private:
   using Tile = std::pair<int, int>;
+  struct TileData {
+    int tx = 0, tz = 0;
+    unsigned char* data = nullptr;  // Detour tile; null for a tile with nothing walkable
+    int size = 0;
+    std::string error;
+  };
   bool CreateMesh();
-  bool BuildTile(int tx, int tz);
+  TileData MakeTile(int tx, int tz) const;
+  bool CommitTile(TileData& t);
+  bool BuildTiles(const std::vector<Tile>& tiles);
   void MarkTiles(const NavObstacleBox& box);
   void TileBounds(int tx, int tz, float* bmin, float* bmax) const;
 

@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavObstacle.h"
 
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "Detour built with 64-bit polygon references");
 
@@ -26,7 +27,7 @@ dtCrowdAgentParams ParamsOf(const NavAgent& a) {
   p.height = a.height;
   p.maxAcceleration = a.acceleration;
   p.maxSpeed = a.speed;
-  p.collisionQueryRange = p.radius * 12;
+  p.collisionQueryRange = p.radius * 8;
   p.pathOptimizationRange = p.radius * 30;
   p.separationWeight = 2;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -44,6 +45,11 @@ Navigation::Navigation(Engine& engine, NavBuildSettings settings, int maxAgents)
 }
 
 Navigation::~Navigation() {
+  for (NavObstacle* o : NavObstacle::Live())
+    if (o->m_Nav == this) {
+      o->m_Nav = nullptr;
+      o->m_Id = 0;
+    }
   for (NavAgent* a : NavAgent::Enabled())
     if (a->m_Nav == this) {
       a->m_Nav = nullptr;
@@ -73,7 +79,7 @@ bool Navigation::EnsureCrowd() {
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 2;
+  avoid.adaptiveDepth = 1;
   m_Crowd->setObstacleAvoidanceParams(0, &avoid);
   m_CrowdGeneration = m_Mesh.MeshGeneration();
   // A new mesh: everyone joins again where they stand.
@@ -150,12 +156,21 @@ void Navigation::Apply(NavAgent& a) {
     a.m_AppliedRadius = a.radius;
     a.m_AppliedHeight = a.height;
   }
+  // Steering round others costs most of a crowd step; an agent with nobody near follows its path.
+  dtCrowdAgent* ag = m_Crowd->getEditableAgent(a.m_Index);
+  const bool avoid = ag->nneis > 0;
+  if (avoid != ((ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0))
+    ag->params.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
+  // Straightening the path by line of sight every fourth step, agents taking turns, walks the
+  // same lines for a quarter of the ray casts.
+  const bool straighten = (m_Steps + static_cast<unsigned>(a.m_Index)) % 4 == 0;
+  if (straighten != ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) != 0))
+    ag->params.updateFlags ^= DT_CROWD_OPTIMIZE_VIS;
   if (a.isStopped) {
     if (!a.m_AppliedStop) m_Crowd->resetMoveTarget(a.m_Index);
     a.m_AppliedStop = true;
     a.m_Requested = false;
     // A stopped agent stands: no glide while it slows down.
-    dtCrowdAgent* ag = m_Crowd->getEditableAgent(a.m_Index);
     std::memset(ag->vel, 0, sizeof(ag->vel));
     std::memset(ag->dvel, 0, sizeof(ag->dvel));
     std::memset(ag->nvel, 0, sizeof(ag->nvel));
@@ -183,8 +198,15 @@ void Navigation::WriteBack(NavAgent& a, float dt) {
   }
 }
 
+void Navigation::AdoptObstacles() {
+  for (NavObstacle* o : NavObstacle::Live())
+    if (!o->m_Nav) o->Attach(*this);
+}
+
 void Navigation::Step(float dt) {
+  AdoptObstacles();
   if (!EnsureCrowd()) return;
+  ++m_Steps;
   for (NavAgent* a : NavAgent::Enabled()) {
     if (a->m_Index < 0 || a->m_Nav != this) {
       Admit(*a);
@@ -194,7 +216,18 @@ void Navigation::Step(float dt) {
       a->Warp(a->GetTransform().Position());
     Apply(*a);
   }
+  // Agents that others may not shove keep where they stood before the crowd moved.
+  std::vector<std::pair<NavAgent*, glm::vec3>> held;
+  for (NavAgent* a : NavAgent::Enabled())
+    if (a->m_Nav == this && a->m_Index >= 0 && !a->pushedByOthers && !a->m_HasDestination)
+      held.emplace_back(a, a->Position());
   if (dt > 0) m_Crowd->update(dt, nullptr);
+  for (auto& [a, at] : held) {
+    dtCrowdAgent* ag = m_Crowd->getEditableAgent(a->m_Index);
+    ag->corridor.movePosition(&at.x, m_Mesh.Query(), &m_Mesh.Filter());
+    std::memcpy(ag->npos, ag->corridor.getPos(), sizeof(ag->npos));
+    std::memset(ag->vel, 0, sizeof(ag->vel));
+  }
   for (NavAgent* a : NavAgent::Enabled())
     if (a->m_Nav == this && a->m_Index >= 0) WriteBack(*a, dt);
 }

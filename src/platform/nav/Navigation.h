@@ -4,8 +4,10 @@
 // FramePhase::Input, at the start of each frame, so that what components read in their frame
 // hooks is where the agents stand this frame.
 //
-// Rebuilding tiles of the mesh (NavMesh::RebuildChangedTiles) is safe at any time: agents on a
-// changed tile find their way again at the next step.
+// Obstacles come from NavObstacle components (or NavMesh::AddObstacle directly). Rebuilding
+// tiles of the mesh (NavMesh::RebuildChangedTiles) is safe at any time: agents on a changed tile
+// find their way again at the next step.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,9 @@ class Navigation {
   const NavMesh& Mesh() const { return m_Mesh; }
   // One crowd step of dt seconds (the phase hook passes the frame time).
   void Step(float dt);
+  // Brings in the NavObstacle components that went live before this service existed (the level
+  // loader calls it before the first build; each step does too).
+  void AdoptObstacles();
   int AgentCount() const;
 
  private:
@@ -49,5 +54,6 @@ class Navigation {
   int m_MaxAgents;
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> m_Crowd;
   std::uint32_t m_CrowdGeneration = 0;
+  unsigned m_Steps = 0;
   Subscription m_Hook;
 };

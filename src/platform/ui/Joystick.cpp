@@ -23,6 +23,13 @@ glm::vec2 Joystick::ApplyDeadZone(glm::vec2 v) const {
 }
 
 void Joystick::Refresh() {
+  if (s_Steering) {
+    m_PointerActive = false;
+    m_KeyActive = s_Steer != glm::vec2(0);
+    m_Raw = glm::length(s_Steer) > 1 ? glm::normalize(s_Steer) : s_Steer;
+    m_Axes = m_Raw;
+    return;
+  }
   // A press the interface took (a button) never steers.
   if (Input::GetPointerDown() && !Input::IsPointerClaimed()) {
     m_PointerActive = true;

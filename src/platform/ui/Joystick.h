@@ -26,6 +26,14 @@ class Joystick : public Component {
   // Reads the input once; the engine's input phase calls it each frame while the stick is live.
   void Refresh();
 
+  // Tools (scripted runs, the autopilot) hold the stick as a player would, over pointer and keys.
+  static void Steer(glm::vec2 axes) {
+    s_Steering = true;
+    s_Steer = axes;
+  }
+  static void ReleaseSteer() { s_Steering = false; }
+  static bool IsSteered() { return s_Steering; }
+
   float radius = 80;       // screen points at a pixel density of 1
   float deadZone = 0.12f;  // deflections shorter than this read as 0
 
@@ -36,6 +44,8 @@ class Joystick : public Component {
  private:
   glm::vec2 ApplyDeadZone(glm::vec2 v) const;
 
+  static inline bool s_Steering = false;
+  static inline glm::vec2 s_Steer{0};
   Subscription m_InputHook;
   glm::vec2 m_Origin{0};
   glm::vec2 m_Raw{0};   // deflection before the dead zone, length at most 1

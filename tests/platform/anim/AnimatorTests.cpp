@@ -167,7 +167,25 @@ TEST_F(AnimatorTest, AnEventNobodyOffersIsAWarning) {
   EXPECT_FALSE(animator->Play("Nowhere"));
 }
 
+TEST_F(AnimatorTest, AReusedCharacterStartsOverUnlessItKeepsItsState) {
+  animator->SetTrigger("StartActivitie");
+  animator->SetFloat("LoopSpeed", 5);
+  Frames(2);
+  animator->Object().SetActive(false);  // back to the pool
+  animator->Object().SetActive(true);
+  EXPECT_EQ(animator->CurrentStateName(), "Locomotion");
+  EXPECT_EQ(animator->GetFloat("LoopSpeed"), 1);
+
+  animator->keepStateOnDisable = true;
+  animator->SetTrigger("StartActivitie");
+  Frames(1);
+  animator->Object().SetActive(false);
+  animator->Object().SetActive(true);
+  EXPECT_EQ(animator->CurrentStateName(), "Activity");
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
+  animator->keepStateOnDisable = true;
   animator->SetTrigger("StartActivitie");
   Frames(1);
   animator->SetEnabled(false);

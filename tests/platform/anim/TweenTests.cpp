@@ -218,6 +218,30 @@ TEST_F(TweenTest, ASequenceLoopingForEverPlaysFromItsStartEachTime) {
   EXPECT_EQ(Tweens::KillById(1111), 1);
 }
 
+TEST_F(TweenTest, CompletingASequenceRunsItToItsEndOnceAndADestroyedMemberIsSkipped) {
+  SceneObject& doomed = Make("Doomed");
+  int callbacks = 0, completed = 0;
+  auto seq = Tweens::NewSequence();
+  seq->Append(Tweens::Move(doomed.GetTransform(), {0, 0, 9}, 0.5f))
+      ->Append(Tweens::Move(t, {3, 0, 0}, 0.5f))
+      ->AppendCallback([&] { ++callbacks; })
+      ->Append(Tweens::Scale(t, 2, 0.5f));
+  seq->OnComplete([&] { ++completed; });
+  Frames(6);
+  engine.Destroy(doomed);
+  Frames(30);  // 0.6 s in: the second move has begun
+  EXPECT_FALSE(seq->IsDone()) << "the rest goes on without the destroyed member";
+  EXPECT_GT(t.Position().x, 0);
+  seq->Complete();
+  ExpectNear(t.Position(), {3, 0, 0});
+  EXPECT_FLOAT_EQ(t.LocalScale().x, 2);
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(completed, 1);
+  Frames(60);
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(completed, 1);
+}
+
 Routine AwaitSequence(SequencePtr seq, bool& after) {
   co_await WaitFor(std::static_pointer_cast<Tween>(seq));
   after = true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavObstacle.h"
 #include "platform/nav/Navigation.h"
 #include "support/EngineFixture.h"
 
@@ -105,6 +106,25 @@ TEST_F(NavAgentTest, AgentsWalkingTowardsEachOtherPassWithoutOverlapping) {
   EXPECT_LT(glm::length(b.GetTransform().Position() - glm::vec3(-6, 0, 5)), 0.3f);
 }
 
+TEST_F(NavAgentTest, APlayerThatOthersMayNotShoveHoldsItsGround) {
+  struct Case {
+    bool pushable;
+    bool playerMoves;
+  };
+  for (Case c : {Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(c.pushable ? "pushable" : "holds its ground");
+    NavAgent& player = Walker("Player", {0, 0, 5});
+    player.pushedByOthers = c.pushable;
+    NavAgent& customer = Walker("Customer", {0.2f, 0, 5});  // spawned overlapping the player
+    Frames(30);
+    EXPECT_EQ(glm::length(player.GetTransform().Position() - glm::vec3(0, 0, 5)) > 0.05f, c.playerMoves);
+    EXPECT_GT(glm::length(customer.GetTransform().Position() - player.GetTransform().Position()), 0.5f)
+        << "the two are apart either way";
+    engine.DestroyNow(player.Object());
+    engine.DestroyNow(customer.Object());
+  }
+}
+
 TEST_F(NavAgentTest, WarpDisableAndOutsideMovesPlaceTheAgent) {
   NavAgent& a = Walker("Customer", {-6, 0, -6});
   EXPECT_EQ(nav.AgentCount(), 1);
@@ -153,6 +173,25 @@ TEST_F(NavAgentTest, AgentsFindTheirWayAfterTheTilesUnderThemAreRebuilt) {
     ASSERT_FALSE(std::abs(p.x - 2) < 1 && std::abs(p.z - 5) < 2) << "walked through the new machine";
   }
   EXPECT_LT(glm::length(a.GetTransform().Position() - glm::vec3(6, 0, 5)), 0.3f);
+}
+
+TEST_F(NavAgentTest, AMachineCarvesItsTurnedBoxWhileItIsLive) {
+  SceneObject& machine = scene->CreateObject("Treadmill");
+  machine.GetTransform().SetPosition({5, 0, 5});
+  machine.GetTransform().SetEulerAngles({0, 90, 0});
+  auto& box = machine.AddComponent<NavObstacle>();
+  box.size = {4, 1.5f, 0.6f};  // long along its own x: along the world z once turned
+  engine.Place(machine);
+  EXPECT_TRUE(box.IsCarving());
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({5, 0, 6.5f})) << "nothing changes before the rebuild";
+  nav.Mesh().RebuildChangedTiles();
+  EXPECT_FALSE(nav.Mesh().IsOnMesh({5, 0, 6.5f}));
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({6.5f, 0, 5}));
+
+  machine.SetActive(false);
+  nav.Mesh().RebuildChangedTiles();
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({5, 0, 6.5f}));
+  EXPECT_EQ(nav.Mesh().ObstacleCount(), 1u) << "only the machine in the middle of the room is left";
 }
 
 }  // namespace

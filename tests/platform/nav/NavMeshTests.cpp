@@ -94,6 +94,20 @@ TEST(NavMeshBuild, NoFloorIsAnErrorNotACrash) {
   EXPECT_EQ(mesh.MoveAlongSurface({1, 0, 1}, {1, 0, 0}), glm::vec3(1, 0, 1));
 }
 
+TEST(NavMeshBuild, AnLShapedRoomLeavesItsMissingCornerOut) {
+  NavMesh mesh;
+  // 10 x 10 with the quarter x > 0, z > 0 cut away. A fan from the first corner would cover the
+  // missing quarter.
+  mesh.AddFloorPolygon({{5, 0, 0}, {0, 0, 0}, {0, 0, 5}, {-5, 0, 5}, {-5, 0, -5}, {5, 0, -5}});
+  ASSERT_TRUE(mesh.Build());
+  EXPECT_FALSE(mesh.IsOnMesh({2.5f, 0, 2.5f}));
+  EXPECT_TRUE(mesh.IsOnMesh({-2.5f, 0, 2.5f}));
+  EXPECT_TRUE(mesh.IsOnMesh({2.5f, 0, -2.5f}));
+  std::vector<glm::vec3> path;
+  ASSERT_TRUE(mesh.FindPath({-2.5f, 0, 4}, {4, 0, -2.5f}, path));
+  EXPECT_GT(path.size(), 2u) << "round the inner corner";
+}
+
 TEST(NavMeshBuild, SeparateFloorsHaveNoPathBetweenThem) {
   NavMesh mesh;
   mesh.AddFloorRect({0, 0, 0}, {4, 4});

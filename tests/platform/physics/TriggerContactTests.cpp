@@ -217,4 +217,21 @@ TEST_F(TriggerTest, PhysicsStepsFollowScaledTime) {
   EXPECT_EQ(CountOf("A stay B(Untagged)"), 1);
 }
 
+TEST_F(TriggerTest, AFootprintFollowsItsObjectsScaleAndMoves) {
+  Collider& mat = Body("Mat", {0, 0, 0}, Collider::Motion::Static, "RugPlane");
+  mat.size = {1, 1};
+  Collider& walker = Body("Walker", {0.9f, 0, 0}, Collider::Motion::Moving, "AI");
+  walker.shape = Collider::Shape::Circle;
+  walker.radius = 0.1f;
+  Steps(1);
+  EXPECT_FALSE(world.AreTouching(mat, walker));
+  mat.Object().GetTransform().SetLocalScale({2, 1, 2});  // the mat grows under the walker
+  Steps(1);
+  EXPECT_TRUE(world.AreTouching(mat, walker));
+  mat.Object().GetTransform().SetPosition({-2, 0, 0});  // a static collider moved by a tween
+  Steps(1);
+  EXPECT_FALSE(world.AreTouching(mat, walker));
+  EXPECT_EQ(CountOf("Walker exit Mat(RugPlane)"), 1);
+}
+
 }  // namespace

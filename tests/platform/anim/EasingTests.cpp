@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 
 namespace {
 

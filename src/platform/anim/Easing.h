@@ -1,5 +1,5 @@
 #pragma once
-// Ease: the shape of a tween's progress over its duration. Evaluate maps linear progress t in [0, 1]
+// Easing: the shapes of a tween's progress over its duration. Evaluate maps linear progress t in [0, 1]
 // to eased progress; 0 maps to 0 and 1 to 1, and only the back and elastic shapes leave [0, 1]
 // on the way.
 #include <string_view>

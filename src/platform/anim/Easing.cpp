@@ -1,4 +1,4 @@
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 
 #include <tweeny/easing.h>
 

@@ -1,0 +1,45 @@
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/ScriptRunner.h"
+#include "content/GameScenes.h"
+#include "content/LevelFile.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataPaths.h"
+
+int Commands::Run(const CommandLine& cl) {
+  if (cl.args.size() != 1) {
+    std::cerr << "pumped run: name one script: `pumped run SCRIPT.json [--level FILE]`.\n";
+    return 2;
+  }
+  const std::string& file = cl.args[0];
+  auto text = DataPaths::ReadTextFile(file);
+  if (!text) {
+    std::cerr << "pumped run: " << file << ": the script cannot be read.\n";
+    return 2;
+  }
+  Json script;
+  try {
+    script = Json::parse(*text);
+  } catch (const Json::parse_error& e) {
+    std::cerr << "pumped run: " << file << ": not valid JSON: " << e.what() << '\n';
+    return 2;
+  }
+  std::vector<ScriptRunner::Step> steps;
+  if (std::string error = ScriptRunner::Parse(script, steps); !error.empty()) {
+    std::cerr << "pumped run: " << file << ": " << error << '\n';
+    return 2;
+  }
+  if (!cl.level.empty()) {
+    try {
+      GameScenes::CheckLevelFile(cl.level);
+    } catch (const LevelError& e) {
+      std::cerr << "pumped run: the level is refused: " << e.what() << '\n';
+      return 2;
+    }
+  }
+  // Dumps go to standard output, one JSON object per line; the log goes to standard error.
+  Log::SetConsoleThreshold(LogLevel::Warning);
+  ScriptRunner runner(DataPaths::PersistentDataPath(), cl.level, std::cout);
+  return runner.Run(steps);
+}

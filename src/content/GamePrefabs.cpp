@@ -1,0 +1,27 @@
+#include "content/GamePrefabs.h"
+
+#include "content/ComponentTypes.h"
+#include "content/prefabs/PanelPrefabs.h"
+#include "core/Fader.h"
+#include "core/GameManager.h"
+#include "core/Portal.h"
+#include "core/SaveProgression.h"
+#include "core/SaveableEntity.h"
+#include "core/SavingWrapper.h"
+#include "core/SceneLoader.h"
+#include "core/UIManager.h"
+#include "platform/ui/Widgets.h"
+
+void GamePrefabs::RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ComponentTypes::Register<SaveableEntity>();
+  ComponentTypes::Register<SavingWrapper>();
+  ComponentTypes::Register<SaveProgression>();
+  ComponentTypes::Register<GameManager>();
+  ComponentTypes::Register<UIManager>();
+  ComponentTypes::Register<Portal>();
+  ComponentTypes::Register<SceneLoader>();
+  RegisterPanelPrefabs();
+}
