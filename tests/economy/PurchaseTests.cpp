@@ -4,6 +4,8 @@
 
 #include "economy/BuildSurfaceNavmesh.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/Money.h"
+#include "economy/MoneyObjectPool.h"
 #include "platform/nav/Navigation.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
@@ -88,6 +90,33 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
   ASSERT_TRUE(spot.IsUnlcokedArea());
   EXPECT_FALSE(nav.Mesh().IsOnMesh({4, 0, 4})) << "walkers go round the new machine";
   EXPECT_TRUE(nav.Mesh().IsOnMesh({-4, 0, -4}));
+}
+
+TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
+  SceneObject& p = scene->CreateObject("MoneyPool");
+  auto& pool = p.AddComponent<MoneyObjectPool>();
+  pool.m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = s.CreateObject("Money", parent);
+    o.SetTag("Money");
+    auto& c = o.AddComponent<Collider>();
+    o.AddComponent<::Money>().m_Collider = &c;
+    return o;
+  };
+  engine.Place(p);
+  PurchareArea& spot = StandOnSpot(40, 100);
+  bool sawFlying = false, collectable = false;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    for (auto* m : engine.FindObjectsOfType<::Money>()) {
+      sawFlying = true;
+      collectable |= m->m_Collider->IsEnabled();
+    }
+  }
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_TRUE(sawFlying);
+  EXPECT_FALSE(collectable) << "a bundle paid into a spot is never picked up again";
+  EXPECT_EQ(pool.ReturnCreatedCount(), MoneyObjectPool::kStartCount) << "reused, not made anew";
+  for (auto& m : pool.ReturnMoneyList()) EXPECT_FALSE(m->Object().ActiveSelf());
 }
 
 TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
