@@ -1,6 +1,8 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -33,6 +35,7 @@ void Autopilot::Choose(glm::vec3 player) {
     return distance(a) < distance(b);
   });
   m_Goal = best->goal;
+  if (std::getenv("PUMPED_AUTOPILOT_TRACE")) std::fprintf(stderr, "[autopilot] %s at (%.1f, %.1f)\n", m_Goal.kind.c_str(), m_Goal.position.x, m_Goal.position.z);
 }
 
 void Autopilot::Frame(float dt) {
@@ -46,6 +49,7 @@ void Autopilot::Frame(float dt) {
     Joystick::ReleaseSteer();
     return;
   }
+  if (m_Goal.track) m_Goal.position = m_Goal.track();
   glm::vec3 d = m_Goal.position - player;
   d.y = 0;
   const float distance = glm::length(d);

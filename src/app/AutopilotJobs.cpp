@@ -4,7 +4,9 @@
 #include "customers/AiController.h"
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
+#include "core/SaveProgression.h"
 #include "economy/Money.h"
+#include "economy/PurchareArea.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "staff/FixingArea.h"
@@ -25,7 +27,9 @@ void Collect(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   for (Money* m : engine.FindObjectsOfType<Money>()) {
     if (!m->IsCollectable()) continue;
     Ref<Money> ref(m);
-    out.push_back({{"collect", m->GetTransform().Position(), [ref] { return !ref || !ref->IsCollectable(); }, 8}, 10});
+    Autopilot::Goal goal{"collect", m->GetTransform().Position(), [ref] { return !ref || !ref->IsCollectable(); }, 8};
+    goal.track = [ref] { return ref ? ref->GetTransform().Position() : glm::vec3(0); };
+    out.push_back({goal, 10});
   }
 }
 
@@ -62,12 +66,28 @@ void Repair(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   }
 }
 
+// A spot on offer that the wallet can pay off now: walk onto it and stand until it is built.
+void Buy(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
+  auto* wallet = engine.FindObjectOfType<SaveProgression>();
+  if (!wallet) return;
+  for (PurchareArea* spot : engine.FindObjectsOfType<PurchareArea>()) {
+    if (!spot->IsPurchareObjectActive() || spot->IsUnlcokedArea()) continue;
+    if (wallet->ReturnMoney() < spot->ReturnUnlcokAreaCost()) continue;
+    Ref<PurchareArea> ref(spot);
+    Ref<SaveProgression> money(wallet);
+    out.push_back({{"buy", ZoneOf(spot->Object(), "UnlockArea"),
+                    [ref, money] { return !ref || ref->IsUnlcokedArea() || !money || money->ReturnMoney() <= 0; }, 20},
+                   50});
+  }
+}
+
 }  // namespace
 
 void AutopilotJobs::RegisterAll() {
   static bool done = false;
   if (done) return;
   done = true;
+  Autopilot::AddFinder(Buy);
   Autopilot::AddFinder(Repair);
   Autopilot::AddFinder(Serve);
   Autopilot::AddFinder(Coach);

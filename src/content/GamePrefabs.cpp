@@ -1,6 +1,7 @@
 #include "content/GamePrefabs.h"
 
 #include "content/ComponentTypes.h"
+#include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "content/prefabs/VisitPrefabs.h"
@@ -28,4 +29,5 @@ void GamePrefabs::RegisterAll() {
   RegisterPanelPrefabs();
   RegisterVisitPrefabs();
   RegisterGymPrefabs();
+  RegisterGrowthPrefabs();
 }

@@ -5,7 +5,9 @@
 #include "content/CorePrefabs.h"
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
+#include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
+#include "player/Mover.h"
 #include "core/GameManager.h"
 #include "player/OptionPanel.h"
 #include "platform/core/Engine.h"
@@ -27,7 +29,9 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
     if (level.empty()) return;
     try {
-      LevelFile::BuildFile(s, level);
+      SceneObject& gym = LevelFile::BuildFile(s, level);
+      // The player buys, takes money bags and switches the floor zones wherever the level puts it.
+      if (auto* player = gym.GetComponentInChildren<Mover>(true)) GrowthPrefabs::AttachPlayerParts(player->Object());
     } catch (const LevelError& e) {
       Log::Error(std::string("The level was not loaded: ") + e.what());
     }
