@@ -23,13 +23,16 @@ glm::vec3 ZoneOf(SceneObject& o, const char* tag = nullptr) {
   return o.GetTransform().Position();
 }
 
-void Collect(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
+// Money close by is picked up before anything else but a purchase or a repair; further away it
+// comes after serving.
+void Collect(Engine& engine, glm::vec3 player, std::vector<Autopilot::Offer>& out) {
   for (Money* m : engine.FindObjectsOfType<Money>()) {
     if (!m->IsCollectable()) continue;
     Ref<Money> ref(m);
     Autopilot::Goal goal{"collect", m->GetTransform().Position(), [ref] { return !ref || !ref->IsCollectable(); }, 8};
     goal.track = [ref] { return ref ? ref->GetTransform().Position() : glm::vec3(0); };
-    out.push_back({goal, 10});
+    const glm::vec3 d = m->GetTransform().Position() - player;
+    out.push_back({goal, glm::length(glm::vec2(d.x, d.z)) < 4 ? 35 : 25});
   }
 }
 

@@ -19,6 +19,9 @@
 #include "customers/EnvironmentType.h"
 #include "customers/InteractiveEnvironment.h"
 #include "customers/InteractiveObjectEnum.h"
+#include "economy/PurchareArea.h"
+#include <fstream>
+#include <filesystem>
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -40,6 +43,39 @@ struct Tally {
   Ref<SaveProgression> wallet;
   int32_t lastMoney = 0;
   int frames = 0;
+  // Growth: when each spot was bought, and the longest stretch with nothing affordable on offer.
+  struct Unlock {
+    std::string spot;
+    double second;
+    int cost;
+  };
+  std::vector<Ref<PurchareArea>> spots;
+  std::map<const PurchareArea*, bool> bought;
+  std::vector<Unlock> timeline;
+  double start = 0, lastAffordable = 0, longestWait = 0;
+  struct Sample {
+    double second;
+    int32_t money, level;
+  };
+  std::vector<Sample> samples;
+
+  void WatchGrowth(double now) {
+    const int32_t money = wallet ? wallet->ReturnMoney() : 0;
+    bool affordable = false, allBought = !spots.empty();
+    for (auto& ref : spots) {
+      PurchareArea* p = ref.Get();
+      if (!p) continue;
+      if (p->IsUnlcokedArea()) {
+        if (!bought[p]) timeline.push_back({p->Object().Name(), now - start, p->ReturnPurchareCost()});
+        bought[p] = true;
+        continue;
+      }
+      allBought = false;
+      if (p->IsPurchareObjectActive() && money >= p->ReturnUnlcokAreaCost()) affordable = true;
+    }
+    if (affordable || allBought) lastAffordable = now;
+    longestWait = std::max(longestWait, now - lastAffordable);
+  }
 
   void Watch(Engine& engine) {
     if (frames++ % 60 == 0) {
@@ -48,6 +84,11 @@ struct Tally {
       machines.clear();
       for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>(true)) machines.emplace_back(e);
       if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
+      spots.clear();
+      for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
+      const double now = Time::GameTime();
+      WatchGrowth(now);
+      if (frames % 300 == 1) samples.push_back({now - start, wallet ? wallet->ReturnMoney() : 0, GameManager::m_HowMuchObjectUnlocked});
     }
     for (auto& ref : customers) {
       AiController* c = ref.Get();
@@ -88,6 +129,39 @@ void ProgressBar(double done, double total) {
   std::fflush(stderr);
 }
 
+// Coins and level over time, with the purchases marked: a small self-contained SVG.
+bool WritePlot(const std::string& path, const Tally& t, double seconds) {
+  std::ofstream out(path);
+  if (!out) return false;
+  const double w = 900, h = 420, left = 60, bottom = 40, top = 20, right = 60;
+  int32_t maxMoney = 1, maxLevel = 1;
+  for (auto& s : t.samples) {
+    maxMoney = std::max(maxMoney, s.money);
+    maxLevel = std::max(maxLevel, s.level);
+  }
+  auto x = [&](double sec) { return left + (w - left - right) * sec / std::max(1.0, seconds); };
+  auto yMoney = [&](double m) { return h - bottom - (h - bottom - top) * m / maxMoney; };
+  auto yLevel = [&](double l) { return h - bottom - (h - bottom - top) * l / maxLevel; };
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"#f7f9fc\"/>\n";
+  out << "<line x1=\"" << left << "\" y1=\"" << h - bottom << "\" x2=\"" << w - right << "\" y2=\"" << h - bottom << "\" stroke=\"#888\"/>\n";
+  for (auto& u : t.timeline)
+    out << "<line x1=\"" << x(u.second) << "\" y1=\"" << top << "\" x2=\"" << x(u.second) << "\" y2=\"" << h - bottom
+        << "\" stroke=\"#f2b134\" stroke-dasharray=\"3,3\"><title>" << u.spot << " (" << u.cost << ")</title></line>\n";
+  auto poly = [&](auto y, auto value, const char* colour) {
+    out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
+    for (auto& s : t.samples) out << x(s.second) << "," << y(value(s)) << " ";
+    out << "\"/>\n";
+  };
+  poly(yMoney, [](const Tally::Sample& s) { return double(s.money); }, "#2a9d8f");
+  poly(yLevel, [](const Tally::Sample& s) { return double(s.level); }, "#6a4c93");
+  out << "<text x=\"" << left << "\" y=\"14\" fill=\"#2a9d8f\">coins (max " << maxMoney << ")</text>\n"
+      << "<text x=\"" << w - right - 120 << "\" y=\"14\" fill=\"#6a4c93\">level (max " << maxLevel << ")</text>\n"
+      << "<text x=\"" << left << "\" y=\"" << h - 12 << "\">0 min</text>\n"
+      << "<text x=\"" << w - right - 40 << "\" y=\"" << h - 12 << "\">" << seconds / 60 << " min</text>\n</svg>\n";
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int Commands::Sim(const CommandLine& cl) {
@@ -122,6 +196,7 @@ int Commands::Sim(const CommandLine& cl) {
     Autopilot pilot(engine);
     const double total = cl.minutes * 60;
     const double start = Time::GameTime();
+    tally.start = tally.lastAffordable = start;
     const auto wallStart = std::chrono::steady_clock::now();
     int frame = 0;
     while (Time::GameTime() - start < total) {
@@ -139,6 +214,7 @@ int Commands::Sim(const CommandLine& cl) {
     levelReached = GameManager::m_HowMuchObjectUnlocked;
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
+  tally.WatchGrowth(tally.start + cl.minutes * 60);
 
   Json summary = Json::object();
   summary["seed"] = seed;
@@ -150,11 +226,30 @@ int Commands::Sim(const CommandLine& cl) {
   summary["showersTaken"] = tally.showersTaken;
   summary["coinsCollected"] = tally.coinsCollected;
   summary["repairs"] = tally.repairs;
+  summary["unlocked"] = static_cast<int>(tally.timeline.size());
+  summary["spots"] = static_cast<int>(tally.spots.size());
+  summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
+  summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.longestWait);
+  Json timeline = Json::array();
+  for (auto& u : tally.timeline) timeline.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});
+  summary["unlockTimeline"] = timeline;
+  if (!cl.plot.empty() && !WritePlot(cl.plot, tally, cl.minutes * 60)) {
+    std::cerr << "pumped sim: the plot cannot be written to " << cl.plot << '\n';
+    return 1;
+  }
   summary["simSecondsPerWallSecond"] = wallSeconds > 0 ? cl.minutes * 60 / wallSeconds : 0.0;
   if (cl.json) {
     std::cout << summary.dump() << '\n';
   } else {
-    for (auto& [key, value] : summary.items()) std::cout << key << ": " << value.dump() << '\n';
+    for (auto& [key, value] : summary.items()) {
+      if (key == "unlockTimeline") {
+        std::cout << "unlockTimeline:\n";
+        for (auto& u : value)
+          std::cout << "  " << u["second"].dump() << " s  " << u["spot"].get<std::string>() << " (" << u["cost"].dump() << ")\n";
+        continue;
+      }
+      std::cout << key << ": " << value.dump() << '\n';
+    }
   }
   return 0;
 }

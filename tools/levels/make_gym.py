@@ -15,6 +15,10 @@ LABEL = {"WeightBar_Bench": 1, "Shower": 2, "Tredmil": 3, "DumbelBench": 7, "Pul
 
 objects = []
 order = []      # (spot path, [prerequisite spot paths])
+# The price of each spot in the order the gym grows: small steps while income is small, so there is
+# always something within reach, and a curve that rises with the income the gym has grown to.
+PRICES = iter([10, 30, 50, 70, 90, 120, 150, 180, 220, 260, 320, 380, 440, 500, 560, 630, 700, 780,
+               860, 950, 1040, 1140, 1250, 1370, 1500])
 
 
 def obj(**o):
@@ -25,7 +29,10 @@ def obj(**o):
 def machine(name, kind, x, z, owned=False):
     """A machine on the floor; a purchase spot builds it unless it is there from the start."""
     yaw = 180 if kind != "Shower" else 0
-    m = {"name": name, "prefab": kind, "position": [x, 0, z], "rotation": [0, yaw, 0]}
+    m = {"name": name, "prefab": kind, "position": [x, 0, z], "rotation": [0, yaw, 0],
+         # Wear: a machine lasts a few trainings before it needs a repair, a shower a few stays.
+         "components": {("Shower" if kind == "Shower" else "WeightBarBench"):
+                        {"m_MinUsableObject": 3 if kind == "Shower" else 5, "m_MaxUsableObject": 6 if kind == "Shower" else 9}}}
     if owned:
         obj(**m)
         return None
@@ -86,39 +93,39 @@ machine("BenchPress", "WeightBar_Bench", -9, 7, owned=True)
 machine("Shower1", "Shower", 11, -6, owned=True)
 
 # ---- the main hall, in the order it grows ----
-first = buy("Tredmil", "Treadmill1", 20, -5, 7)
-buy("DumbelBench", "Dumbbell1", 45, -1, 7, after=[first])
-buy("Bicycle", "Bicycle1", 80, 3, 7, after=[first])
-buy("Shower", "Shower2", 110, 11, -1, after=["Dumbbell1Spot"])
-buy("PullUp", "PullUp1", 150, 7, 7, after=["Bicycle1Spot"])
-buy("BackMachine", "Back1", 190, -9, 1.5, after=["Dumbbell1Spot", "Bicycle1Spot"])
-buy("Tredmil", "Treadmill2", 240, -5, 1.5, after=["PullUp1Spot"])
-buy("WeightBar_Bench", "Bench2", 290, -1, 1.5, after=["Back1Spot"])
-buy("Bicycle", "Bicycle2", 340, 3, 1.5, after=["Treadmill2Spot"])
-buy("Shower", "Shower3", 400, 11, 4, after=["Shower2Spot", "Bench2Spot"])
+first = buy("Tredmil", "Treadmill1", next(PRICES), -5, 7)
+buy("DumbelBench", "Dumbbell1", next(PRICES), -1, 7, after=[first])
+buy("Bicycle", "Bicycle1", next(PRICES), 3, 7, after=[first])
+buy("Shower", "Shower2", next(PRICES), 11, -1, after=["Dumbbell1Spot"])
+buy("PullUp", "PullUp1", next(PRICES), 7, 7, after=["Bicycle1Spot"])
+buy("BackMachine", "Back1", next(PRICES), -9, 1.5, after=["Dumbbell1Spot", "Bicycle1Spot"])
+buy("Tredmil", "Treadmill2", next(PRICES), -5, 1.5, after=["PullUp1Spot"])
+buy("WeightBar_Bench", "Bench2", next(PRICES), -1, 1.5, after=["Back1Spot"])
+buy("Bicycle", "Bicycle2", next(PRICES), 3, 1.5, after=["Treadmill2Spot"])
+buy("Shower", "Shower3", next(PRICES), 11, 4, after=["Shower2Spot", "Bench2Spot"])
 
 # ---- the east room ----
 obj(name="EastFloor", prefab="RoomFloor", position=[hw + EAST[0] / 2, 0, 0], scale=[EAST[0] / 8, 1, EAST[1] / 8])
-spot("EastRoomSpot", 520, "EastFloor", 0, hw - 2, -6, after=["Bicycle2Spot", "Shower3Spot"],
+spot("EastRoomSpot", next(PRICES), "EastFloor", 0, hw - 2, -6, after=["Bicycle2Spot", "Shower3Spot"],
      extra={"m_DisableWallTargets": ["Gym/EastWall%d" % i for i in range(4)]})
-buy("Tredmil", "Treadmill3", 560, hw + 3, 7, after=["EastRoomSpot"])
-buy("DumbelBench", "Dumbbell2", 620, hw + 7, 7, after=["EastRoomSpot"])
-buy("PullUp", "PullUp2", 690, hw + 3, 1.5, after=["Treadmill3Spot"])
-buy("BackMachine", "Back2", 760, hw + 7, 1.5, after=["Dumbbell2Spot"])
-buy("Bicycle", "Bicycle3", 840, hw + 3, -4, after=["PullUp2Spot", "Back2Spot"])
-buy("Shower", "Shower4", 900, hw + 10, -6, after=["Bicycle3Spot"])
+buy("Tredmil", "Treadmill3", next(PRICES), hw + 3, 7, after=["EastRoomSpot"])
+buy("DumbelBench", "Dumbbell2", next(PRICES), hw + 7, 7, after=["EastRoomSpot"])
+buy("PullUp", "PullUp2", next(PRICES), hw + 3, 1.5, after=["Treadmill3Spot"])
+buy("BackMachine", "Back2", next(PRICES), hw + 7, 1.5, after=["Dumbbell2Spot"])
+buy("Bicycle", "Bicycle3", next(PRICES), hw + 3, -4, after=["PullUp2Spot", "Back2Spot"])
+buy("Shower", "Shower4", next(PRICES), hw + 10, -6, after=["Bicycle3Spot"])
 
 # ---- the west room ----
 obj(name="WestFloor", prefab="RoomFloor", position=[-hw - WEST[0] / 2, 0, 0], scale=[WEST[0] / 8, 1, WEST[1] / 8])
-spot("WestRoomSpot", 1000, "WestFloor", 0, -hw + 2, -8, after=["Shower4Spot"],
+spot("WestRoomSpot", next(PRICES), "WestFloor", 0, -hw + 2, -8, after=["Shower4Spot"],
      extra={"m_DisableWallTargets": ["Gym/WestWall%d" % i for i in range(4)]})
-buy("WeightBar_Bench", "Bench3", 1080, -hw - 3, 7, after=["WestRoomSpot"])
-buy("Tredmil", "Treadmill4", 1160, -hw - 7, 7, after=["WestRoomSpot"])
-buy("DumbelBench", "Dumbbell3", 1250, -hw - 3, 1.5, after=["Bench3Spot"])
-buy("BackMachine", "Back3", 1340, -hw - 7, 1.5, after=["Treadmill4Spot"])
-buy("PullUp", "PullUp3", 1440, -hw - 3, -4, after=["Dumbbell3Spot", "Back3Spot"])
-buy("Bicycle", "Bicycle4", 1550, -hw - 7, -4, after=["PullUp3Spot"])
-buy("Shower", "Shower5", 1700, -hw - 10, -8, after=["Bicycle4Spot"])
+buy("WeightBar_Bench", "Bench3", next(PRICES), -hw - 3, 7, after=["WestRoomSpot"])
+buy("Tredmil", "Treadmill4", next(PRICES), -hw - 7, 7, after=["WestRoomSpot"])
+buy("DumbelBench", "Dumbbell3", next(PRICES), -hw - 3, 1.5, after=["Bench3Spot"])
+buy("BackMachine", "Back3", next(PRICES), -hw - 7, 1.5, after=["Treadmill4Spot"])
+buy("PullUp", "PullUp3", next(PRICES), -hw - 3, -4, after=["Dumbbell3Spot", "Back3Spot"])
+buy("Bicycle", "Bicycle4", next(PRICES), -hw - 7, -4, after=["PullUp3Spot"])
+buy("Shower", "Shower5", next(PRICES), -hw - 10, -8, after=["Bicycle4Spot"])
 
 obj(name="Progression", prefab="GameProgressionManager", components={"GameProgressionManager": {
     "m_UnlockPurchareAreas": [s for s, _ in order], "m_NeedToBeUnlocked": [p for _, p in order]}})
