@@ -184,6 +184,25 @@ TEST_F(PurchaseTest, CoinsGoOnlyIntoTheSpotUnderfoot) {
   EXPECT_EQ(Money() + static_cast<int>(a.m_PaidMoney + b.m_PaidMoney), 1000);
 }
 
+TEST_F(PurchaseTest, BuyingOneOfTwoOverlappingSpotsGoesOnToTheOther) {
+  PurchareArea& a = MakeSpot("a", {0, 0, 0}, 500);
+  PurchareArea& b = MakeSpot("b", {2, 0, 0}, 10);
+  a.m_PurchareObjectActivated = b.m_PurchareObjectActivated = true;
+  engine.Place(a.Object());
+  engine.Place(b.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 1000;
+  Steps(2);
+  const float paidA = a.m_PaidMoney;
+  player->GetTransform().SetPosition({1, 0, 0});  // b entered last
+  StepSeconds(3);
+  ASSERT_TRUE(b.IsUnlcokedArea());
+  const float afterB = a.m_PaidMoney;
+  StepSeconds(1);
+  EXPECT_GT(a.m_PaidMoney, afterB) << "the spot still underfoot takes the next coins";
+  EXPECT_GE(afterB, paidA);
+}
+
 TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {
   PurchareArea& spot = StandOnSpot(500, 1000);
   StepSeconds(0.3);
