@@ -1,7 +1,9 @@
 #include "content/GamePrefabs.h"
 
 #include "content/ComponentTypes.h"
+#include "content/prefabs/GymPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "core/Fader.h"
 #include "core/GameManager.h"
 #include "core/Portal.h"
@@ -24,4 +26,6 @@ void GamePrefabs::RegisterAll() {
   ComponentTypes::Register<Portal>();
   ComponentTypes::Register<SceneLoader>();
   RegisterPanelPrefabs();
+  RegisterVisitPrefabs();
+  RegisterGymPrefabs();
 }
