@@ -62,8 +62,10 @@ void UnclokArea::OnTriggerExit(Collider& other) {
 void UnclokArea::OnTriggerStay(Collider& other) {
   if (!other.CompareTag(kSpotTag)) return;
   PurchareArea* here = SpotOf(other);
-  if (!m_PurchareArea && here) {
-    // Stepped off one of two overlapping spots: the one still underfoot becomes the current one.
+  const bool currentGone = !m_PurchareArea || !m_PurchareArea->Object().ActiveInHierarchy();
+  if (currentGone && here) {
+    // Stepped off (or bought and hid) one of two overlapping spots: the one still underfoot
+    // becomes the current one.
     m_PurchareArea = here;
     m_Activated = here->IsUnlcokedArea();
   }

@@ -92,6 +92,18 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
   EXPECT_TRUE(nav.Mesh().IsOnMesh({-4, 0, -4}));
 }
 
+TEST_F(PurchaseTest, AMachineInTheGymFromTheStartIsCutOutBeforeTheFloorIsBuilt) {
+  Navigation nav{engine};
+  nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
+  SceneObject& machine = scene->CreateObject("Treadmill");
+  machine.GetTransform().SetPosition({-3, 0, 2});
+  machine.AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
+  engine.Place(machine);
+  ASSERT_TRUE(nav.Mesh().Build());
+  EXPECT_FALSE(nav.Mesh().IsOnMesh({-3, 0, 2}));
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({3, 0, -2}));
+}
+
 TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
   SceneObject& p = scene->CreateObject("MoneyPool");
   auto& pool = p.AddComponent<MoneyObjectPool>();
@@ -182,6 +194,25 @@ TEST_F(PurchaseTest, CoinsGoOnlyIntoTheSpotUnderfoot) {
   EXPECT_EQ(b.m_PaidMoney, paidB) << "nothing goes into a spot the player has left";
   EXPECT_GT(a.m_PaidMoney, paidA);
   EXPECT_EQ(Money() + static_cast<int>(a.m_PaidMoney + b.m_PaidMoney), 1000);
+}
+
+TEST_F(PurchaseTest, BuyingOneOfTwoOverlappingSpotsGoesOnToTheOther) {
+  PurchareArea& a = MakeSpot("a", {0, 0, 0}, 500);
+  PurchareArea& b = MakeSpot("b", {2, 0, 0}, 10);
+  a.m_PurchareObjectActivated = b.m_PurchareObjectActivated = true;
+  engine.Place(a.Object());
+  engine.Place(b.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 1000;
+  Steps(2);
+  const float paidA = a.m_PaidMoney;
+  player->GetTransform().SetPosition({1, 0, 0});  // b entered last
+  StepSeconds(3);
+  ASSERT_TRUE(b.IsUnlcokedArea());
+  const float afterB = a.m_PaidMoney;
+  StepSeconds(1);
+  EXPECT_GT(a.m_PaidMoney, afterB) << "the spot still underfoot takes the next coins";
+  EXPECT_GE(afterB, paidA);
 }
 
 TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {
