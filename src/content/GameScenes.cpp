@@ -8,6 +8,11 @@
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "player/Mover.h"
+#include "core/UIManager.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardPanel.h"
+#include "economy/Unlockobecjtcount.h"
+#include "player/Tutorials.h"
 #include "core/GameManager.h"
 #include "player/OptionPanel.h"
 #include "platform/core/Engine.h"
@@ -32,6 +37,16 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       SceneObject& gym = LevelFile::BuildFile(s, level);
       // The player buys, takes money bags and switches the floor zones wherever the level puts it.
       if (auto* player = gym.GetComponentInChildren<Mover>(true)) GrowthPrefabs::AttachPlayerParts(player->Object());
+      // The core's screens and systems reach the level's hint, counter and reward panel.
+      auto* gm = systems->GetComponentInChildren<GameManager>(true);
+      auto* ui = systems->GetComponentInChildren<UIManager>(true);
+      if (gm) {
+        if (auto* c = gym.GetComponentInChildren<RewardPanel>(true)) gm->m_RewardPanel = c;
+        if (auto* c = gym.GetComponentInChildren<RewardManager>(true)) gm->m_RewardManager = c;
+        if (auto* c = gym.GetComponentInChildren<Unlockobecjtcount>(true)) gm->m_Unlockobecjtcount = c;
+      }
+      if (ui)
+        if (auto* c = gym.GetComponentInChildren<Tutorials>(true)) ui->m_Tutorials = c;
     } catch (const LevelError& e) {
       Log::Error(std::string("The level was not loaded: ") + e.what());
     }
