@@ -1,0 +1,8 @@
+#include "customers/Activities.h"
+
+#include "platform/anim/Animator.h"
+
+void Activities::OverrideAnimations(InteractiveObjectEnum kind) {
+  if (!m_ActivitieAnimations || !m_Animator) return;
+  if (OverrideSetPtr set = m_ActivitieAnimations->Find(kind)) m_Animator->SetOverrideSet(std::move(set));
+}

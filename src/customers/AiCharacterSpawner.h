@@ -1,0 +1,33 @@
+#pragma once
+// AiCharacterSpawner: the pool of customers; its own position is where every customer comes in and
+// goes out.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class AiController;
+class Scene;
+
+class AiCharacterSpawner : public Component {
+ public:
+  // A customer template: builds a dormant character tree whose root carries an AiController.
+  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
+
+  // The first pooled customer that is not in play, or a new one from a random template.
+  AiController* SpawnAiCharacter();
+  void OnTakeAiCharacterFromPool(AiController& customer);
+
+  const std::vector<Ref<AiController>>& ReturnCharacters() const { return m_AiControllerList; }
+
+  std::vector<Template> m_AiController;
+
+  template <class V>
+  void Visit(V&) {}
+
+ private:
+  AiController* CreateCharacter();
+
+  std::vector<Ref<AiController>> m_AiControllerList;
+};

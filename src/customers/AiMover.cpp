@@ -1,0 +1,63 @@
+#include "customers/AiMover.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavAgent.h"
+
+namespace {
+// The run blend is done easing down below this value.
+constexpr float kStopped = 0.1f;
+// The final turn is done at this share of the way.
+constexpr float kTurned = 0.6f;
+}  // namespace
+
+void AiMover::SetDestination(SceneObject& target) { SetMovePosition(target.GetTransform().Position()); }
+
+void AiMover::SetMovePosition(glm::vec3 position) {
+  if (NavAgent* agent = m_NavMeshAgent.Get()) {
+    agent->isStopped = false;
+    agent->SetDestination(position);
+  }
+  UpdateAnimator();
+}
+
+bool AiMover::IsStoppedMove(SceneObject& destination) {
+  if (AnimationMoveTransitionCancel() && FaceTarget(destination)) return true;
+  if (NavAgent* agent = m_NavMeshAgent.Get()) agent->isStopped = true;
+  return false;
+}
+
+bool AiMover::AnimationMoveTransitionCancel() {
+  if (m_RunAnimationTransition <= kStopped) return true;
+  const float t = std::min(1.0f, Time::DeltaTime() * m_TransitionBackwardSpeed);
+  m_RunAnimationTransition += (0 - m_RunAnimationTransition) * t;
+  FeedRun();
+  return false;
+}
+
+bool AiMover::FaceTarget(SceneObject& destination) {
+  if (m_RotationPercent >= kTurned) {
+    m_RotationPercent = 0;
+    return true;
+  }
+  m_RotationPercent += m_RotationSpeed * Time::DeltaTime();
+  Transform& t = GetTransform();
+  t.SetRotation(glm::slerp(t.Rotation(), destination.GetTransform().Rotation(), std::min(1.0f, m_RotationPercent)));
+  return false;
+}
+
+void AiMover::UpdateAnimator() {
+  NavAgent* agent = m_NavMeshAgent.Get();
+  const glm::vec3 velocity = agent && agent->IsActiveAndEnabled() ? agent->Velocity() : glm::vec3(0);
+  // Forward speed in the character's own frame.
+  m_RunAnimationTransition = glm::dot(velocity, GetTransform().Forward());
+  FeedRun();
+}
+
+void AiMover::FeedRun() {
+  if (Animator* a = m_Animator.Get()) a->SetFloat("Run", m_RunAnimationTransition);
+}

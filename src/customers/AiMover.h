@@ -1,0 +1,42 @@
+#pragma once
+// AiMover: walks a character (customer, trainer, plumber) over the navigation mesh to a spot, then
+// eases its run blend down and turns it to the spot's facing.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Animator;
+class NavAgent;
+
+class AiMover : public Component {
+ public:
+  void SetDestination(SceneObject& target);
+  void SetMovePosition(glm::vec3 position);
+  // True once the character has stopped and turned to the destination's rotation.
+  bool IsStoppedMove(SceneObject& destination);
+  bool AnimationMoveTransitionCancel();
+  bool FaceTarget(SceneObject& destination);
+  void UpdateAnimator();
+
+  float ReturnRunAnimationTransition() const { return m_RunAnimationTransition; }
+
+  Ref<NavAgent> m_NavMeshAgent;
+  Ref<Animator> m_Animator;
+  float m_TransitionBackwardSpeed = 8;
+  float m_RotationSpeed = 3;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_NavMeshAgent", m_NavMeshAgent);
+    v("m_Animator", m_Animator);
+    v("m_TransitionBackwardSpeed", m_TransitionBackwardSpeed);
+    v("m_RotationSpeed", m_RotationSpeed);
+  }
+
+ private:
+  void FeedRun();
+
+  float m_RunAnimationTransition = 0;
+  float m_RotationPercent = 0;
+};

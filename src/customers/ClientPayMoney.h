@@ -1,0 +1,48 @@
+#pragma once
+// ClientPayMoney: the pile beside the reception desk where customers' payments land, stacked layer
+// over layer on a grid of slots; once full, payments raise the bundles already lying there.
+#include <cstdint>
+#include <vector>
+
+#include "customers/MoneyPosition.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Money;
+class MoneyObjectPool;
+
+class ClientPayMoney : public Component {
+ public:
+  static constexpr int kLayers = 20;
+  static constexpr float kLayerHeight = 0.13f;
+
+  void ClientPay(int32_t value, int count);
+  // Takes the first free slot in grid order, or nullptr.
+  MoneyPositionPtr ReturnMoneyMovePosition();
+  void RemoveFromList(Money& money);
+
+  const std::vector<Ref<Money>>& ReturnMoneyList() const { return m_MoneyList; }
+  const std::vector<MoneyPositionPtr>& ReturnMovePositions() const { return m_MovePositions; }
+
+  Ref<SceneObject> m_MoneySpawnPosition;
+  std::vector<Ref<SceneObject>> m_MoneyMovePositions;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_MoneySpawnPosition", m_MoneySpawnPosition);
+    v("m_MoneyMovePositions", m_MoneyMovePositions);
+  }
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  void LayBundle(int32_t value);
+  void RaiseBundle(int32_t value);
+  glm::vec3 SpawnPoint() const;
+
+  Ref<MoneyObjectPool> m_MoneyObjectPool;
+  std::vector<MoneyPositionPtr> m_MovePositions;
+  std::vector<Ref<Money>> m_MoneyList;
+  size_t moneyListIndex = 0;
+};

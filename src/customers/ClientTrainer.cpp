@@ -1,0 +1,75 @@
+#include "customers/ClientTrainer.h"
+
+#include "audio/The.h"
+#include "core/GameManager.h"
+#include "customers/SpeechPopUpHolder.h"
+#include "customers/TrainingArea.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Tweens.h"
+#include "platform/physics/Collider.h"
+#include "player/Mover.h"
+#include "publisher/Orvale.h"
+
+namespace {
+TrainingArea* AreaOf(Collider& c) {
+  return c.CompareTag("TrainingArea") ? c.AttachedObject().GetComponent<TrainingArea>() : nullptr;
+}
+}  // namespace
+
+void ClientTrainer::OnCreated() {
+  m_Mover = GetComponent<Mover>();
+  if (!m_Mover) m_Mover = Object().GetComponentInParent<Mover>();
+}
+
+void ClientTrainer::OnTriggerEnter(Collider& other) {
+  TrainingArea* area = AreaOf(other);
+  if (!area) return;
+  // Leaving one zone for another takes the help away from the first.
+  if (m_AddSpeed && m_TrainingArea.Get() != area) DisableTraining();
+  m_TrainingArea = area;
+  m_AddSpeed = false;
+  if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ResetTimer();
+  The::Play(&Sounds::startTraining);
+  The::Play(&Sounds::trainingSound);
+}
+
+void ClientTrainer::OnTriggerStay(Collider& other) {
+  TrainingArea* area = AreaOf(other);
+  if (!area || area != m_TrainingArea.Get()) return;
+  if (area->IsTraining()) {
+    area->EndTraining();
+    if (GameManager::MayOfferInterstitial())
+      Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial("ad_interstitial_costumer_training"); }, true);
+    if (m_AddSpeed) DisableTraining();
+    return;
+  }
+  if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ActivatePopUp();
+  SetTrainingAnimation(m_Mover ? m_Mover->IsStandingStill() : true);
+  if (m_AddSpeed) return;
+  m_AddSpeed = true;
+  area->PlayerTrainerHelpsTraining(true);
+  area->IncreaseSpeed(m_ClientTrainingSpeed, m_ClientAnimationTrainingSpeed);
+}
+
+void ClientTrainer::OnTriggerExit(Collider& other) {
+  if (AreaOf(other) == m_TrainingArea.Get() && m_AddSpeed) DisableTraining();
+}
+
+void ClientTrainer::OnDisabled() {
+  if (m_AddSpeed) DisableTraining();
+}
+
+void ClientTrainer::DisableTraining() {
+  m_AddSpeed = false;
+  SetTrainingAnimation(false);
+  if (TrainingArea* area = m_TrainingArea.Get()) {
+    area->PlayerTrainerHelpsTraining(false);
+    area->DicreaseSpeed(m_ClientTrainingSpeed, m_ClientAnimationTrainingSpeed);
+  }
+  if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->DiActivatePOpUp();
+  The::StopAll(&Sounds::trainingSound);
+}
+
+void ClientTrainer::SetTrainingAnimation(bool on) {
+  if (Animator* a = m_Animator.Get()) a->SetBool("Training", on);
+}

@@ -1,0 +1,38 @@
+#include "customers/Shower.h"
+
+#include "customers/InteractiveEnvironment.h"
+#include "platform/anim/AnimationEvents.h"
+#include "platform/core/Random.h"
+#include "platform/render/ParticleEmitter.h"
+#include "staff/FixingArea.h"
+
+void Shower::OnCreated() {
+  SetUsableObjectIndex();
+  AnimationEvents::Register(*this, "ActivateShowerWater", [this] { ActivateShowerWater(); });
+  AnimationEvents::Register(*this, "DisableShowerWater", [this] { DisableShowerWater(); });
+  AnimationEvents::Register(*this, "IncreaseUsingCount", [this] { IncreaseUsingCount(); });
+  AnimationEvents::Register(*this, "RepairItemActivation", [this] { RepairItemActivation(); });
+}
+
+void Shower::ActivateShowerWater() {
+  if (ParticleEmitter* p = m_WaterParticals.Get()) p->Play();
+}
+
+void Shower::DisableShowerWater() {
+  if (ParticleEmitter* p = m_WaterParticals.Get()) p->Stop();
+}
+
+void Shower::IncreaseUsingCount() {
+  ++m_HowMuchUsedObject;
+  if (m_HowMuchUsedObject >= m_UsableObjectIndex)
+    if (InteractiveEnvironment* e = m_InteractiveEnvironment.Get()) e->ItemUsuable(true);
+}
+
+void Shower::RepairItemActivation() {
+  if (m_HowMuchUsedObject < m_UsableObjectIndex) return;
+  if (FixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
+  m_HowMuchUsedObject = 0;
+  SetUsableObjectIndex();
+}
+
+void Shower::SetUsableObjectIndex() { m_UsableObjectIndex = Random::Range(m_MinUsableObject, m_MaxUsableObject); }

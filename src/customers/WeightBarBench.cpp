@@ -1,0 +1,33 @@
+#include "customers/WeightBarBench.h"
+
+#include "customers/InteractiveEnvironment.h"
+#include "customers/TrainingArea.h"
+#include "platform/anim/AnimationEvents.h"
+#include "platform/core/Random.h"
+#include "staff/FixingArea.h"
+
+void WeightBarBench::OnCreated() {
+  SetUsableObjectIndex();
+  AnimationEvents::Register(*this, "AcivateTrainingArea", [this] { AcivateTrainingArea(); });
+  AnimationEvents::Register(*this, "IncreaseUsingCount", [this] { IncreaseUsingCount(); });
+  AnimationEvents::Register(*this, "RepairItemActivation", [this] { RepairItemActivation(); });
+}
+
+void WeightBarBench::AcivateTrainingArea() {
+  if (TrainingArea* area = m_TrainingArea.Get()) area->StartTraining();
+}
+
+void WeightBarBench::IncreaseUsingCount() {
+  ++m_HowMuchUsedObject;
+  if (m_HowMuchUsedObject >= m_UsableObjectIndex)
+    if (InteractiveEnvironment* e = m_InteractiveEnvironment.Get()) e->ItemUsuable(true);
+}
+
+void WeightBarBench::RepairItemActivation() {
+  if (m_HowMuchUsedObject < m_UsableObjectIndex) return;
+  if (FixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
+  m_HowMuchUsedObject = 0;
+  SetUsableObjectIndex();
+}
+
+void WeightBarBench::SetUsableObjectIndex() { m_UsableObjectIndex = Random::Range(m_MinUsableObject, m_MaxUsableObject); }

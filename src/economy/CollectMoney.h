@@ -1,0 +1,38 @@
+#pragma once
+// CollectMoney: the player's money collector — every bundle it walks over flies to the wallet.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Money;
+class MoneyUISpawner;
+class SpeechPopUpHolder;
+
+class CollectMoney : public Component {
+ public:
+  static constexpr int kInterstitialAfter = 250;
+
+  void Collect(Money& money);
+  int ReturnSpawnPopUpIndex() const { return SpawnPopUpIndex; }
+  int ReturnInterstitialSpawnIndex() const { return m_InterstitialSpawnIndex; }
+
+  int m_NeedToSpawnPopUpIndex = 50;
+  Ref<SpeechPopUpHolder> m_SpeechPopUpHolder;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_NeedToSpawnPopUpIndex", m_NeedToSpawnPopUpIndex);
+    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder);
+  }
+
+ protected:
+  void OnCreated() override;
+  void OnTriggerEnter(Collider& other) override { Touch(other); }
+  void OnTriggerStay(Collider& other) override { Touch(other); }
+
+ private:
+  void Touch(Collider& other);
+
+  Ref<MoneyUISpawner> m_MoneyUISpawner;
+  int SpawnPopUpIndex = 0;
+  int m_InterstitialSpawnIndex = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// MoneyObjectPool: the money bundles of the scene, made up front and reused.
+#include <deque>
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Money;
+class Scene;
+
+class MoneyObjectPool : public Component {
+ public:
+  static constexpr int kStartCount = 20;
+  // The bundle template: builds a dormant bundle whose root carries a Money.
+  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
+
+  // A bundle for its caller to place, activate and (if collectable) give a value.
+  Money* SpawnMoney() { return CreateMoney(); }
+  Money* CreateMoney();
+  void OnLabelTakeFromPool(Money& money);
+  void OnMoneyReturnToPool(Money& money);
+
+  const std::deque<Ref<Money>>& ReturnMoneyList() const { return m_MoneyList; }
+  int ReturnCreatedCount() const { return m_Created; }
+
+  Template m_Money;
+
+  template <class V>
+  void Visit(V&) {}
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  Money* Instantiate();
+
+  std::deque<Ref<Money>> m_MoneyList;
+  int m_Created = 0;
+};

@@ -1,0 +1,5 @@
+#include "economy/OnDestroyMoney.h"
+
+#include "platform/anim/Tweens.h"
+
+void OnDestroyMoney::OnDisabled() { Tweens::Kill(GetTransform()); }

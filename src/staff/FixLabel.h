@@ -1,0 +1,23 @@
+#pragma once
+// FixLabel: the pulsing "broken" icon of a repair label.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class FixLabel : public Component {
+ public:
+  void EnableBrokenFixImage() { Show(true); }
+  void DisableBrokenFixImage() { Show(false); }
+  bool IsBrokenIconShown() const { return m_BrokenIconImage && m_BrokenIconImage->ActiveSelf(); }
+
+  Ref<SceneObject> m_BrokenIconImage;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_BrokenIconImage", m_BrokenIconImage);
+  }
+
+ private:
+  void Show(bool shown) {
+    if (SceneObject* o = m_BrokenIconImage.Get()) o->SetActive(shown);
+  }
+};

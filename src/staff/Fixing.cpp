@@ -1,0 +1,60 @@
+#include "staff/Fixing.h"
+
+#include "core/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Tweens.h"
+#include "platform/physics/Collider.h"
+#include "player/Mover.h"
+#include "publisher/Orvale.h"
+#include "staff/FixingArea.h"
+#include "staff/FixingWrenchActivation.h"
+
+namespace {
+FixingArea* SpotOf(Collider& c) {
+  return c.CompareTag("FixingArea") ? c.AttachedObject().GetComponent<FixingArea>() : nullptr;
+}
+}  // namespace
+
+void Fixing::OnTriggerEnter(Collider& other) {
+  if (FixingArea* spot = SpotOf(other)) m_FixingArea = spot;
+}
+
+void Fixing::OnTriggerStay(Collider& other) {
+  FixingArea* spot = SpotOf(other);
+  if (!spot) return;
+  m_FixingArea = spot;
+  spot->IsPlayerFixing(true);
+  Wrench(true);
+  SetFixingAnimation(!m_Mover || m_Mover->m_RunAnimationTransition <= Mover::kStandingStill);
+  if (!spot->IsFixed()) {
+    spot->Fix(m_FixingSpeed);
+    return;
+  }
+  spot->Fixed();
+  SetFixingAnimation(false);
+  spot->IsPlayerFixing(false);
+  Wrench(false);
+  if (GameManager::MayOfferInterstitial())
+    Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial("ad_interstitial_environment_repair"); }, true);
+}
+
+void Fixing::OnTriggerExit(Collider& other) {
+  FixingArea* spot = SpotOf(other);
+  if (!spot) return;
+  SetFixingAnimation(false);
+  spot->IsPlayerFixing(false);
+  Wrench(false);
+}
+
+void Fixing::Wrench(bool shown) {
+  if (FixingWrenchActivation* w = m_FixingWrenchActivation.Get()) {
+    if (shown)
+      w->ActivateWrench();
+    else
+      w->DisableWrench();
+  }
+}
+
+void Fixing::SetFixingAnimation(bool on) {
+  if (Animator* a = m_Animator.Get()) a->SetBool("StartFixing", on);
+}
