@@ -1,0 +1,299 @@
+#include "economy/PurchareArea.h"
+
+#include <cmath>
+
+#include "audio/The.h"
+#include "core/GameEvents.h"
+#include "core/GameManager.h"
+#include "core/SaveableEntity.h"
+#include "core/SavingWrapper.h"
+#include "economy/BuildSurfaceNavmesh.h"
+#include "economy/IGameProgression.h"
+#include "economy/Label.h"
+#include "economy/LabelManager.h"
+#include "economy/LabelText.h"
+#include "economy/UnlockParticals.h"
+#include "economy/UnlockPurchares.h"
+#include "platform/anim/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "player/CameraHolder.h"
+#include "player/DisableWall.h"
+#include "publisher/Orvale.h"
+#include "staff/IWorkerStats.h"
+
+namespace {
+constexpr float kLabelLift = 0.02f;
+constexpr float kBuildDropHeight = 1.35f;
+constexpr float kParticleLift = 2;
+}  // namespace
+
+void PurchareArea::OnCreated() { FindReferences(); }
+
+void PurchareArea::FindReferences() {
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  if (!m_CameraHolder) m_CameraHolder = engine->FindObjectOfType<CameraHolder>(true);
+  if (!m_LabelManager) m_LabelManager = engine->FindObjectOfType<LabelManager>(true);
+  if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>(true);
+  if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
+  if (!m_IGameProgresion)
+    for (auto* c : engine->FindObjectsOfType<Component>(true))
+      if (dynamic_cast<IGameProgression*>(c)) {
+        m_IGameProgresion = c;
+        break;
+      }
+}
+
+void PurchareArea::OnStart() {
+  if (m_PurchareObjectActivated) {
+    // On offer from the start: the label shows what is owed.
+    m_PurchareObjectActivated = false;
+    ActivatePurchare();
+    return;
+  }
+  if (m_Label) m_Label->Object().SetActive(false);
+  Object().SetActive(false);
+}
+
+IGameProgression* PurchareArea::Progression() { return dynamic_cast<IGameProgression*>(m_IGameProgresion.Get()); }
+
+bool PurchareArea::WillBeUnlockAreas() {
+  IGameProgression* p = Progression();
+  return p && p->WillBeUnlockAreas();
+}
+
+void PurchareArea::Save() {
+  if (!m_SavingWrapper || !m_SaveableEntity) FindReferences();
+  if (m_SavingWrapper && m_SaveableEntity) m_SavingWrapper->SaveOne(*m_SaveableEntity);
+}
+
+void PurchareArea::FindLabel() {
+  if (!m_Label) {
+    if (!m_LabelManager) FindReferences();
+    if (!m_LabelManager) {
+      Log::Error("Purchase spot " + Object().Path() + " has no label manager.");
+      return;
+    }
+    Label* label = m_LabelManager->ReturnLabel(m_LabenEnum);
+    if (!label) return;
+    m_Label = label;
+    m_LabelText = label->Object().GetComponentInChildren<LabelText>(true);
+    if (m_LabelText) m_LabelText->SetText(std::max(0.0f, m_PurchareCost - m_PaidMoney));
+  }
+  m_Label->GetTransform().SetPosition(GetTransform().Position() + glm::vec3(0, kLabelLift, 0));
+  m_Label->Object().SetActive(true);
+}
+
+void PurchareArea::PaidMoney(int moneyAmount) {
+  m_PaidMoney += static_cast<float>(moneyAmount);
+  Save();
+}
+
+void PurchareArea::UnlockText(float textPaidMoney) {
+  m_TextPaidMoney += textPaidMoney;
+  if (!m_LabelText) return;
+  m_LabelText->SetText(std::max(0.0f, m_PurchareCost - m_TextPaidMoney));
+  m_LabelText->AnimateTextObject();
+}
+
+void PurchareArea::UnlockArea() {
+  if (m_IsUnlocked || m_TextPaidMoney < m_PurchareCost) return;
+  if (m_UnlockObject)
+    UnlockObjectSpot();
+  else
+    UnlockWorkerSpot();
+}
+
+void PurchareArea::UnlockObjectSpot() {
+  m_IsUnlocked = true;
+  if (!m_Tutorial && WillBeUnlockAreas()) {
+    m_DisableMovement.Invoke();
+    // The sweep lets the player move again once its camera is back.
+    Tweens::DelayedCall(0.4f, [] { m_UnlockSecondPurchareAreas.Invoke(); }, true);
+  }
+  SceneObject& object = *m_UnlockObject;
+  object.SetParent(nullptr, true);
+  object.SetActive(true);
+  Save();
+  const glm::vec3 rest = object.GetTransform().Position();
+  RaiseDisableObjectComponents();
+  if (auto* particals = object.GetComponent<UnlockParticals>()) particals->ActivateParticals();
+
+  object.GetTransform().SetLocalScale(glm::vec3(0.4f));
+  object.GetTransform().SetPosition(rest + glm::vec3(0, kBuildDropHeight, 0));
+  The::Play3D(&Sounds::unlockSound, GetTransform().Position());
+  ReleaseLabel();
+
+  Ref<PurchareArea> self = this;
+  Ref<SceneObject> built = &object;
+  Tweens::Scale(object.GetTransform(), glm::vec3(1), 0.3f)->SetEase(Ease::OutBack)->OnComplete([self, built, rest] {
+    if (!built) return;
+    Tweens::Kill(built->GetTransform());
+    Tweens::Move(built->GetTransform(), rest, 0.45f)->SetEase(Ease::OutBounce)->OnComplete([self] {
+      if (self) self->FinishBuild();
+    });
+  });
+}
+
+void PurchareArea::FinishBuild() {
+  RaiseBuildNavMesh();
+  HideSpot();
+  const char* placement = "ad_interstitial_build_item";
+  if (m_UnlockPurchares) {
+    m_UnlockPurchares->UnlockGameObject();
+    placement = "ad_interstitial_expand_area";
+  }
+  if (GameManager::MayOfferInterstitial()) {
+    const std::string name = placement;
+    Tweens::DelayedCall(1.0f, [name] { Orvale::ShowInterstitial(name); }, true);
+  }
+}
+
+void PurchareArea::UnlockWorkerSpot() {
+  The::Play3D(&Sounds::unlockSound, GetTransform().Position());
+  ReleaseLabel();
+  m_DisableMovement.Invoke();
+  RaiseDisableObjectComponents();
+  m_IsUnlocked = true;
+  Save();
+  HideSpot();
+
+  Ref<PurchareArea> self = this;
+  CameraHolder* holder = m_CameraHolder.Get();
+  SceneObject* worker = m_Worker.Get();
+  auto backAtPlayer = [self] {
+    m_EnableMovement.Invoke();
+    if (self && self->WillBeUnlockAreas()) m_UnlockSecondPurchareAreas.Invoke();
+  };
+  if (!holder || !worker) {
+    // Nothing to fly to: hire at once and give the controls back.
+    HireWorker();
+    backAtPlayer();
+    return;
+  }
+  Ref<CameraHolder> camera = holder;
+  holder->CameraMoveAnimationToPosition(worker->GetTransform())->OnComplete([self, camera, backAtPlayer] {
+    if (self) self->HireWorker();
+    if (!camera) {
+      backAtPlayer();
+      return;
+    }
+    camera->CameraBackToPlayer()->OnComplete(backAtPlayer);
+  });
+}
+
+void PurchareArea::HireWorker() {
+  if (!m_Worker) return;
+  for (auto& c : m_Worker->Components())
+    if (auto* stats = dynamic_cast<IWorkerStats*>(c.get())) {
+      stats->Upgrade();
+      return;
+    }
+  Log::Warning("Worker " + m_Worker->Path() + " has no worker stats to hire.");
+}
+
+void PurchareArea::ActivatePurchare() {
+  if (m_PurchareObjectActivated || m_IsUnlocked) return;
+  FindLabel();
+  if (m_Label) {
+    Transform& t = m_Label->GetTransform();
+    t.SetLocalScale(glm::vec3(0.1f));
+    Tweens::Scale(t, glm::vec3(1), 0.4f)->SetEase(Ease::OutBack);
+  }
+  Object().SetActive(true);
+  m_PurchareObjectActivated = true;
+}
+
+void PurchareArea::DiActivatePurchare() {
+  Object().SetActive(false);
+  if (m_Label) m_Label->Object().SetActive(false);
+  m_PurchareObjectActivated = false;
+}
+
+void PurchareArea::IntantiateUnlockParticals() {
+  if (!m_Particals) return;
+  Engine* engine = Engine::Current();
+  SceneObject& burst = m_Particals(*Object().GetScene(), nullptr);
+  burst.GetTransform().SetPosition(GetTransform().Position() + glm::vec3(0, kParticleLift, 0));
+  burst.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+  engine->Place(burst);
+  Ref<SceneObject> done = &burst;
+  Tweens::DelayedCall(2.0f, [done] {
+    if (done && Engine::Current()) Engine::Current()->Destroy(*done);
+  });
+}
+
+void PurchareArea::RaiseBuildNavMesh() {
+  for (auto& target : m_BuildNavMeshTargets)
+    if (target) target->BuildNavMeshSurface();
+  m_BuildNavMesh.Invoke();
+}
+
+void PurchareArea::RaiseDisableObjectComponents() {
+  for (auto& target : m_DisableObjectTargets)
+    if (target) target->SetActive(false);
+  for (auto& wall : m_DisableWallTargets)
+    if (wall) wall->DisableObject();
+  m_DisableObjectComponents.Invoke();
+}
+
+void PurchareArea::ReleaseLabel() {
+  if (m_Label) m_Label->NotUsing();
+}
+
+void PurchareArea::HideSpot() {
+  Object().SetActive(false);
+  m_PurchareObjectActivated = false;
+}
+
+void PurchareArea::PlaceUnlockObject() {
+  if (!m_UnlockObject) return;
+  SceneObject& object = *m_UnlockObject;
+  object.SetActive(true);
+  object.SetParent(nullptr, true);
+  object.GetTransform().SetLocalScale(glm::vec3(1));
+  RaiseDisableObjectComponents();
+}
+
+StateMap PurchareArea::CaptureState() {
+  StateMap s;
+  s.SetBool("IsPurchare", m_IsUnlocked);
+  s.SetFloat("MoneyPaid", m_PaidMoney);
+  return s;
+}
+
+void PurchareArea::RestoreState(const StateMap& s) {
+  const bool unlocked = s.GetBool("IsPurchare");
+  float paid = s.GetFloat("MoneyPaid");
+  // A damaged amount owes the full price rather than breaking the spot.
+  if (!std::isfinite(paid) || paid < 0) paid = 0;
+  m_IsUnlocked = unlocked;
+  m_PaidMoney = m_TextPaidMoney = paid;
+
+  // The game was closed while the last bundles were in flight: every coin has left the wallet, so
+  // the purchase is completed now, as if they had landed.
+  const bool completeNow = !m_IsUnlocked && IsPaidEnoughMoney();
+  if (completeNow) m_IsUnlocked = true;
+  if (!m_IsUnlocked) return;
+
+  HideSpot();
+  PlaceUnlockObject();
+  RaiseBuildNavMesh();
+  ReleaseLabel();
+  if (!completeNow) return;
+  if (m_UnlockPurchares) m_UnlockPurchares->UnlockGameObject();
+  // Saving, counting and hiring wait until every saved record has been applied and the scene has
+  // started, so the game manager's restored level is not overwritten afterwards.
+  Ref<PurchareArea> self = this;
+  if (Tweens::Current())
+    Tweens::DelayedCall(0, [self] {
+      if (self) self->FinishRestoredPurchase();
+    }, true);
+}
+
+void PurchareArea::FinishRestoredPurchase() {
+  Save();
+  HireWorker();
+  GameEvents::IncreaseHowMuchObjectCountUnlocked.Invoke();
+}

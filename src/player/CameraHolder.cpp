@@ -1,0 +1,34 @@
+#include "player/CameraHolder.h"
+
+#include "platform/anim/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/render/FollowRig.h"
+
+void CameraHolder::OnCreated() {
+  if (!m_CameraBrain) m_CameraBrain = Engine::Current()->FindObjectOfType<FollowRig>();
+}
+
+SequencePtr CameraHolder::CameraMoveAnimationToPosition(Transform& target) {
+  SequencePtr seq = Tweens::NewSequence();
+  FollowRig* brain = m_CameraBrain.Get();
+  if (!brain) return seq;
+  Transform& camera = brain->GetTransform();
+  movePosition = camera.LocalPosition();
+  brain->SetEnabled(false);
+  seq->AppendInterval(m_CameraMoveDelayForward);
+  seq->Append(Tweens::LocalMove(camera, target.Position() + kViewOffset, m_CameraMoveTime)->SetEase(m_CameraMoveEase));
+  return seq;
+}
+
+SequencePtr CameraHolder::CameraBackToPlayer() {
+  SequencePtr seq = Tweens::NewSequence();
+  FollowRig* brain = m_CameraBrain.Get();
+  if (!brain) return seq;
+  Ref<FollowRig> rig = brain;
+  seq->AppendInterval(m_CameraMoveDelayBackward);
+  seq->Append(Tweens::LocalMove(brain->GetTransform(), movePosition, 0.7f * m_CameraMoveTime)->SetEase(m_CameraMoveEase));
+  seq->AppendCallback([rig] {
+    if (rig) rig->SetEnabled(true);
+  });
+  return seq;
+}

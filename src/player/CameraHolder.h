@@ -1,0 +1,38 @@
+#pragma once
+// CameraHolder: flies the main camera to a place and back, handing each flight to the caller as a
+// sequence; the follow rig is off from the flight out until the camera is back.
+#include <glm/glm.hpp>
+
+#include "platform/anim/Ease.h"
+#include "platform/anim/Sequence.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class FollowRig;
+
+class CameraHolder : public Component {
+ public:
+  // The camera sits this far above and behind the place it shows.
+  static constexpr glm::vec3 kViewOffset{0, 10.5f, -8.5f};
+
+  SequencePtr CameraMoveAnimationToPosition(Transform& movePosition);
+  SequencePtr CameraBackToPlayer();
+
+  float m_CameraMoveTime = 0.8f;
+  float m_CameraMoveDelayForward = 0.2f;
+  float m_CameraMoveDelayBackward = 0.2f;
+  Ease m_CameraMoveEase = Ease::InOutSine;
+  Ref<FollowRig> m_CameraBrain;
+  glm::vec3 movePosition{0};
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_CameraMoveTime", m_CameraMoveTime);
+    v("m_CameraMoveDelayForward", m_CameraMoveDelayForward);
+    v("m_CameraMoveDelayBackward", m_CameraMoveDelayBackward);
+    v("m_CameraMoveEase", m_CameraMoveEase);
+  }
+
+ protected:
+  void OnCreated() override;
+};

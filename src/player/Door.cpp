@@ -1,0 +1,31 @@
+#include "player/Door.h"
+
+#include "audio/The.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+
+namespace {
+const char* const kCustomerTag = "AI";
+}
+
+void Door::OnTriggerEnter(Collider& other) {
+  if (!other.CompareTag(kCustomerTag)) return;
+  if (m_PeopleLeaveIndex == 0) {
+    if (m_Animator) m_Animator->SetTrigger("Open");
+    The::Play3D(&Sounds::doorOpen, GetTransform().Position());
+  }
+  ++m_PeopleLeaveIndex;
+  if (m_IsLeavingGym && m_IsLeavingGym(other.Object()))
+    m_OnLeavingGym.Invoke();
+  else
+    m_OnComingIntoGym.Invoke();
+}
+
+void Door::OnTriggerExit(Collider& other) {
+  if (!other.CompareTag(kCustomerTag)) return;
+  // A customer deactivated inside the door leaves no exit; the count never goes below nobody.
+  if (m_PeopleLeaveIndex <= 0) return;
+  if (--m_PeopleLeaveIndex > 0) return;
+  if (m_Animator) m_Animator->SetTrigger("Close");
+  The::Play3D(&Sounds::doorClose, GetTransform().Position());
+}

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include "economy/GameProgressionManager.h"
+#include "economy/UnlockPurchares.h"
+#include "economy/Unlockobecjtcount.h"
+#include "economy/GrowthFixture.h"
+#include "staff/IWorkerStats.h"
+
+namespace {
+
+struct StepCase {
+  int owed;
+  int wallet;
+  int paid;
+};
+
+class PaymentStepTable : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(PaymentStepTable, TakesTheStepOfTheDebtWithinTheWallet) {
+  const StepCase c = GetParam();
+  const int step = UnclokArea::PaymentStep(c.owed);
+  EXPECT_EQ(std::min(c.wallet, std::min(c.owed, step)), c.paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Debts, PaymentStepTable,
+                         ::testing::Values(StepCase{3, 100, 3}, StepCase{100, 1000, 5}, StepCase{101, 1000, 5},
+                                           StepCase{999, 1000, 49}, StepCase{1000, 5000, 10},
+                                           StepCase{1500, 5000, 15}, StepCase{50, 2, 2},
+                                           StepCase{2000000000, 2000000000, 20000000}));
+
+class Hire : public Component, public IWorkerStats {
+ public:
+  void Upgrade() override { ++upgrades; }
+  int upgrades = 0;
+};
+
+class PurchaseTest : public GrowthFixture {
+ protected:
+  // A spot at the origin with the player standing on it, everything in play.
+  PurchareArea& StandOnSpot(float cost, int money, bool withObject = true) {
+    PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, cost, withObject);
+    spot.m_PurchareObjectActivated = true;
+    engine.Place(spot.Object());
+    engine.Place(MakePlayer({0, 0, 0}));
+    wallet->m_Money = money;
+    return spot;
+  }
+  int levelBefore = GameManager::m_HowMuchObjectUnlocked;
+};
+
+TEST_F(PurchaseTest, StandingStillPaysInStepsUntilTheSpotUnlocksAndBuilds) {
+  PurchareArea& spot = StandOnSpot(50, 100);
+  SceneObject& machine = *spot.m_UnlockObject;
+  const glm::vec3 rest = machine.GetTransform().Position();
+  Steps(1);
+  EXPECT_EQ(LabelOf(spot), "50");
+  StepSeconds(0.5);
+  EXPECT_GT(spot.m_PaidMoney, 0);
+  EXPECT_LT(spot.m_PaidMoney, 50) << "coins leave in steps, not at once";
+  EXPECT_EQ(Money() + static_cast<int>(spot.m_PaidMoney), 100);
+  StepSeconds(4);
+  EXPECT_EQ(Money(), 50);
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_FALSE(spot.Object().ActiveSelf()) << "a bought spot hides";
+  EXPECT_TRUE(machine.ActiveInHierarchy());
+  EXPECT_EQ(machine.Parent(), nullptr);
+  EXPECT_NEAR(machine.GetTransform().LocalScale().x, 1, 1e-4);
+  EXPECT_NEAR(glm::distance(machine.GetTransform().Position(), rest), 0, 1e-3);
+  EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore + 1) << "counted once";
+  EXPECT_EQ(Record("spot"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
+  EXPECT_EQ(LabelOf(spot), "0");
+  EXPECT_FALSE(spot.ReturnLabel()->IsUsingLabel()) << "the label goes back to the manager";
+}
+
+TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
+  PurchareArea& spot = StandOnSpot(500, 1000);
+  StepSeconds(0.3);
+  ASSERT_GT(spot.m_PaidMoney, 0);
+  EXPECT_EQ(Record("spot"), "{\"PurchareArea\":{\"IsPurchare\":\"False\",\"MoneyPaid\":\"" +
+                                TextFormat::Float(spot.m_PaidMoney) + "\"}}");
+  EXPECT_EQ(Record("wallet"), "{\"SaveProgression\":{\"MoneyCount\":\"" + std::to_string(Money()) + "\"}}");
+}
+
+TEST_F(PurchaseTest, RunningOverASpotPaysNothing) {
+  PurchareArea& spot = StandOnSpot(50, 100);
+  mover->m_RunAnimationTransition = 0.5f;
+  for (int i = 0; i < 50; ++i) {
+    mover->m_RunAnimationTransition = 0.5f;
+    Steps(1);
+  }
+  EXPECT_EQ(spot.m_PaidMoney, 0);
+  EXPECT_EQ(Money(), 100);
+}
+
+TEST_F(PurchaseTest, ALastFewCoinsArePaidAndThenNothing) {
+  PurchareArea& spot = StandOnSpot(50, 2);
+  StepSeconds(2);
+  EXPECT_EQ(spot.m_PaidMoney, 2);
+  EXPECT_EQ(Money(), 0);
+  EXPECT_EQ(LabelOf(spot), "48");
+  EXPECT_FALSE(spot.IsUnlcokedArea());
+}
+
+TEST_F(PurchaseTest, ManyBundlesInFlightUnlockWithTheLastAndTheLabelNeverGoesNegative) {
+  PurchareArea& spot = StandOnSpot(12, 100);
+  payer->m_SpawnTimeMoneyMax = 0;  // a payment every step: several bundles fly at once
+  Steps(4);
+  EXPECT_EQ(spot.m_PaidMoney, 12);
+  EXPECT_FALSE(spot.IsUnlcokedArea()) << "paid, but the coins have not arrived";
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    EXPECT_NE(LabelOf(spot).front(), '-');
+  }
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore + 1);
+}
+
+TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {
+  PurchareArea& spot = StandOnSpot(500, 1000);
+  StepSeconds(0.3);
+  ASSERT_GT(spot.m_PaidMoney, 0);
+  player->GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_EQ(Orvale::interstitialRequests, 1);
+  player->GetTransform().SetPosition({0, 0, 0});
+  mover->m_RunAnimationTransition = 1;  // walks over it without stopping
+  Steps(1);
+  player->GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_EQ(Orvale::interstitialRequests, 1) << "nothing paid in between";
+}
+
+TEST_F(PurchaseTest, BuyingSendsTheAnalyticsEvent) {
+  std::vector<std::string> events;
+  auto sub = Orvale::OnEventRequested.Subscribe(
+      [&](const std::string& name, int32_t, int32_t, const std::string& context) { events.push_back(name + " " + context); });
+  StandOnSpot(10, 30);
+  StepSeconds(3);
+  bool found = false;
+  for (auto& e : events)
+    if (e.rfind("Area Unlocked {\"areaUnlocked\":", 0) == 0) {
+      found = true;
+      EXPECT_NE(e.find(", \"cashAmount\":10, \"totalCash\":20}"), std::string::npos) << e;
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(PurchaseTest, ATutorialSpotNeitherLocksTheControlsNorStartsASweep) {
+  int sweeps = 0;
+  auto sub = PurchareArea::m_UnlockSecondPurchareAreas.Subscribe([&] { ++sweeps; });
+  int locks = 0;
+  auto lockSub = PurchareArea::m_DisableMovement.Subscribe([&] { ++locks; });
+  SceneObject& pm = scene->CreateObject("Progression");
+  auto& progression = pm.AddComponent<GameProgressionManager>();
+  PurchareArea& later = MakeSpot("later", {20, 0, 0}, 10);
+  progression.m_ProgressLabels.push_back({&later, {}});
+  PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 10);
+  spot.m_Tutorial = true;
+  spot.m_PurchareObjectActivated = true;
+  progression.m_ProgressLabels.push_back({&spot, {}});
+  later.m_PurchareObjectActivated = true;  // already out, so the start sweep has nothing to do
+  engine.Place(later.Object());
+  engine.Place(spot.Object());
+  engine.Place(pm);
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 100;
+  StepSeconds(2);
+  sweeps = 0;
+  locks = 0;
+  later.DiActivatePurchare();  // now a sweep would have something to offer
+  StepSeconds(3);
+  ASSERT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_EQ(sweeps, 0);
+  EXPECT_EQ(locks, 0);
+}
+
+TEST_F(PurchaseTest, AWorkerSpotFliesTheCameraHiresOnArrivalAndGivesTheControlsBack) {
+  MakeCamera();
+  SceneObject& w = scene->CreateObject("Receptionist");
+  w.GetTransform().SetPosition({6, 0, 6});
+  auto& hire = w.AddComponent<Hire>();
+  engine.Place(w);
+  PurchareArea& spot = StandOnSpot(10, 100, false);
+  spot.m_Worker = &w;
+  spot.m_CameraHolder = holder;
+  const glm::vec3 home = rig->GetTransform().Position();
+  bool sawCameraAtWorker = false, lockedDuringVisit = true;
+  for (int i = 0; i < 300; ++i) {
+    Steps(1);
+    if (spot.IsUnlcokedArea() && hire.upgrades == 0) lockedDuringVisit &= controller->IsMovementLocked();
+    if (hire.upgrades == 1 && !sawCameraAtWorker) {
+      sawCameraAtWorker = true;
+      EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), glm::vec3(6, 10.5f, -2.5f)), 0, 1e-3f)
+          << "hired when the camera arrives";
+    }
+  }
+  EXPECT_TRUE(sawCameraAtWorker);
+  EXPECT_TRUE(lockedDuringVisit);
+  EXPECT_EQ(hire.upgrades, 1);
+  EXPECT_FALSE(controller->IsMovementLocked());
+  EXPECT_TRUE(rig->IsEnabled());
+  EXPECT_NEAR(glm::distance(rig->GetTransform().Position(), home), 0, 0.05f);
+  EXPECT_EQ(Record("spot"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"10"}})");
+}
+
+TEST_F(PurchaseTest, AGroupGoesOnOfferWhenItsSpotIsBuilt) {
+  SceneObject& g = scene->CreateObject("Group");
+  auto& group = g.AddComponent<UnlockPurchares>();
+  PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
+  PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
+  engine.Place(g);
+  PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 10);
+  spot.m_UnlockPurchares = &group;
+  spot.m_PurchareObjectActivated = true;
+  engine.Place(spot.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 100;
+  Steps(1);
+  EXPECT_FALSE(a.Object().ActiveSelf());
+  StepSeconds(3);
+  ASSERT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_TRUE(group.IsUnlocked());
+  EXPECT_TRUE(a.IsPurchareObjectActive());
+  EXPECT_TRUE(b.IsPurchareObjectActive());
+  EXPECT_EQ(LabelOf(b), "10");
+  EXPECT_NE(a.ReturnLabel(), b.ReturnLabel());
+}
+
+TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {
+  Engine engine;
+  engine.RegisterScene("T", [](Scene&) {});
+  Scene& s = engine.LoadSceneNow("T");
+  SceneObject& o = s.CreateObject("Count");
+  auto& text = o.AddComponent<Text>();
+  auto& count = o.AddComponent<Unlockobecjtcount>();
+  count.m_UnlockObjectText = &text;
+  engine.Place(o);
+  count.SetText(3);
+  EXPECT_EQ(text.text, "Unlocked Object =3");
+}
+
+// Restoring spots from records an earlier run left.
+class RestoreTest : public PurchaseTest {
+ protected:
+  PurchareArea& Restored(const std::string& record, float cost = 50, bool withObject = true) {
+    Seed("spot", record);
+    return MakeSpot("spot", {0, 0, 0}, cost, withObject);
+  }
+  // The save system loads when it comes into play, as at the start of a game.
+  void StartGame(SceneObject& spot) {
+    engine.Place(spot);
+    Engine::Guard([&] { wrapper->Load(); });
+    Steps(2);
+  }
+};
+
+TEST_F(RestoreTest, APartPaidSpotOwesTheRest) {
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"False","MoneyPaid":"30"}})");
+  StartGame(spot.Object());
+  EXPECT_EQ(spot.m_PaidMoney, 30);
+  EXPECT_EQ(spot.ReturnUnlcokAreaCost(), 20);
+  spot.ActivatePurchare();
+  EXPECT_EQ(LabelOf(spot), "20");
+  EXPECT_FALSE(spot.IsUnlcokedArea());
+}
+
+TEST_F(RestoreTest, AnUnlockedSpotShowsItsObjectInPlaceWithoutTheShow) {
+  int events = 0;
+  auto sub = Orvale::OnEventRequested.Subscribe([&](const std::string&, int32_t, int32_t, const std::string&) { ++events; });
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
+  SceneObject& machine = *spot.m_UnlockObject;
+  machine.GetTransform().SetLocalScale(glm::vec3(0.3f));
+  StartGame(spot.Object());
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_FALSE(spot.Object().ActiveSelf());
+  EXPECT_TRUE(machine.ActiveInHierarchy());
+  EXPECT_EQ(machine.GetTransform().LocalScale(), glm::vec3(1));
+  EXPECT_FALSE(Tweens::IsTweening(machine.GetTransform()));
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore);
+}
+
+TEST_F(RestoreTest, ASpotPaidInFullButNotUnlockedIsCompletedWhenRestored) {
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"False","MoneyPaid":"50"}})");
+  StartGame(spot.Object());
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_TRUE(spot.m_UnlockObject->ActiveInHierarchy());
+  EXPECT_EQ(Record("spot"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
+  EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore + 1) << "the purchase counts";
+  Steps(10);
+  EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore + 1) << "and counts once";
+}
+
+TEST_F(RestoreTest, AWorkerSpotPaidInFullHiresItsWorkerWhenRestored) {
+  SceneObject& w = scene->CreateObject("Trainer");
+  auto& hire = w.AddComponent<Hire>();
+  engine.Place(w);
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"False","MoneyPaid":"50"}})", 50, false);
+  spot.m_Worker = &w;
+  StartGame(spot.Object());
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_EQ(hire.upgrades, 1);
+}
+
+TEST_F(RestoreTest, ADamagedPaidAmountOwesTheFullPrice) {
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"False","MoneyPaid":"-40"}})");
+  StartGame(spot.Object());
+  EXPECT_EQ(spot.m_PaidMoney, 0);
+  EXPECT_FALSE(spot.IsUnlcokedArea());
+}
+
+TEST_F(RestoreTest, ARecordThatDoesNotParseLeavesTheSpotAsAuthored) {
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"maybe","MoneyPaid":"10"}})");
+  StartGame(spot.Object());
+  EXPECT_FALSE(spot.IsUnlcokedArea());
+  EXPECT_EQ(spot.m_PaidMoney, 0);
+  EXPECT_TRUE(log.Contains("IsPurchare", LogLevel::Error));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "economy/GrowthFixture.h"
+#include "player/PressMeAnimation.h"
+#include "player/Tutorial.h"
+#include "player/TutorialManager.h"
+#include "player/Tutorials.h"
+#include "player/MoneyTutorialAnimation.h"
+
+namespace {
+
+// A component standing in for the desk and the training place: a flag the step reads.
+class Flag : public Component {
+ public:
+  bool on = false;
+};
+
+class TutorialTest : public GrowthFixture {
+ protected:
+  TutorialTest() {
+    Tutorial::m_ReadFirstClientPaid = [](Component& c) { return static_cast<Flag&>(c).on; };
+    Tutorial::m_ReadFirstClient = [](Component& c) { return static_cast<Flag&>(c).on; };
+    MakeCamera();
+    SceneObject& m = Entity("tutorial", "TutorialRoot");
+    manager = &m.AddComponent<TutorialManager>();
+    manager->m_SavingWrapper = wrapper;
+    manager->m_SaveableEntity = m.GetComponent<SaveableEntity>();
+    root = &m;
+  }
+  ~TutorialTest() override {
+    Tutorial::m_ReadFirstClientPaid = nullptr;
+    Tutorial::m_ReadFirstClient = nullptr;
+  }
+  // A step zone under the manager, away from the others; dormant steps start inactive.
+  Tutorial& Step(const std::string& name, glm::vec3 at, bool active) {
+    SceneObject& o = scene->CreateObject(name, root);
+    o.GetTransform().SetPosition(at);
+    o.AddComponent<Collider>().size = {2, 2};
+    o.SetActive(active);
+    return o.AddComponent<Tutorial>();
+  }
+  void Walk(glm::vec3 to) {
+    player->GetTransform().SetPosition(to);
+    Steps(3);
+  }
+
+  TutorialManager* manager = nullptr;
+  SceneObject* root = nullptr;
+};
+
+TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
+  SceneObject& d = Make("Desk");
+  auto& desk = d.AddComponent<Flag>();
+  SceneObject& t = Make("Bench");
+  auto& training = t.AddComponent<Flag>();
+  PurchareArea& spot = MakeSpot("spot", {10, 0, 0}, 20);
+  spot.m_Tutorial = true;
+  spot.m_PurchareObjectActivated = true;
+  engine.Place(spot.Object());
+
+  Tutorial& toDesk = Step("ToDesk", {-10, 0, 0}, true);
+  Tutorial& toSpot = Step("ToSpot", {10, 0, 0}, false);
+  Tutorial& toBench = Step("ToBench", {0, 0, 10}, false);
+  toDesk.m_ReceptionDesk = &desk;
+  toDesk.m_GameObjectsTargets = {&toSpot.Object()};
+  toSpot.m_PurchareArea = &spot;
+  toSpot.m_GameObjectsTargets = {&toBench.Object()};
+  toBench.m_TrainingArea = &training;
+  toBench.m_TutorialPassedTarget = manager;
+  engine.Place(*root);
+  engine.Place(MakePlayer({0, 0, -20}));
+  Steps(2);
+
+  Walk({-10, 0, 0});
+  EXPECT_FALSE(toDesk.IsCompleted()) << "the first customer has not paid";
+  desk.on = true;
+  Steps(2);
+  EXPECT_TRUE(toDesk.IsCompleted());
+  EXPECT_TRUE(toSpot.Object().ActiveSelf());
+  EXPECT_FALSE(rig->IsEnabled()) << "the camera shows what comes next";
+  EXPECT_FALSE(joystick->IsEnabled());
+  StepSeconds(3);
+  EXPECT_TRUE(rig->IsEnabled());
+  EXPECT_TRUE(joystick->IsEnabled());
+  EXPECT_FALSE(toDesk.Object().ActiveSelf()) << "a completed step shrinks away";
+
+  wallet->m_Money = 20;
+  player->GetTransform().SetPosition({10, 0, 0});
+  bool completedWhilePaid = true;
+  for (int i = 0; i < 200 && !toSpot.IsCompleted(); ++i) {
+    Steps(1);
+    if (toSpot.IsCompleted()) completedWhilePaid = spot.IsPaidEnoughMoney();
+  }
+  EXPECT_TRUE(toSpot.IsCompleted());
+  EXPECT_TRUE(completedWhilePaid) << "only once the whole price has left the wallet";
+  StepSeconds(3);
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+
+  Walk({0, 0, 10});
+  EXPECT_FALSE(toBench.IsCompleted());
+  training.on = true;
+  Steps(2);
+  EXPECT_TRUE(toBench.IsCompleted());
+  EXPECT_TRUE(manager->IsFirstPlay);
+  EXPECT_EQ(Record("tutorial"), R"({"TutorialManager":{"FirstPlay":"True"}})");
+}
+
+TEST_F(TutorialTest, AStepCompletesOnceThoughThePlayerStays) {
+  Tutorial& step = Step("Step", {0, 0, 0}, true);
+  int raised = 0;
+  auto sub = step.m_GameObjects.Subscribe([&] { ++raised; });
+  engine.Place(*root);
+  engine.Place(MakePlayer({0, 0, 0}));
+  Steps(20);
+  EXPECT_EQ(raised, 1);
+  EXPECT_FALSE(step.GetComponent<Collider>()->IsEnabled());
+}
+
+TEST_F(TutorialTest, APassedTutorialIsGoneAfterARestart) {
+  Seed("tutorial", R"({"TutorialManager":{"FirstPlay":"True"}})");
+  Step("Step", {0, 0, 0}, true);
+  engine.Place(*root);
+  wrapper->Load();
+  Steps(1);
+  EXPECT_FALSE(root->ActiveInHierarchy());
+}
+
+TEST_F(TutorialTest, ANewGameHidesWhatWaitsForTheTutorial) {
+  SceneObject& later = Make("LaterStuff");
+  manager->m_DisableTargets = {&later};
+  int raised = 0;
+  auto sub = manager->m_Disable.Subscribe([&] { ++raised; });
+  engine.Place(*root);
+  Steps(1);
+  EXPECT_TRUE(root->ActiveInHierarchy());
+  EXPECT_FALSE(later.ActiveSelf());
+  EXPECT_EQ(raised, 1);
+}
+
+TEST_F(TutorialTest, TheStartingMoneyLandsAndThenTheFirstStepShows) {
+  SceneObject& first = scene->CreateObject("First");
+  first.SetActive(false);
+  engine.Place(first);
+  SceneObject& host = scene->CreateObject("Money");
+  auto& anim = host.AddComponent<MoneyTutorialAnimation>();
+  std::vector<SceneObject*> bundles;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& b = scene->CreateObject("Bundle" + std::to_string(i));
+    b.GetTransform().SetPosition({float(i), 0, 0});
+    b.SetActive(false);
+    engine.Place(b);
+    anim.m_Money.push_back(&b);
+    bundles.push_back(&b);
+  }
+  anim.m_FirstTutorial = &first;
+  engine.Place(host);
+  Steps(1);
+  EXPECT_TRUE(bundles[0]->ActiveSelf());
+  StepSeconds(1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(glm::distance(bundles[i]->GetTransform().Position(), glm::vec3(float(i), 0, 0)), 0, 1e-4);
+    EXPECT_NEAR(bundles[i]->GetTransform().LocalScale().x, 1, 1e-4);
+  }
+  EXPECT_FALSE(first.ActiveSelf());
+  StepSeconds(1.6);
+  EXPECT_TRUE(first.ActiveSelf());
+}
+
+TEST_F(TutorialTest, TheControlHintShowsAndHides) {
+  SceneObject& hint = Make("Hint");
+  SceneObject& holder = Make("Holder");
+  auto& tutorials = holder.AddComponent<Tutorials>();
+  tutorials.m_Tutorial = &hint;
+  ITutorialHints& port = tutorials;
+  port.DisablePillowControlTutorial();
+  EXPECT_FALSE(hint.ActiveSelf());
+  port.EnablePillowControlTutorial();
+  EXPECT_TRUE(hint.ActiveSelf());
+}
+
+TEST_F(TutorialTest, APressMePulseRestartsWithoutGrowing) {
+  SceneObject& button = scene->CreateObject("Button");
+  button.AddComponent<PressMeAnimation>();
+  engine.Place(button);
+  for (int round = 0; round < 3; ++round) {
+    StepSeconds(1.6);
+    button.SetActive(false);
+    button.SetActive(true);
+    EXPECT_EQ(button.GetTransform().LocalScale(), glm::vec3(1));
+  }
+  float biggest = 0;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    biggest = std::max(biggest, button.GetTransform().LocalScale().x);
+  }
+  EXPECT_NEAR(biggest, 1.1f, 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/Tweens.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/ActivateRugPlane.h"
+#include "player/DisableWall.h"
+#include "player/Door.h"
+#include "player/RugPlane.h"
+#include "player/TriggerEnter.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class ZoneTest : public EngineFixture {
+ protected:
+  ZoneTest() {
+    door = &Zone("Door", {0, 0, 0}, "Untagged").AddComponent<Door>();
+    engine.Place(door->Object());
+    subs.push_back(Door::m_OnComingIntoGym.Subscribe([this] { events += "in "; }));
+    subs.push_back(Door::m_OnLeavingGym.Subscribe([this] { events += "out "; }));
+    Door::m_IsLeavingGym = [](SceneObject& o) { return o.Name().rfind("Leaving", 0) == 0; };
+  }
+  ~ZoneTest() override { Door::m_IsLeavingGym = nullptr; }
+  void Steps(int n) { Frames(n, Time::kPhysicsStep); }
+
+  SceneObject& Zone(const std::string& name, glm::vec3 at, const std::string& tag) {
+    SceneObject& o = scene->CreateObject(name);
+    o.SetTag(tag);
+    o.GetTransform().SetPosition(at);
+    o.AddComponent<Collider>().size = {2, 2};
+    return o;
+  }
+  SceneObject& Walker(const std::string& name, glm::vec3 at, const std::string& tag = "AI") {
+    SceneObject& o = scene->CreateObject(name);
+    o.SetTag(tag);
+    o.GetTransform().SetPosition(at);
+    auto& c = o.AddComponent<Collider>();
+    c.shape = Collider::Shape::Circle;
+    c.radius = 0.3f;
+    c.motion = Collider::Motion::Moving;
+    return o;
+  }
+
+  Tweens tweens{engine};
+  PhysicsWorld physics{engine};
+  Door* door = nullptr;
+  std::string events;
+  std::vector<Subscription> subs;
+};
+
+TEST_F(ZoneTest, TwoCustomersThroughTheDoorOpenItOnceAndCloseItAfterTheSecond) {
+  SceneObject& a = Walker("Coming", {0, 0, 0});
+  SceneObject& b = Walker("LeavingNow", {0.5f, 0, 0});
+  engine.Place(a);
+  engine.Place(b);
+  Steps(3);
+  EXPECT_EQ(door->PeopleInside(), 2);
+  EXPECT_EQ(events, "in out ") << "one action per entry";
+  a.GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_EQ(door->PeopleInside(), 1);
+  b.GetTransform().SetPosition({10, 0, 5});
+  Steps(2);
+  EXPECT_EQ(door->PeopleInside(), 0);
+  EXPECT_EQ(events, "in out ") << "nothing on the way out of the trigger";
+}
+
+TEST_F(ZoneTest, TheDoorIgnoresThePlayerAndNeverCountsBelowNobody) {
+  SceneObject& p = Walker("Player", {0, 0, 0}, "Player");
+  engine.Place(p);
+  Steps(2);
+  EXPECT_EQ(door->PeopleInside(), 0);
+  EXPECT_EQ(events, "");
+  SceneObject& c = Walker("Coming", {0, 0, 0});
+  engine.Place(c);
+  Steps(2);
+  c.SetActive(false);  // a customer taken back to the pool inside the door: no exit
+  Steps(2);
+  EXPECT_EQ(door->PeopleInside(), 1);
+}
+
+TEST_F(ZoneTest, AMatGrowsWhileSomeoneStandsOnItAndComesBack) {
+  SceneObject& mat = Zone("Mat", {5, 0, 0}, "RugPlane");
+  mat.AddComponent<RugPlane>();
+  engine.Place(mat);
+  SceneObject& w = Walker("Walker", {5, 0, 0});
+  auto& feet = w.AddComponent<ActivateRugPlane>();
+  engine.Place(w);
+  Frames(30, Time::kPhysicsStep);
+  EXPECT_EQ(feet.m_RugPlane.Get(), mat.GetComponent<RugPlane>());
+  EXPECT_NEAR(mat.GetTransform().LocalScale().x, 1.2f, 1e-4);
+  EXPECT_NEAR(mat.GetTransform().LocalScale().y, 1.0f, 1e-4);
+  EXPECT_NEAR(mat.GetTransform().LocalScale().z, 1.2f, 1e-4);
+  w.GetTransform().SetPosition({20, 0, 0});
+  Frames(30, Time::kPhysicsStep);
+  EXPECT_NEAR(mat.GetTransform().LocalScale().x, 1.0f, 1e-4);
+}
+
+TEST_F(ZoneTest, AWallSinksAndIsGone) {
+  SceneObject& wall = scene->CreateObject("Wall");
+  wall.SetLayer(8);
+  wall.GetTransform().SetPosition({0, 1, 0});
+  auto& sink = wall.AddComponent<DisableWall>();
+  engine.Place(wall);
+  sink.DisableObject();
+  EXPECT_EQ(wall.Layer(), 0);
+  Seconds(0.5);
+  EXPECT_TRUE(wall.ActiveSelf());
+  Seconds(0.6);
+  EXPECT_FALSE(wall.ActiveSelf());
+  EXPECT_NEAR(wall.GetTransform().Position().y, -4, 1e-4);
+}
+
+TEST_F(ZoneTest, ATriggerAnswersOnlyItsOwnCollider) {
+  SceneObject& zone = Zone("Zone", {30, 0, 0}, "Untagged");
+  auto& trigger = zone.AddComponent<TriggerEnter>();
+  engine.Place(zone);
+  SceneObject& stranger = Walker("Stranger", {30, 0, 0});
+  SceneObject& chosen = Walker("Chosen", {40, 0, 0});
+  engine.Place(stranger);
+  engine.Place(chosen);
+  trigger.colliderObject = chosen.GetComponent<Collider>();
+  int raised = 0;
+  auto sub = trigger.onEnteredTrigger.Subscribe([&] { ++raised; });
+  Steps(3);
+  EXPECT_EQ(raised, 0);
+  chosen.GetTransform().SetPosition({30, 0, 0});
+  Steps(3);
+  EXPECT_EQ(raised, 1);
+}
+
+}  // namespace
