@@ -56,7 +56,14 @@ void WorkerUpgrade::OnStart() {
   TakeWorker();
   // The panel is hidden when the scene loads, so the load of every entity missed this row.
   if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = GetComponent<SaveableEntity>()) saver->loadOneState(*entity);
+    if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
+      // A record that cannot be read is logged and the row shows the level it was authored with.
+      try {
+        saver->loadOneState(*entity);
+      } catch (const std::exception& e) {
+        Log::Error(e.what());
+      }
+    }
   UpdateTextButtons();
   ChangeWorkerSprite();
 }

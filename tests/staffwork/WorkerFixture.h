@@ -106,6 +106,17 @@ class WorkerFixture : public GameFixture {
     return o;
   }
 
+  // Writes a saved record for an entity and loads it, as the load at scene start would have.
+  void Restore(SceneObject& entity, const std::string& record) {
+    SaveableEntity* e = entity.GetComponent<SaveableEntity>();
+    Seed(e->GetUniqueIdentifier(), record);
+    wrapper->loadOneState(*e);
+  }
+  static std::string WorkerRecord(const std::string& type, int level, bool hired) {
+    return "{\"" + type + "\":{\"WorkerLevel\":\"" + std::to_string(level) + "\",\"IsPurchared\":\"" +
+           (hired ? "True" : "False") + "\"}}";
+  }
+
   void SetMoney(int coins) { wallet->m_Money = coins; }
   int Money() const { return wallet->m_Money; }
   std::string Record(const std::string& id) { return store->GetString(id, ""); }

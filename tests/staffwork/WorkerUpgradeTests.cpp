@@ -221,6 +221,7 @@ TEST_F(WorkerUpgradeTest, AnUnreadableSavedLevelIsALoadFailureAndTheRowStaysUnhi
   Steps(1);
   EXPECT_EQ(row.upgrade->ReturnButtonLvl(), 0);
   EXPECT_TRUE(row.notHired->ActiveSelf());
+  EXPECT_EQ(row.price->text, "100") << "the row still shows its first price";
   EXPECT_TRUE(log.Contains("ButtonLevel", LogLevel::Error));
 }
 
