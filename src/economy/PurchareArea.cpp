@@ -28,13 +28,24 @@ constexpr float kBuildDropHeight = 1.35f;
 constexpr float kParticleLift = 2;
 }  // namespace
 
+int PurchareArea::ToCoins(float amount) {
+  if (!(amount == amount)) return 0;
+  if (amount >= 2147483520.0f) return 2147483647;
+  if (amount <= -2147483520.0f) return -2147483647;
+  return static_cast<int>(amount);
+}
+
 void PurchareArea::OnCreated() { FindReferences(); }
 
 void PurchareArea::FindReferences() {
   Engine* engine = Engine::Current();
   if (!engine) return;
   if (!m_CameraHolder) m_CameraHolder = engine->FindObjectOfType<CameraHolder>(true);
-  if (!m_LabelManager) m_LabelManager = engine->FindObjectOfType<LabelManager>(true);
+  // A scene may hold several label managers (prices, timers, bars): take one that has this kind.
+  if (!m_LabelManager)
+    for (auto* manager : engine->FindObjectsOfType<LabelManager>(true))
+      for (auto& t : manager->m_PrefebLabels)
+        if (t.kind == m_LabenEnum && !m_LabelManager) m_LabelManager = manager;
   if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>(true);
   if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
   if (!m_IGameProgresion)
@@ -225,8 +236,15 @@ void PurchareArea::IntantiateUnlockParticals() {
 }
 
 void PurchareArea::RaiseBuildNavMesh() {
+  bool built = false;
   for (auto& target : m_BuildNavMeshTargets)
-    if (target) target->BuildNavMeshSurface();
+    if (target) {
+      target->BuildNavMeshSurface();
+      built |= m_UnlockObject && &target->Object() == m_UnlockObject.Get();
+    }
+  // The built object's own footprint is always cut out, bound or not.
+  if (!built && m_UnlockObject)
+    if (auto* surface = m_UnlockObject->GetComponent<BuildSurfaceNavmesh>()) surface->BuildNavMeshSurface();
   m_BuildNavMesh.Invoke();
 }
 
@@ -281,8 +299,10 @@ void PurchareArea::RestoreState(const StateMap& s) {
   PlaceUnlockObject();
   RaiseBuildNavMesh();
   ReleaseLabel();
-  if (!completeNow) return;
+  // The group's own flag is kept only by a full save, so the bought spot opens its group again:
+  // a restart never loses the spots a purchase put on offer.
   if (m_UnlockPurchares) m_UnlockPurchares->UnlockGameObject();
+  if (!completeNow) return;
   // Saving, counting and hiring wait until every saved record has been applied and the scene has
   // started, so the game manager's restored level is not overwritten afterwards.
   Ref<PurchareArea> self = this;

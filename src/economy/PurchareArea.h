@@ -33,8 +33,10 @@ class PurchareArea : public Component, public ISaveable {
   void UnlockArea();
   bool IsUnlcokedArea() const { return m_IsUnlocked; }
   bool IsPaidEnoughMoney() const { return m_PaidMoney >= m_PurchareCost; }
-  int ReturnUnlcokAreaCost() const { return static_cast<int>(m_PurchareCost) - static_cast<int>(m_PaidMoney); }
-  int ReturnPurchareCost() const { return static_cast<int>(m_PurchareCost); }
+  int ReturnUnlcokAreaCost() const { return ToCoins(m_PurchareCost) - ToCoins(m_PaidMoney); }
+  int ReturnPurchareCost() const { return ToCoins(m_PurchareCost); }
+  // A price as whole coins: the fraction dropped, anything beyond a wallet's range held at its end.
+  static int ToCoins(float amount);
   bool IsPaidMoney() const { return m_PaidMoney != 0; }
   void ActivatePurchare();
   bool IsPurchareObjectActive() const { return m_PurchareObjectActivated; }

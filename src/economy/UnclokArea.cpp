@@ -48,6 +48,8 @@ void UnclokArea::OnTriggerEnter(Collider& other) {
 void UnclokArea::OnTriggerExit(Collider& other) {
   if (!other.CompareTag(kSpotTag)) return;
   m_Activated = false;
+  // Coins only ever go into a spot the player stands on.
+  if (m_PurchareArea == SpotOf(other)) m_PurchareArea = nullptr;
   if (m_SpendingMoney && GameManager::MayOfferInterstitial()) {
     Orvale::ShowInterstitial("ad_interstitial_spend_money");
     m_SpendingMoney = false;
@@ -56,6 +58,13 @@ void UnclokArea::OnTriggerExit(Collider& other) {
 
 void UnclokArea::OnTriggerStay(Collider& other) {
   if (!other.CompareTag(kSpotTag)) return;
+  PurchareArea* here = SpotOf(other);
+  if (!m_PurchareArea && here) {
+    // Stepped off one of two overlapping spots: the one still underfoot becomes the current one.
+    m_PurchareArea = here;
+    m_Activated = here->IsUnlcokedArea();
+  }
+  if (here != m_PurchareArea.Get()) return;
   if (m_Activated) return;
   PurchareArea* spot = m_PurchareArea.Get();
   const bool standing = m_Mover && m_Mover->IsStandingStill();

@@ -17,7 +17,8 @@ void Tutorial::OnCreated() {
 void Tutorial::OnTriggerStay(Collider& other) {
   if (m_Completed || !other.CompareTag("Player")) return;
   if (m_ReceptionDesk) {
-    if (m_ReadFirstClientPaid && m_ReadFirstClientPaid(*m_ReceptionDesk)) {
+    // Without a way to read the desk the step does not hold the newcomer up.
+    if (!m_ReadFirstClientPaid || m_ReadFirstClientPaid(*m_ReceptionDesk)) {
       ActivateObjects();
       CameraMoveAnimation();
     }
@@ -31,7 +32,7 @@ void Tutorial::OnTriggerStay(Collider& other) {
     return;
   }
   if (m_TrainingArea) {
-    if (m_ReadFirstClient && m_ReadFirstClient(*m_TrainingArea)) ActivateObjects();
+    if (!m_ReadFirstClient || m_ReadFirstClient(*m_TrainingArea)) ActivateObjects();
     return;
   }
   ActivateObjects();

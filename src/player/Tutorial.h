@@ -20,7 +20,7 @@ class TutorialManager;
 class Tutorial : public Component {
  public:
   // How a step reads the desk's "first customer has paid" and the training place's "first
-  // customer is training"; the customers' side sets them.
+  // customer is training"; the customers' side sets them. Unset, such a step does not wait.
   static inline std::function<bool(Component& desk)> m_ReadFirstClientPaid;
   static inline std::function<bool(Component& trainingArea)> m_ReadFirstClient;
 

@@ -115,8 +115,8 @@ class GrowthFixture : public GameFixture {
   int Money() const { return wallet->m_Money; }
   std::string Record(const std::string& id) { return store->GetString(id, ""); }
   std::string LabelOf(PurchareArea& spot) {
-    auto* t = spot.ReturnLabel() ? spot.ReturnLabel()->Object().GetComponent<Text>() : nullptr;
-    return t ? t->text : "<none>";
+    auto* lt = spot.ReturnLabel() ? spot.ReturnLabel()->Object().GetComponentInChildren<LabelText>(true) : nullptr;
+    return lt && lt->m_Text ? lt->m_Text->text : "<none>";
   }
 
   Tweens tweens{engine};

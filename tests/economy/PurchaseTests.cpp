@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "economy/BuildSurfaceNavmesh.h"
 #include "economy/GameProgressionManager.h"
+#include "platform/nav/Navigation.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
 #include "economy/GrowthFixture.h"
@@ -72,6 +76,20 @@ TEST_F(PurchaseTest, StandingStillPaysInStepsUntilTheSpotUnlocksAndBuilds) {
   EXPECT_FALSE(spot.ReturnLabel()->IsUsingLabel()) << "the label goes back to the manager";
 }
 
+TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
+  Navigation nav{engine};
+  nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
+  ASSERT_TRUE(nav.Mesh().Build());
+  PurchareArea& spot = StandOnSpot(10, 100);
+  spot.m_UnlockObject->GetTransform().SetLocalPosition({4, 0, 4});
+  spot.m_UnlockObject->AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({4, 0, 4}));
+  StepSeconds(3);
+  ASSERT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_FALSE(nav.Mesh().IsOnMesh({4, 0, 4})) << "walkers go round the new machine";
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({-4, 0, -4}));
+}
+
 TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
   PurchareArea& spot = StandOnSpot(500, 1000);
   StepSeconds(0.3);
@@ -113,6 +131,28 @@ TEST_F(PurchaseTest, ManyBundlesInFlightUnlockWithTheLastAndTheLabelNeverGoesNeg
   }
   EXPECT_TRUE(spot.IsUnlcokedArea());
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore + 1);
+}
+
+TEST_F(PurchaseTest, CoinsGoOnlyIntoTheSpotUnderfoot) {
+  PurchareArea& a = MakeSpot("a", {0, 0, 0}, 500);
+  PurchareArea& b = MakeSpot("b", {2, 0, 0}, 500);
+  a.m_PurchareObjectActivated = b.m_PurchareObjectActivated = true;
+  engine.Place(a.Object());
+  engine.Place(b.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 1000;
+  Steps(2);
+  player->GetTransform().SetPosition({1, 0, 0});  // on both; b entered last
+  StepSeconds(0.5);
+  const float paidB = b.m_PaidMoney;
+  EXPECT_GT(paidB, 0);
+  player->GetTransform().SetPosition({-0.5f, 0, 0});  // off b, still on a
+  Steps(1);
+  const float paidA = a.m_PaidMoney;
+  StepSeconds(0.5);
+  EXPECT_EQ(b.m_PaidMoney, paidB) << "nothing goes into a spot the player has left";
+  EXPECT_GT(a.m_PaidMoney, paidA);
+  EXPECT_EQ(Money() + static_cast<int>(a.m_PaidMoney + b.m_PaidMoney), 1000);
 }
 
 TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {
@@ -226,6 +266,21 @@ TEST_F(PurchaseTest, AGroupGoesOnOfferWhenItsSpotIsBuilt) {
   EXPECT_NE(a.ReturnLabel(), b.ReturnLabel());
 }
 
+TEST_F(PurchaseTest, TheLastLockRequestWinsWhoeverRaisesIt) {
+  engine.Place(MakePlayer({0, 0, 0}));
+  PurchareArea::m_DisableMovement.Invoke();
+  EXPECT_TRUE(controller->IsMovementLocked());
+  GameProgressionManager::m_EnableMovement.Invoke();
+  EXPECT_FALSE(controller->IsMovementLocked());
+}
+
+TEST(PurchasePrice, APriceBeyondTheWalletsRangeStaysAWholeNumberOfCoins) {
+  EXPECT_EQ(PurchareArea::ToCoins(250.9f), 250);
+  EXPECT_EQ(PurchareArea::ToCoins(5e12f), 2147483647);
+  EXPECT_EQ(PurchareArea::ToCoins(-5e12f), -2147483647);
+  EXPECT_EQ(PurchareArea::ToCoins(std::nanf("")), 0);
+}
+
 TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {
   Engine engine;
   engine.RegisterScene("T", [](Scene&) {});
@@ -300,6 +355,36 @@ TEST_F(RestoreTest, AWorkerSpotPaidInFullHiresItsWorkerWhenRestored) {
   StartGame(spot.Object());
   EXPECT_TRUE(spot.IsUnlcokedArea());
   EXPECT_EQ(hire.upgrades, 1);
+}
+
+TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
+  SceneObject& g = scene->CreateObject("Group");
+  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
+  auto& group = g.AddComponent<UnlockPurchares>();
+  PurchareArea& child = MakeSpot("child", {5, 0, 0}, 10, true, &g);
+  engine.Place(g);
+  PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
+  spot.m_UnlockPurchares = &group;
+  StartGame(spot.Object());
+  EXPECT_TRUE(group.IsUnlocked());
+  EXPECT_TRUE(child.IsPurchareObjectActive());
+  EXPECT_TRUE(child.Object().ActiveSelf());
+  EXPECT_EQ(Record("group"), "") << "the group's flag still waits for a full save";
+}
+
+TEST_F(RestoreTest, ASavedGroupPutsItsSpotsOnOffer) {
+  Seed("group", R"({"UnlockPurchares":{"IsUnlocked":"True"}})");
+  SceneObject& g = scene->CreateObject("Group");
+  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
+  g.AddComponent<UnlockPurchares>();
+  PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
+  PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
+  engine.Place(g);
+  wrapper->Load();
+  Steps(2);
+  EXPECT_TRUE(a.IsPurchareObjectActive());
+  EXPECT_TRUE(b.IsPurchareObjectActive());
+  EXPECT_EQ(LabelOf(a), "10");
 }
 
 TEST_F(RestoreTest, ADamagedPaidAmountOwesTheFullPrice) {

@@ -1,1 +1,214 @@
 #include <gtest/gtest.h>
+
+#include "economy/ActivateReward.h"
+#include "economy/GrowthFixture.h"
+#include "economy/Reward.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardPanel.h"
+#include "economy/RewardedVideo.h"
+
+namespace {
+
+class RewardTest : public GrowthFixture {
+ protected:
+  RewardTest() {
+    RewardedVideo::m_IsReadyStandIn = [this] { return videoReady; };
+    RewardedVideo::m_ShowStandIn = [this](std::function<void(bool)> done) { pending = std::move(done); };
+    engine.Place(MakePlayer({0, 0, 0}));
+    player->AddComponent<ActivateReward>();  // joins the player in play
+    SceneObject& m = scene->CreateObject("Rewards");
+    manager = &m.AddComponent<RewardManager>();
+    managerObject = &m;
+    SceneObject& p = scene->CreateObject("RewardPanel");
+    panel = &p.AddComponent<RewardPanel>();
+    SceneObject& text = scene->CreateObject("Amount", &p);
+    panel->m_RewardText = &text.AddComponent<Text>();
+    panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {
+      icons.push_back(value);
+      delays.push_back(delay);
+    };
+    p.SetActive(false);
+    engine.Place(p);
+    gm->m_RewardPanel = panel;
+    gm->m_RewardManager = manager;
+  }
+  ~RewardTest() override {
+    RewardedVideo::m_IsReadyStandIn = nullptr;
+    RewardedVideo::m_ShowStandIn = nullptr;
+  }
+  SceneObject& SpawnPoint(glm::vec3 at) {
+    SceneObject& o = scene->CreateObject("BagPoint");
+    o.SetTag("RewardSpawnPositions");
+    o.GetTransform().SetPosition(at);
+    engine.Place(o);
+    return o;
+  }
+  // The bag has a trigger the player can stand in.
+  void BagTemplate() {
+    manager->m_MoneyBag = [](Scene& s, SceneObject* parent) -> SceneObject& {
+      SceneObject& bag = s.CreateObject("MoneyBag", parent);
+      bag.SetTag("Reward");
+      bag.AddComponent<Collider>().size = {1, 1};
+      bag.AddComponent<Reward>();
+      return bag;
+    };
+  }
+  void Start() { engine.Place(*managerObject); }
+
+  bool videoReady = false;
+  std::function<void(bool)> pending;
+  RewardManager* manager = nullptr;
+  SceneObject* managerObject = nullptr;
+  RewardPanel* panel = nullptr;
+  std::vector<int> icons;
+  std::vector<float> delays;
+};
+
+struct PriceCase {
+  std::vector<float> onOffer;
+  std::vector<bool> showers;
+  int expected;
+};
+
+class RewardAmount : public RewardTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(RewardAmount, FollowsTheCheapestSpotOnOffer) {
+  const PriceCase& c = GetParam();
+  std::vector<PurchareArea*> spots;
+  for (size_t i = 0; i < c.onOffer.size(); ++i) {
+    PurchareArea& s = MakeSpot("s" + std::to_string(i), {float(i) * 3, 0, 10}, c.onOffer[i]);
+    s.m_IsShowers = c.showers[i];
+    s.m_PurchareObjectActivated = true;
+    engine.Place(s.Object());
+  }
+  PurchareArea& hidden = MakeSpot("hidden", {0, 0, 20}, 10);  // not on offer
+  engine.Place(hidden.Object());
+  Start();
+  Steps(1);
+  EXPECT_EQ(manager->GetRewardMoneyCount(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prices, RewardAmount,
+    ::testing::Values(PriceCase{{}, {}, 1000}, PriceCase{{150, 400}, {false, false}, 600},
+                      PriceCase{{400, 250}, {false, false}, 1000}, PriceCase{{30, 200}, {true, false}, 800},
+                      PriceCase{{1000, 5000}, {false, false}, 1000}, PriceCase{{999.5f}, {false}, 1000}));
+
+TEST_F(RewardTest, NoVideoHalvesTheNextWaitAndAReadyVideoPutsTheBagNearThePlayer) {
+  BagTemplate();
+  SpawnPoint({20, 0, 20});
+  SpawnPoint({3, 0, 1});
+  SpawnPoint({-9, 0, 0});
+  Start();
+  Seconds(60.5);
+  EXPECT_FALSE(manager->IsRewardOut());
+  EXPECT_EQ(manager->m_Multiplaier, 0.5f);
+  videoReady = true;
+  Seconds(29);
+  EXPECT_FALSE(manager->IsRewardOut());
+  Seconds(1.5);
+  ASSERT_TRUE(manager->IsRewardOut());
+  EXPECT_EQ(manager->m_Multiplaier, 1);
+  const glm::vec3 at = manager->ReturnRewardPosition()->Position();
+  EXPECT_NEAR(glm::distance(at, glm::vec3(3, 0.02f, 1)), 0, 1e-4);
+  Seconds(200);
+  EXPECT_TRUE(manager->ReturnRewardPosition()->Owner().ActiveSelf()) << "a bag not taken stays out";
+}
+
+TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
+  BagTemplate();
+  SpawnPoint({0, 0, 0});
+  player->GetTransform().SetPosition({10, 0, 10});
+  videoReady = true;
+  Start();
+  Seconds(61);
+  ASSERT_TRUE(manager->IsRewardOut());
+  videoReady = false;
+  int opened = 0;
+  auto sub = Reward::OnBagColide.Subscribe([&] { ++opened; });
+  player->GetTransform().SetPosition({0, 0, 0});
+  Steps(10);
+  EXPECT_EQ(opened, 0) << "no video ready";
+  EXPECT_FALSE(panel->IsOpen());
+  videoReady = true;
+  Steps(10);
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(panel->IsOpen());
+  EXPECT_EQ(panel->m_MoneyReward, 1000);
+  EXPECT_EQ(panel->m_RewardText->text, "+1000");
+  EXPECT_FALSE(joystick->IsEnabled()) << "the controls are off while the window is open";
+  panel->DiActivatePanel();
+  EXPECT_TRUE(joystick->IsEnabled());
+  Steps(10);
+  EXPECT_EQ(opened, 1) << "the player must step off and back";
+  player->GetTransform().SetPosition({10, 0, 10});
+  Steps(2);
+  player->GetTransform().SetPosition({0, 0, 0});
+  Steps(3);
+  EXPECT_EQ(opened, 2);
+}
+
+struct PayCase {
+  int reward;
+  int iconValue;
+  int shownSum;
+};
+
+class RewardPayment : public RewardTest, public ::testing::WithParamInterface<PayCase> {};
+
+TEST_P(RewardPayment, TheWholeAmountIsCreditedAndFiftyIconsShowTheShare) {
+  const PayCase c = GetParam();
+  BagTemplate();
+  SpawnPoint({5, 0, 5});
+  videoReady = true;
+  Start();
+  Seconds(61);
+  wallet->m_Money = 7;
+  panel->SetMoneyReward(c.reward);
+  panel->ActivatePanel();
+  panel->BagRewardButton();
+  ASSERT_TRUE(pending);
+  pending(true);
+  pending(true);  // a second answer pays nothing more
+  EXPECT_EQ(Money(), 7 + c.reward);
+  ASSERT_EQ(icons.size(), 50u);
+  int sum = 0;
+  for (int v : icons) {
+    EXPECT_EQ(v, c.iconValue);
+    sum += v;
+  }
+  EXPECT_EQ(sum, c.shownSum);
+  EXPECT_FLOAT_EQ(delays[49], 0.005f * 49);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_FALSE(manager->IsRewardOut());
+  EXPECT_EQ(manager->m_SpawnTime, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewards, RewardPayment,
+                         ::testing::Values(PayCase{1003, 20, 1000}, PayCase{600, 12, 600}, PayCase{49, 0, 0}));
+
+TEST_F(RewardTest, AVideoClosedEarlyLeavesTheOfferAndTheBag) {
+  BagTemplate();
+  SpawnPoint({5, 0, 5});
+  videoReady = true;
+  Start();
+  Seconds(61);
+  panel->SetMoneyReward(600);
+  panel->ActivatePanel();
+  panel->BagRewardButton();
+  ASSERT_TRUE(pending);
+  pending(false);
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_TRUE(manager->IsRewardOut());
+  EXPECT_EQ(Money(), 0);
+  EXPECT_TRUE(icons.empty());
+}
+
+TEST_F(RewardTest, WithoutAVideoTheButtonDoesNothing) {
+  panel->ActivatePanel();
+  panel->BagRewardButton();
+  EXPECT_FALSE(pending);
+  EXPECT_TRUE(panel->IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "economy/BagImageGlow.h"
+
+#include "platform/anim/Tweens.h"
+#include "platform/ui/Widgets.h"
+
+void BagImageGlow::OnCreated() {
+  if (!m_Image) m_Image = GetComponent<Image>();
+  if (!m_Image) return;
+  Tweens::Fade(*m_Image, 0.5f, 1)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
+}

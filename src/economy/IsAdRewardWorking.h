@@ -1,0 +1,22 @@
+#pragma once
+// IsAdRewardWorking: a developer's light showing whether a rewarded video is ready.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Image;
+class Text;
+
+class IsAdRewardWorking : public Component {
+ public:
+  Ref<Text> m_text;
+  Ref<Image> m_Image;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_text", m_text);
+    v("m_Image", m_Image);
+  }
+
+ protected:
+  void OnFrame() override;
+};

@@ -1,0 +1,92 @@
+#include "economy/RewardPanel.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/SaveProgression.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardedVideo.h"
+#include "platform/anim/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Widgets.h"
+
+void RewardPanel::OnCreated() {
+  FindReferences();
+  if (m_WatchButton) m_OnWatch = m_WatchButton->onClick.Subscribe([this] { BagRewardButton(); });
+  if (m_CloseButton) m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); });
+}
+
+void RewardPanel::FindReferences() {
+  Engine* engine = Engine::Current();
+  if (!engine) return;
+  if (!m_FloatingJoystick) m_FloatingJoystick = engine->FindObjectOfType<Joystick>(true);
+  if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>(true);
+  if (!m_RewardManager) m_RewardManager = engine->FindObjectOfType<RewardManager>(true);
+  if (!m_GameManager) m_GameManager = engine->FindObjectOfType<GameManager>(true);
+}
+
+void RewardPanel::SetMoneyReward(int moneyRewad) {
+  m_MoneyReward = moneyRewad;
+  if (m_RewardText) m_RewardText->text = "+" + std::to_string(moneyRewad);
+}
+
+bool RewardPanel::IsOpen() const { return m_Panel ? m_Panel->ActiveSelf() : Object().ActiveSelf(); }
+
+void RewardPanel::ActivatePanel() {
+  FindReferences();
+  PanelObject().SetActive(true);
+  if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(false);
+  if (m_UpgradePanel) {
+    Transform& window = m_UpgradePanel->GetTransform();
+    Tweens::Kill(window);
+    window.SetLocalScale(glm::vec3(0));
+    Tweens::Scale(window, glm::vec3(1), 0.5f)->SetEase(Ease::OutElastic, 1, 0.65f);
+  }
+  if (m_Background) {
+    Tweens::Kill(*m_Background);
+    m_Background->alpha = 0;
+    Tweens::Fade(*m_Background, 1, 0.25f);
+  }
+  if (m_FreeButton) {
+    Transform& button = m_FreeButton->GetTransform();
+    button.SetLocalScale(glm::vec3(0));
+    Tweens::Scale(button, glm::vec3(1), 0.4f)->SetEase(Ease::OutBack)->SetDelay(0.2f);
+  }
+}
+
+void RewardPanel::DiActivatePanel() {
+  PanelObject().SetActive(false);
+  if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(true);
+}
+
+void RewardPanel::BagRewardButton() {
+  if (!RewardedVideo::IsReady()) return;
+  Ref<RewardPanel> self = this;
+  // The reward is paid once, however often the video layer answers.
+  auto answered = std::make_shared<bool>(false);
+  RewardedVideo::Show([self, answered](bool earned) {
+    if (!earned || *answered || !self) return;
+    *answered = true;
+    self->Paid();
+  });
+}
+
+void RewardPanel::Paid() {
+  FindReferences();
+  glm::vec3 bag(0);
+  if (m_RewardManager)
+    if (Transform* t = m_RewardManager->ReturnRewardPosition()) bag = t->Position();
+  DiActivatePanel();
+  if (m_RewardManager) m_RewardManager->DiactivateReward();
+  if (m_SaveProgression) m_SaveProgression->AddMoney(m_MoneyReward);
+  const int share = m_MoneyReward / kShowerIcons;
+  int unshown = m_MoneyReward;
+  for (int k = 0; k < kShowerIcons; ++k) {
+    const int value = std::min(share, unshown);
+    if (m_SpawnMoneyUI) m_SpawnMoneyUI(bag, value, 0.005f * static_cast<float>(k));
+    unshown = std::max(0, unshown - share);
+  }
+}

@@ -1,0 +1,68 @@
+#pragma once
+// RewardPanel: the window that offers the money bag's coins for watching a video.
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "core/CorePorts.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+class Button;
+class CanvasGroup;
+class GameManager;
+class Joystick;
+class RewardManager;
+class SaveProgression;
+class Text;
+
+class RewardPanel : public Component, public IRewardPanel {
+ public:
+  static constexpr int kShowerIcons = 50;
+
+  void SetMoneyReward(int moneyRewad) override;
+  void ActivatePanel() override;
+  void DiActivatePanel();
+  // The watch-video button.
+  void BagRewardButton();
+  bool IsOpen() const;
+
+  // One money icon flying from near the bag (the spawner adds a random offset) to the wallet
+  // counter, showing its value and crediting nothing; the interface's money spawner draws it.
+  std::function<void(glm::vec3 from, int value, float delay)> m_SpawnMoneyUI;
+
+  Ref<SceneObject> m_Panel;  // what opens and closes; the panel's own object when not set
+  Ref<SceneObject> m_UpgradePanel;
+  Ref<CanvasGroup> m_Background;
+  Ref<Text> m_RewardText;
+  Ref<Joystick> m_FloatingJoystick;
+  Ref<SceneObject> m_FreeButton;
+  int m_MoneyReward = 0;
+  Ref<SaveProgression> m_SaveProgression;
+  Ref<RewardManager> m_RewardManager;
+  Ref<GameManager> m_GameManager;
+  // The window's two buttons: watch the video, or close without watching.
+  Ref<Button> m_WatchButton;
+  Ref<Button> m_CloseButton;
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_Panel", m_Panel);
+    v("m_UpgradePanel", m_UpgradePanel);
+    v("m_Background", m_Background);
+    v("m_RewardText", m_RewardText);
+    v("m_FreeButton", m_FreeButton);
+    v("m_WatchButton", m_WatchButton);
+    v("m_CloseButton", m_CloseButton);
+  }
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  SceneObject& PanelObject() { return m_Panel ? *m_Panel : Object(); }
+  void FindReferences();
+  void Paid();
+  Subscription m_OnWatch, m_OnClose;
+};

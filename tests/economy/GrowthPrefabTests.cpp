@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "content/LevelFile.h"
+#include "content/prefabs/GrowthPrefabs.h"
+#include "economy/GameProgressionManager.h"
+#include "economy/GrowthFixture.h"
+#include "economy/RewardPanel.h"
+#include "economy/RewardedVideo.h"
+#include "economy/UnlockPurchares.h"
+#include "platform/anim/Animator.h"
+#include "player/Door.h"
+
+namespace {
+
+class GrowthPrefabTest : public GrowthFixture {
+ protected:
+  GrowthPrefabTest() { RegisterGrowthPrefabs(); }
+  ~GrowthPrefabTest() override {
+    RewardedVideo::m_IsReadyStandIn = nullptr;
+    RewardedVideo::m_ShowStandIn = nullptr;
+  }
+  SceneObject& Level(const std::string& text) {
+    SceneObject& root = LevelFile::Build(*scene, Json::parse(text), "growth.json");
+    engine.Place(root);
+    return root;
+  }
+};
+
+class EveryPrefab : public GrowthPrefabTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryPrefab, BuildsAndComesIntoPlay) {
+  const std::string name = GetParam();
+  Level(R"({"name": "One", "objects": [ { "prefab": ")" + name + R"(" } ]})");
+  Steps(30);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Growth, EveryPrefab,
+                         ::testing::Values("PurchaseSpot", "HireSpot", "BuiltObject", "RoomFloor", "UnlockGroup",
+                                           "SinkingWall", "EntranceDoor", "Mat", "OfficeFloor", "ShowerFloor",
+                                           "TriggerZone", "GameProgressionManager", "CameraHolder", "CameraTransition", "PriceLabels",
+                                           "UnlockCount", "TutorialManager", "TutorialStep", "TutorialArrow",
+                                           "StartingMoney", "ControlHint", "MoneyBag", "RewardManager",
+                                           "RewardSpawnPoint", "RewardPanel"));
+
+TEST_F(GrowthPrefabTest, ALevelOfSpotsBuildsARoomSinksItsWallAndOffersItsGroup) {
+  MakeCamera();
+  GrowthPrefabs::AttachPlayerParts(MakePlayer({0, 0, -20}));
+  engine.Place(*player);
+  SceneObject& root = Level(R"({
+    "name": "Gym",
+    "objects": [
+      { "name": "Labels", "prefab": "PriceLabels" },
+      { "name": "Wall", "prefab": "SinkingWall", "position": [0, 0, 6] },
+      { "name": "Room", "prefab": "PurchaseSpot", "position": [0, 0, 0], "saveId": "room",
+        "children": [ { "name": "Floor", "prefab": "RoomFloor", "position": [0, 0, 8] } ],
+        "components": { "PurchareArea": { "m_PurchareCost": 30, "m_UnlockObject": "Gym/Room/Floor",
+                                           "m_UnlockPurchares": "Gym/Group",
+                                           "m_DisableWallTargets": ["Gym/Wall"] } } },
+      { "name": "Group", "prefab": "UnlockGroup", "saveId": "group",
+        "children": [ { "name": "Bench", "prefab": "PurchaseSpot", "position": [4, 0, 8],
+                        "components": { "PurchareArea": { "m_PurchareCost": 75, "m_LabenEnum": 1 } } } ] },
+      { "name": "Progression", "prefab": "GameProgressionManager",
+        "components": { "GameProgressionManager": { "m_UnlockPurchareAreas": ["Gym/Room"],
+                                                     "m_NeedToBeUnlocked": [[]] } } }
+    ]})");
+  auto* room = root.Find("Room")->GetComponent<PurchareArea>();
+  auto* bench = root.Find("Group/Bench")->GetComponent<PurchareArea>();
+  SceneObject* wall = root.Find("Wall");
+  StepSeconds(3);
+  ASSERT_TRUE(room->IsPurchareObjectActive()) << "the start sweep offers the first spot";
+  EXPECT_EQ(LabelOf(*room), "30");
+  wallet->m_Money = 100;
+  player->GetTransform().SetPosition({0, 0, 0});
+  StepSeconds(6);
+  EXPECT_TRUE(room->IsUnlcokedArea());
+  EXPECT_FALSE(wall->ActiveSelf()) << "the wall sank";
+  EXPECT_TRUE(bench->IsPurchareObjectActive());
+  EXPECT_EQ(LabelOf(*bench), "75");
+  EXPECT_EQ(bench->ReturnLabel()->ReturnLabelEnum(), LabelEnum::UnlockBenchPressLabel);
+  EXPECT_EQ(Money(), 70);
+  EXPECT_EQ(Record("room"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"30"}})");
+}
+
+TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {
+  bool asked = false;
+  RewardedVideo::m_IsReadyStandIn = [] { return true; };
+  RewardedVideo::m_ShowStandIn = [&](std::function<void(bool)>) { asked = true; };
+  SceneObject& root = Level(R"({"name": "Ui", "objects": [ { "name": "Panel", "prefab": "RewardPanel" } ]})");
+  auto* panel = root.Find("Panel")->GetComponent<RewardPanel>();
+  panel->SetMoneyReward(600);
+  panel->ActivatePanel();
+  Steps(40);
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_EQ(panel->m_RewardText->text, "+600");
+  panel->m_WatchButton->Press();
+  EXPECT_TRUE(asked);
+  panel->m_CloseButton->Press();
+  EXPECT_FALSE(panel->IsOpen());
+}
+
+TEST_F(GrowthPrefabTest, TheDoorOpensForACustomer) {
+  SceneObject& root = Level(R"({"name": "Entrance", "objects": [ { "name": "Door", "prefab": "EntranceDoor" } ]})");
+  SceneObject& c = scene->CreateObject("Customer");
+  c.SetTag("AI");
+  auto& col = c.AddComponent<Collider>();
+  col.motion = Collider::Motion::Moving;
+  col.shape = Collider::Shape::Circle;
+  engine.Place(c);
+  Steps(30);
+  auto* animator = root.Find("Door")->GetComponent<Animator>();
+  EXPECT_TRUE(animator->IsInState("Open"));
+  EXPECT_NEAR(root.Find("Door/LeafLeft")->GetTransform().LocalEulerAngles().y, 265, 1) << "swung open";
+}
+
+}  // namespace
