@@ -10,6 +10,9 @@
 void ActivitiesAnimationEvents::OnCreated() {
   AnimationEvents::Register(*this, "LeaveGymActivation", [this] { LeaveGymActivation(); });
   AnimationEvents::Register(*this, "ResetAnimationSpeed", [this] { ResetAnimationSpeed(); });
+  AnimationEvents::Register(*this, "IncreaseAnimationSpeed", [this](const ClipEvent& e) {
+    if (AiController* c = m_AiController.Get()) c->IncreaseAnimationSpeed(e.floatParameter);
+  });
   AnimationEvents::Register(*this, "GoToShower", [this] { GoToShower(); });
   AnimationEvents::Register(*this, "EndShower", [this] { EndShower(); });
   AnimationEvents::Register(*this, "ShowerEndParticals", [this] { ShowerEndParticals(); });

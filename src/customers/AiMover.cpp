@@ -13,16 +13,37 @@ namespace {
 constexpr float kStopped = 0.1f;
 // The final turn is done at this share of the way.
 constexpr float kTurned = 0.6f;
+// Closer than this a walker steps straight to its spot.
+constexpr float kFinalApproach = 0.6f;
 }  // namespace
 
 void AiMover::SetDestination(SceneObject& target) { SetMovePosition(target.GetTransform().Position()); }
 
 void AiMover::SetMovePosition(glm::vec3 position) {
-  if (NavAgent* agent = m_NavMeshAgent.Get()) {
+  NavAgent* agent = m_NavMeshAgent.Get();
+  if (agent && agent->IsActiveAndEnabled() && FinalApproach(*agent, position)) return;
+  if (agent) {
     agent->isStopped = false;
     agent->SetDestination(position);
   }
   UpdateAnimator();
+}
+
+bool AiMover::FinalApproach(NavAgent& agent, glm::vec3 position) {
+  // The last steps go straight to the spot: the crowd's steering keeps walkers apart, which would
+  // hold a customer short of a queue place with another customer standing close by.
+  const glm::vec3 here = GetTransform().Position();
+  glm::vec3 to(position.x - here.x, 0, position.z - here.z);
+  const float distance = glm::length(to);
+  if (distance > kFinalApproach) return false;
+  const float dt = Time::DeltaTime();
+  const float step = std::min(distance, agent.speed * dt);
+  if (agent.HasDestination()) agent.ResetPath();
+  agent.isStopped = false;
+  if (step > 0) agent.Move(to / distance * step);
+  m_RunAnimationTransition = dt > 0 ? step / dt : 0;
+  FeedRun();
+  return true;
 }
 
 bool AiMover::IsStoppedMove(SceneObject& destination) {

@@ -36,6 +36,7 @@ class AiMover : public Component {
 
  private:
   void FeedRun();
+  bool FinalApproach(NavAgent& agent, glm::vec3 position);
 
   float m_RunAnimationTransition = 0;
   float m_RotationPercent = 0;

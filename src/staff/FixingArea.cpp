@@ -20,6 +20,8 @@ void FixingArea::OnCreated() {
     m_FixLabel = label->GetComponent<FixLabel>();
     if (!m_FixLabel) m_FixLabel = label->Object().GetComponentInChildren<FixLabel>(true);
   }
+  // The first breakdown brings the label up here; it shows the broken icon as every later one does.
+  ShowBrokenIcon(true);
 }
 
 void FixingArea::ActivateFixingArea() {

@@ -1,0 +1,34 @@
+#pragma once
+// VisitPrefabs: the objects of a customer's visit, built in code and registered by name for level
+// files: customers and their spawner, the reception desk with its queue and money pile, the
+// television, the seven kinds of equipment, repair spots, money bundles and their pools, the floating
+// labels, the flying wallet icons and the player's visit side.
+//
+// Each builder makes a dormant tree under the parent and returns its root; the caller (the level
+// loader, a pool, a test) places it. Scene-wide systems are looked up when the objects come into
+// play, so a level places "VisitSystems", "LabelManager", "MoneyPool" and "MoneyHud" once.
+#include "customers/InteractiveObjectEnum.h"
+
+class Scene;
+class SceneObject;
+
+void RegisterVisitPrefabs();
+
+namespace VisitPrefabs {
+SceneObject& VisitSystems(Scene& s, SceneObject* parent);
+SceneObject& LabelManager(Scene& s, SceneObject* parent);
+SceneObject& BarLabel(Scene& s, SceneObject* parent);
+SceneObject& PriceLabel(Scene& s, SceneObject* parent);
+SceneObject& MoneyBundle(Scene& s, SceneObject* parent);
+SceneObject& MoneyPool(Scene& s, SceneObject* parent);
+SceneObject& MoneyHud(Scene& s, SceneObject* parent);
+SceneObject& Customer(Scene& s, SceneObject* parent);
+SceneObject& CustomerSpawner(Scene& s, SceneObject* parent);
+SceneObject& ReceptionDesk(Scene& s, SceneObject* parent);
+SceneObject& TvPanel(Scene& s, SceneObject* parent);
+SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind);
+SceneObject& RepairSpot(Scene& s, SceneObject* parent);
+SceneObject& Player(Scene& s, SceneObject* parent);
+// The prefab name of a kind of equipment ("WeightBar_Bench", "Tredmil", ..., "Shower").
+const char* EquipmentName(InteractiveObjectEnum kind);
+}  // namespace VisitPrefabs

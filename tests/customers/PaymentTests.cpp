@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "customers/ShowerUsingPayment.h"
+#include "customers/VisitFixture.h"
+
+namespace {
+
+class PaymentTest : public VisitFixture {
+ protected:
+  MoneyObjectPool& pool = Pool();
+
+  ClientPayMoney& Pile(int spots) {
+    SceneObject& o = Point("Pile", {0, 0, 0});
+    auto& pile = o.AddComponent<ClientPayMoney>();
+    pile.m_MoneySpawnPosition = &Point("From", {0, 1, 3}, &o);
+    for (int i = 0; i < spots; ++i) pile.m_MoneyMovePositions.emplace_back(&Point("Spot" + std::to_string(i), {float(i), 0, 0}, &o));
+    engine.Place(o);
+    return pile;
+  }
+  static int Sum(const std::vector<Ref<Money>>& list) {
+    int s = 0;
+    for (auto& m : list) s += m->ReturnMoneyValue();
+    return s;
+  }
+};
+
+TEST_F(PaymentTest, BundlesFillTheLowestLayerOfEveryStackFirst) {
+  ClientPayMoney& pile = Pile(2);
+  EXPECT_EQ(pile.ReturnMovePositions().size(), 40u);
+  pile.ClientPay(5, 2);
+  pile.ClientPay(5, 2);
+  Seconds(1);
+  auto& list = pile.ReturnMoneyList();
+  ASSERT_EQ(list.size(), 4u);
+  const glm::vec3 expected[] = {{0, 0, 0}, {1, 0, 0}, {0, 0.13f, 0}, {1, 0.13f, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 p = list[i]->GetTransform().Position();
+    EXPECT_NEAR(glm::length(p - expected[i]), 0, 1e-4f) << "bundle " << i;
+    EXPECT_EQ(list[i]->ReturnMoneyPosition().get(), pile.ReturnMovePositions()[i].get());
+  }
+}
+
+TEST_F(PaymentTest, AFullPileRaisesTheBundlesLyingThereInTurn) {
+  ClientPayMoney& pile = Pile(1);  // 20 slots
+  for (int i = 0; i < 10; ++i) pile.ClientPay(5, 2);
+  ASSERT_EQ(pile.ReturnMoneyList().size(), 20u);
+  pile.ClientPay(5, 2);
+  pile.ClientPay(5, 2);
+  auto& list = pile.ReturnMoneyList();
+  EXPECT_EQ(list.size(), 20u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list[i]->ReturnMoneyValue(), 10) << i;
+  EXPECT_EQ(list[4]->ReturnMoneyValue(), 5);
+  EXPECT_EQ(Sum(list), 24 * 5) << "twenty bundles laid, four raised";
+}
+
+TEST_F(PaymentTest, APaymentThatFindsThePileFullPartWayIsNeitherLostNorDoubled) {
+  ClientPayMoney& pile = Pile(1);
+  for (int i = 0; i < 19; ++i) pile.ClientPay(5, 1);
+  ASSERT_EQ(pile.ReturnMoneyList().size(), 19u);
+  const int created = pool.ReturnCreatedCount();
+  pile.ClientPay(5, 2);
+  EXPECT_EQ(pile.ReturnMoneyList().size(), 20u);
+  EXPECT_EQ(Sum(pile.ReturnMoneyList()), 21 * 5);
+  int onFloor = 0;
+  for (auto* m : engine.FindObjectsOfType<Money>()) onFloor += m->ReturnMoneyValue();
+  EXPECT_EQ(onFloor, 21 * 5) << "no stray bundle outside the pile";
+  EXPECT_LE(pool.ReturnCreatedCount(), created + 1);
+}
+
+TEST_F(PaymentTest, ABundlePickedFromTheMiddleFreesItsSlotForTheNextPayment) {
+  ClientPayMoney& pile = Pile(2);
+  pile.ClientPay(5, 2);
+  pile.ClientPay(5, 2);
+  Money* middle = pile.ReturnMoneyList()[1].Get();
+  auto slot = middle->ReturnMoneyPosition();
+  middle->TakedMoney();
+  middle->ReleaseMoney();
+  EXPECT_TRUE(slot->m_IsFreePosition);
+  EXPECT_EQ(pile.ReturnMoneyList().size(), 3u);
+  pile.ClientPay(5, 1);
+  EXPECT_EQ(pile.ReturnMoneyList().back()->ReturnMoneyPosition(), slot);
+}
+
+TEST_F(PaymentTest, APileWithoutStackSpotsTakesNoBundlesAndDoesNotCrash) {
+  ClientPayMoney& pile = Pile(0);
+  pile.ClientPay(5, 2);
+  EXPECT_TRUE(pile.ReturnMoneyList().empty());
+}
+
+TEST_F(PaymentTest, TipsScatterNewBundlesUntilTheHeapIsBigThenRaiseValues) {
+  Machine m = MakeMachine("Bench", {0, 0, 0});
+  CostumerTips& tips = *m.tips;
+  for (int i = 0; i < 3; ++i) tips.ClientPay(1, 4, 3, true);
+  ASSERT_EQ(tips.ReturnMoneyList().size(), 9u);
+  tips.ClientPay(1, 4, 3, true);
+  EXPECT_EQ(tips.ReturnMoneyList().size(), 12u);
+  const int before = Sum(tips.ReturnMoneyList());
+  tips.ClientPay(1, 4, 3, true);
+  EXPECT_EQ(tips.ReturnMoneyList().size(), 12u);
+  EXPECT_GE(Sum(tips.ReturnMoneyList()), before + 3);
+  EXPECT_LE(Sum(tips.ReturnMoneyList()), before + 9);
+}
+
+TEST_F(PaymentTest, TipValuesAndLandingSpotsStayInTheirRanges) {
+  Machine m = MakeMachine("Bench", {0, 0, 0});
+  CostumerTips& tips = *m.tips;
+  tips.m_MaxSpawnMoney = 1000;
+  for (bool forPlayer : {true, false}) {
+    SCOPED_TRACE(forPlayer ? "player spot" : "trainer spot");
+    const glm::vec3 spot = (forPlayer ? tips.m_PlayerMoneySpawnPosition : tips.m_TrainerMoneySpawnPosition)->GetTransform().Position();
+    for (int i = 0; i < 60; ++i) {
+      const glm::vec3 p = tips.ReturnMoneyMovePosition(forPlayer);
+      ASSERT_LE(std::abs(p.x - spot.x), 1.0f);
+      ASSERT_LE(p.z - spot.z, forPlayer ? 0.0f : 1.0f);
+      ASSERT_GE(p.z - spot.z, -1.0f);
+    }
+  }
+  tips.ClientPay(1, 4, 200, false);
+  for (auto& b : tips.ReturnMoneyList()) {
+    ASSERT_GE(b->ReturnMoneyValue(), 1);
+    ASSERT_LE(b->ReturnMoneyValue(), 3);
+  }
+}
+
+TEST_F(PaymentTest, AShowerTipDropsTwoOrThreeBundlesOfThreeToFiveAtThePlayerSpot) {
+  Machine s = MakeMachine("Shower", {0, 0, 0}, InteractiveObjectEnum::Shower, EnvironmentType::AdditionalActivities);
+  auto& pay = s.root->AddComponent<ShowerUsingPayment>();
+  pay.m_CostumerTips = s.tips;
+  pay.ActivateCostumerTips();
+  const size_t n = s.tips->ReturnMoneyList().size();
+  EXPECT_TRUE(n == 2 || n == 3) << n;
+  for (auto& b : s.tips->ReturnMoneyList()) {
+    EXPECT_GE(b->ReturnMoneyValue(), 3);
+    EXPECT_LE(b->ReturnMoneyValue(), 5);
+  }
+}
+
+}  // namespace

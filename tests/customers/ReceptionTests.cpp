@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "customers/ClientService.h"
+#include "customers/TvPanelManager.h"
+#include "customers/VisitFixture.h"
+
+namespace {
+
+class ReceptionTest : public VisitFixture {
+ protected:
+  LabelManager& labels = Labels();
+  MoneyObjectPool& pool = Pool();
+  InteractiveActivitiesManager& registry = Registry();
+  AiCharacterSpawner& spawner = Spawner({0, 0, 12});
+
+  ClientService& Player(glm::vec3 at) {
+    SceneObject& o = PlayerObject(at);
+    auto& s = o.AddComponent<ClientService>();
+    s.m_ClientServiceWaitTime = 2;
+    engine.Place(o);
+    return s;
+  }
+  bool FirstArrived(ReceptionDesk& desk) {
+    return !desk.ReturnQueue().empty() && desk.ReturnQueue().front()->IsTargetNull();
+  }
+};
+
+TEST_F(ReceptionTest, WithNobodyServingTheQueueFillsOnePerSpawnTimeThenSpawningStops) {
+  ReceptionDesk& desk = Desk(3, 1.0f);
+  const std::pair<double, size_t> expected[] = {{0.9, 0}, {1.1, 1}, {2.1, 2}, {3.1, 3}, {12, 3}};
+  double now = 0;
+  for (auto [at, count] : expected) {
+    Seconds(at - now);
+    now = at;
+    EXPECT_EQ(desk.ReturnQueue().size(), count) << "at " << at << " s";
+  }
+  EXPECT_FALSE(desk.IsSpawning());
+  EXPECT_EQ(spawner.ReturnCharacters().size(), 3u);
+}
+
+TEST_F(ReceptionTest, TheSpawnIntervalIsRealTimeNotGameTime) {
+  ReceptionDesk& desk = Desk(3, 1.0f);
+  for (int i = 0; i < 66; ++i) engine.Step(kFrame * 4, kFrame);  // fast game time, 1.1 s of real time
+  EXPECT_EQ(desk.ReturnQueue().size(), 1u);
+}
+
+TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMovesUp) {
+  Machine bench = MakeMachine("Bench", {8, 0, 0});
+  ReceptionDesk& desk = Desk(2, 0.5f);
+  ASSERT_TRUE(RunUntil([&] { return desk.ReturnQueue().size() == 2 && FirstArrived(desk); }, 20));
+  AiController* first = desk.ReturnQueue()[0].Get();
+  AiController* second = desk.ReturnQueue()[1].Get();
+  Player({0, 0, 0});
+  ASSERT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 3)) << desk.ReturnClientServiceTime() << " " << first->IsTargetNull() << " " << (registry.ReturnInteractiveObject(EnvironmentType::Trainers) != nullptr);
+  EXPECT_EQ(first->ReturnState(), AiControllerStates::StartActivitie);
+  EXPECT_EQ(first->ReturnInteractiveActivitie(), bench.equipment);
+  EXPECT_TRUE(bench.equipment->IsUsingEnvironment());
+  EXPECT_EQ(bench.equipment->ReturnAiController(), first);
+  ASSERT_EQ(desk.ReturnQueue().size(), 1u);
+  EXPECT_EQ(second->ReturnTarget(), desk.m_WaitingPositions[0].Get());
+  auto& pile = desk.m_ClientPayMoney->ReturnMoneyList();
+  ASSERT_EQ(pile.size(), 2u);
+  for (auto& m : pile) EXPECT_EQ(m->ReturnMoneyValue(), 5);
+  EXPECT_FLOAT_EQ(desk.ReturnClientServiceTime(), 0);
+  EXPECT_TRUE(RunUntil([&] { return desk.IsSpawning() || desk.ReturnQueue().size() == 2; }, 0.1)) << "spawning again";
+}
+
+TEST_F(ReceptionTest, ServiceWaitsForAFreePlaceAndContinuesFromWhereTheBarStood) {
+  Machine bench = MakeMachine("Bench", {8, 0, 0});
+  ReceptionDesk& desk = Desk(1, 0.2f);
+  ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
+  Frames(1);
+  bench.equipment->EnvironmentUsingStarts(nullptr);
+  Player({0, 0, 0});
+  Seconds(1);
+  EXPECT_FLOAT_EQ(desk.ReturnClientServiceTime(), 0) << "no free place: the bar stands still";
+  bench.equipment->EnvironmentUsingFinish();
+  Seconds(1);
+  const float half = desk.ReturnClientServiceTime();
+  EXPECT_NEAR(half, 1, 0.05f);
+  bench.equipment->EnvironmentUsingStarts(nullptr);
+  Seconds(2);
+  EXPECT_FLOAT_EQ(desk.ReturnClientServiceTime(), half);
+  EXPECT_NEAR(desk.ReturnServiceTimer()->ReturnFillAmount(), half / 2, 0.02f);
+  bench.equipment->EnvironmentUsingFinish();
+  EXPECT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 1.1));
+}
+
+TEST_F(ReceptionTest, APlayerWhoLeavesHalfWayFinishesInTheRemainingTimeAndTheBarShowsOnlyWhileThere) {
+  MakeMachine("Bench", {8, 0, 0});
+  ReceptionDesk& desk = Desk(1, 0.2f);
+  ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
+  ClientService& player = Player({0, 0, 0});
+  Seconds(1.2);
+  EXPECT_TRUE(desk.ReturnServiceTimer()->Object().ActiveSelf());
+  player.GetTransform().SetPosition({10, 0, 10});
+  Seconds(3);
+  EXPECT_FALSE(desk.ReturnServiceTimer()->Object().ActiveSelf());
+  EXPECT_FALSE(desk.IsFirstClientPaid());
+  EXPECT_NEAR(desk.ReturnClientServiceTime(), 1.2f, 0.05f);
+  player.GetTransform().SetPosition({0, 0, 0});
+  EXPECT_FALSE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 0.7));
+  EXPECT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 0.3));
+}
+
+TEST_F(ReceptionTest, ACustomerBackInThePoolIsReusedBeforeANewOneIsMade) {
+  AiController* a = spawner.SpawnAiCharacter();
+  spawner.OnTakeAiCharacterFromPool(*a);
+  AiController* b = spawner.SpawnAiCharacter();
+  EXPECT_NE(a, b) << "a customer in play is not handed out";
+  a->Object().SetActive(false);
+  EXPECT_EQ(spawner.SpawnAiCharacter(), a);
+  EXPECT_EQ(spawner.ReturnCharacters().size(), 2u);
+}
+
+TEST_F(ReceptionTest, TheTelevisionCountsPeopleAndFreePlacesAndShowsRedOnlyAtZero) {
+  Event<> coming, leaving;
+  SceneObject& tv = scene->CreateObject("Tv");
+  auto& people = Point("People", {}, &tv).AddComponent<Text>();
+  auto& places = Point("Places", {}, &tv).AddComponent<Text>();
+  auto& icon = Point("Icon", {}, &tv).AddComponent<Image>();
+  auto& panel = tv.AddComponent<TvPanelManager>();
+  panel.m_PeopleText = &people;
+  panel.m_FreeTrainingSpotText = &places;
+  panel.m_HantelImage = &icon;
+  panel.m_OnComingIntoGym = &coming;
+  panel.m_OnLeavingGym = &leaving;
+  engine.Place(tv);
+  coming.Invoke();
+  coming.Invoke();
+  leaving.Invoke();
+  EXPECT_EQ(people.text, "1");
+  InteractiveEnvironment::OnUsableEnvironment.Invoke();
+  EXPECT_EQ(places.text, "-1");
+  EXPECT_EQ(icon.sprite, panel.m_HantelGreen) << "negative is not zero";
+  InteractiveEnvironment::OnNotUsableEnvironment.Invoke();
+  EXPECT_EQ(places.text, "0");
+  EXPECT_EQ(icon.sprite, panel.m_HantelRed);
+  EXPECT_EQ(places.color, panel.m_HantelTextColorRed);
+  tv.SetActive(false);
+  coming.Invoke();
+  EXPECT_EQ(panel.ReturnPeopleIndex(), 1) << "a disabled panel does not listen";
+}
+
+}  // namespace
