@@ -10,10 +10,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Widgets.h"
+#include "player/CameraTransition.h"
 #include "publisher/Orvale.h"
 #include "staff/IWorkerStats.h"
 #include "staff/UpgradePanel.h"
-#include "staff/WorkerCameraVisit.h"
 
 namespace {
 constexpr float kPop = 1.3f;
@@ -39,6 +39,7 @@ void WorkerUpgrade::OnCreated() {
   if (Engine* e = Engine::Current()) {
     m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
     m_SaveProgression = e->FindObjectOfType<SaveProgression>();
+    if (!m_CameraTransition) m_CameraTransition = e->FindObjectOfType<CameraTransition>();
   }
   // A level file's price list of the wrong length or with negative prices would let a step be
   // bought for nothing or pay the player; the row keeps three prices of at least 0.
@@ -119,9 +120,7 @@ void WorkerUpgrade::UpgradeButton() {
   if (Money() < price) return;
   Pay(price);
   if (m_ButtonLvl == 0) {
-    if (SceneObject* worker = m_IWorker.Get(); worker && m_Iworker)
-      WorkerCameraVisit::CameraMoveAnimation(*worker, *m_Iworker, m_UpgradePanel.Get());
-    SendBought("NPC Bought", "{\"npcBougth\":", price);
+    Hire(price);
   } else {
     if (m_IWorker && m_Iworker) m_Iworker->Upgrade();
     SendBought("NPC Upgraded", "{\"npcUpgraded\":", price);
@@ -134,6 +133,21 @@ void WorkerUpgrade::UpgradeButton() {
   AnimateWorkerIcon();
   if (UpgradePanel* panel = m_UpgradePanel.Get()) panel->UpdateUpgradeButtons();
   Save();
+}
+
+void WorkerUpgrade::Hire(int price) {
+  SceneObject* worker = m_IWorker.Get();
+  CameraTransition* camera = m_CameraTransition.Get();
+  if (worker && m_Iworker && camera) {
+    // The visit closes this row's panel for the flight and opens it again when the camera is back.
+    camera->m_UpgradePanel = m_UpgradePanel.Get();
+    camera->m_DiActivatePanel = [](Component& panel) { static_cast<UpgradePanel&>(panel).DiActivatePanel(); };
+    camera->m_ActivatePanel = [](Component& panel) { static_cast<UpgradePanel&>(panel).ActivatePanel(); };
+    camera->CameraMoveAnimation(*worker, *m_Iworker);
+  } else if (worker && m_Iworker) {
+    m_Iworker->Upgrade();  // no camera to fly (tools, a level without one): hired on the spot
+  }
+  SendBought("NPC Bought", "{\"npcBougth\":", price);
 }
 
 void WorkerUpgrade::Pay(int price) {

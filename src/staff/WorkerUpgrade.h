@@ -11,6 +11,7 @@
 #include "staff/UiSprite.h"
 
 class Button;
+class CameraTransition;
 class Image;
 class IWorkerStats;
 class SaveProgression;
@@ -50,12 +51,15 @@ class WorkerUpgrade : public Component, public ISaveable {
   Ref<SceneObject> m_NotEnoughtMoneyBackground;
   Ref<SceneObject> m_IWorker;
   Ref<UpgradePanel> m_UpgradePanel;
+  // Found in the scene when not set.
+  Ref<CameraTransition> m_CameraTransition;
 
   template <class V>
   void Visit(V& v) {
     v("m_ButtonCosts", m_ButtonCosts);
     v("m_IWorker", m_IWorker);
     v("m_UpgradePanel", m_UpgradePanel);
+    v("m_CameraTransition", m_CameraTransition);
   }
 
  protected:
@@ -65,6 +69,7 @@ class WorkerUpgrade : public Component, public ISaveable {
 
  private:
   void TakeWorker();
+  void Hire(int price);
   int Money();
   void Pay(int price);
   void Save();

@@ -3,7 +3,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FollowRig.h"
 #include "platform/ui/Joystick.h"
-#include "player/CameraHolder.h"
+#include "player/CameraTransition.h"
 #include "staff/GymUpgrade.h"
 #include "staff/GymUpgradeManager.h"
 #include "staffwork/WorkerFixture.h"
@@ -40,15 +40,15 @@ class WorkerUpgradeTest : public WorkerFixture {
     cam.GetTransform().SetPosition({0, 12, -10});
     rig = &cam.AddComponent<FollowRig>();
     engine.Place(cam);
-    SceneObject& h = scene->CreateObject("CameraHolder");
-    holder = &h.AddComponent<CameraHolder>();
-    holder->m_CameraMoveTime = 0.5f;
-    holder->m_CameraMoveDelayForward = 0.1f;
-    holder->m_CameraMoveDelayBackward = 0.2f;
-    engine.Place(h);
     SceneObject& stick = scene->CreateObject("Joystick");
     joystick = &stick.AddComponent<Joystick>();
     engine.Place(stick);
+    SceneObject& h = scene->CreateObject("CameraTransition");
+    transition = &h.AddComponent<CameraTransition>();
+    transition->m_CameraMoveTime = 0.5f;
+    transition->m_CameraMoveDelayForward = 0.1f;
+    transition->m_CameraMoveDelayBackward = 0.2f;
+    engine.Place(h);
   }
   void Press() { row.button->Press(); }
 
@@ -57,7 +57,7 @@ class WorkerUpgradeTest : public WorkerFixture {
   CountingWorker* worker = nullptr;
   Row row{};
   FollowRig* rig = nullptr;
-  CameraHolder* holder = nullptr;
+  CameraTransition* transition = nullptr;
   Joystick* joystick = nullptr;
   std::vector<std::string> events;
 
