@@ -1,9 +1,13 @@
 #include "staff/GymUpgradeManager.h"
 
+#include "platform/core/Engine.h"
 #include "staff/UpgradePanel.h"
 
 void GymUpgradeManager::OnCreated() {
   if (SceneObject* sign = m_UpgradeText.Get()) sign->SetActive(true);
+  // The panel is hidden when the scene starts; a level that does not name it gets the scene's one.
+  if (!m_UpgradePanel)
+    if (Engine* e = Engine::Current()) m_UpgradePanel = e->FindObjectOfType<UpgradePanel>(true);
 }
 
 void GymUpgradeManager::OpenUpgradePanel() {
