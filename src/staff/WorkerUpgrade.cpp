@@ -116,13 +116,15 @@ void WorkerUpgrade::UpdateTextButtons() {
 
 void WorkerUpgrade::UpgradeButton() {
   if (m_ButtonLvl >= kSteps) return;  // a finished row has nothing left to sell
+  // A row whose worker is missing (a broken level) would take the money for nothing.
+  if (!m_IWorker || !m_Iworker) return;
   const int price = ReturnButtonCost();
   if (Money() < price) return;
   Pay(price);
   if (m_ButtonLvl == 0) {
     Hire(price);
   } else {
-    if (m_IWorker && m_Iworker) m_Iworker->Upgrade();
+    m_Iworker->Upgrade();
     SendBought("NPC Upgraded", "{\"npcUpgraded\":", price);
     if (GameManager::MayOfferInterstitial()) Orvale::ShowInterstitial("ad_interstitial_npc_upgrade");
   }
@@ -138,13 +140,17 @@ void WorkerUpgrade::UpgradeButton() {
 void WorkerUpgrade::Hire(int price) {
   SceneObject* worker = m_IWorker.Get();
   CameraTransition* camera = m_CameraTransition.Get();
-  if (worker && m_Iworker && camera) {
+  if (camera) {
     // The visit closes this row's panel for the flight and opens it again when the camera is back.
     camera->m_UpgradePanel = m_UpgradePanel.Get();
-    camera->m_DiActivatePanel = [](Component& panel) { static_cast<UpgradePanel&>(panel).DiActivatePanel(); };
-    camera->m_ActivatePanel = [](Component& panel) { static_cast<UpgradePanel&>(panel).ActivatePanel(); };
+    camera->m_DiActivatePanel = [](Component& panel) {
+      if (auto* p = dynamic_cast<UpgradePanel*>(&panel)) p->DiActivatePanel();
+    };
+    camera->m_ActivatePanel = [](Component& panel) {
+      if (auto* p = dynamic_cast<UpgradePanel*>(&panel)) p->ActivatePanel();
+    };
     camera->CameraMoveAnimation(*worker, *m_Iworker);
-  } else if (worker && m_Iworker) {
+  } else {
     m_Iworker->Upgrade();  // no camera to fly (tools, a level without one): hired on the spot
   }
   SendBought("NPC Bought", "{\"npcBougth\":", price);

@@ -278,6 +278,18 @@ TEST_F(WorkerUpgradeTest, ABrokenPriceListKeepsThreeStepsThatNeverPayThePlayer) 
   EXPECT_TRUE(log.Contains("needs 3 prices", LogLevel::Warning));
 }
 
+TEST_F(WorkerUpgradeTest, ARowWithoutItsWorkerTakesNoMoney) {
+  MakePanel();
+  row.upgrade->m_IWorker = nullptr;
+  SetMoney(500);
+  PlaceAll();
+  Steps(1);
+  Press();
+  EXPECT_EQ(Money(), 500);
+  EXPECT_EQ(row.upgrade->ReturnButtonLvl(), 0);
+  EXPECT_TRUE(log.Contains("no worker to raise", LogLevel::Warning));
+}
+
 // Three rows in one panel, for the order and the opening animation.
 class UpgradePanelTest : public WorkerFixture {
  protected:

@@ -133,7 +133,7 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
   up.m_NotPurcharedWorkerBackground = &notHired;
 
   Words(s, "Title", row, {-40, 58}, {320, 60}, look.title, 46, kInk).GetComponent<Text>()->alignment = Text::Align::Left;
-  Words(s, "Job", row, {-40, 8}, {320, 44}, look.job, 28, Color(110, 116, 150)).GetComponent<Text>()->alignment = Text::Align::Left;
+  Words(s, "Job", row, {-40, 8}, {320, 44}, look.job, 26, Color(110, 116, 150)).GetComponent<Text>()->alignment = Text::Align::Left;
   for (int i = 0; i < 3; ++i) {
     const glm::vec2 at{-160 + 62.0f * static_cast<float>(i), -60};
     Panel(s, "PipSlot" + std::to_string(i), row, at, {50, 30}, kSlot, "pill");
@@ -211,20 +211,21 @@ SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
 
   SceneObject& dim = Panel(s, "Background", root, {0, 0}, {2400, 3000}, Color(13, 15, 36, 0.6f), "square");
   panel.m_Background = &dim.AddComponent<CanvasGroup>();
-  SceneObject& window = Panel(s, "Window", root, {0, 0}, {900, 1300}, Color(255, 255, 255), "rounded");
+  SceneObject& window = Panel(s, "Window", root, {0, 0}, {900, 1060}, Color(255, 255, 255), "rounded");
   panel.m_UpgradePanel = &window;
-  Panel(s, "Header", window, {0, 560}, {900, 160}, Color(110, 186, 255), "rounded");
-  Words(s, "Title", window, {0, 566}, {860, 120}, "STAFF", 84);
-  Words(s, "Hint", window, {0, 455}, {860, 60}, "Hire helpers, then train them up!", 34, Color(110, 116, 150));
+  Panel(s, "Header", window, {0, 450}, {900, 160}, Color(110, 186, 255), "rounded");
+  Words(s, "Title", window, {0, 456}, {860, 120}, "STAFF", 84);
+  Words(s, "Hint", window, {0, 338}, {860, 60}, "Hire helpers, then train them up!", 34, Color(110, 116, 150));
 
   SceneObject& holder = s.CreateObject("Holder", &window);
   auto& h = holder.AddComponent<RectTransform>();
   h.anchoredPosition = glm::vec2(::UpgradePanel::kHolderPosition);
-  h.sizeDelta = {820, 1400};
+  // The rows hang from the holder's top edge, just under the hint.
+  h.sizeDelta = {820, 1200};
   panel.UpgradeHolderPanel = &holder;
-  const RowLook rows[] = {{"Receptionist", "Receptionist", "Serves the desk for you", Worker::Receptionist, {150, 400, 900}},
+  const RowLook rows[] = {{"Receptionist", "Receptionist", "Serves at the desk", Worker::Receptionist, {150, 400, 900}},
                           {"Trainer", "Trainer", "Coaches the workouts", Worker::Trainer, {250, 600, 1200}},
-                          {"Plumber", "Plumber", "Repairs broken machines", Worker::Plumber, {200, 500, 1000}}};
+                          {"Plumber", "Plumber", "Fixes broken machines", Worker::Plumber, {200, 500, 1000}}};
   int slot = 0;
   for (const RowLook& look : rows) {
     SceneObject& row = Row(s, holder, look, slot++);
