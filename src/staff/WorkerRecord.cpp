@@ -1,5 +1,7 @@
 #include "staff/WorkerRecord.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/anim/Tweens.h"
@@ -41,7 +43,7 @@ StateMap WorkerRecord::Capture(int level, bool hired) {
 void WorkerRecord::Restore(const StateMap& state, int& level, bool& hired) {
   const int restoredLevel = state.GetInt("WorkerLevel");
   const bool restoredHired = state.GetBool("IsPurchared");
-  level = restoredLevel;
+  level = std::max(restoredLevel, 0);  // a broken record never makes a worker owe levels
   hired = restoredHired;
 }
 

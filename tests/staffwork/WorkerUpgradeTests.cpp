@@ -214,6 +214,24 @@ TEST_F(WorkerUpgradeTest, TheLevelIsSavedAtEveryStepAndAFinishedRowComesBackFini
   EXPECT_EQ(row.upgrade->ReturnButtonCost(), WorkerUpgrade::kFinishedCost);
 }
 
+TEST_F(WorkerUpgradeTest, ASavedLevelOutOfRangeIsReadAsTheNearestStep) {
+  const std::pair<const char*, int> cases[] = {{"7", 3}, {"-2", 0}};
+  for (const auto& [saved, level] : cases) {
+    SCOPED_TRACE(saved);
+    Seed("row.receptionist", std::string("{\"WorkerUpgrade\":{\"ButtonLevel\":\"") + saved + "\"}}");
+    MakePanel();
+    SetMoney(1000);
+    PlaceAll();
+    Steps(1);
+    EXPECT_EQ(row.upgrade->ReturnButtonLvl(), level);
+    Press();
+    EXPECT_EQ(Money(), level == 3 ? 1000 : 900);
+    engine.Destroy(panel->Object());
+    engine.Destroy(*workerObject);
+    Steps(1);
+  }
+}
+
 TEST_F(WorkerUpgradeTest, AnUnreadableSavedLevelIsALoadFailureAndTheRowStaysUnhired) {
   Seed("row.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"three\"}}");
   MakePanel();
