@@ -116,6 +116,8 @@ void AiController::LoopActivitieState() {
   if (!equipment || equipment->ReturnObjectType() == EnvironmentType::Trainers || !IsShower(*equipment)) return;
   ShowerActivitie* stay = m_ShoverActivitie.Get();
   if (stay && !stay->IsTimePassedInShower(*equipment)) return;
+  // The stay is over: the loops go back to their normal pace for whoever comes next.
+  if (stay) stay->ResetAnimationSpeed(*equipment);
   equipment->EnvironmentUsingFinish();
   EndActivitie();
 }

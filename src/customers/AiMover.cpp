@@ -14,14 +14,16 @@ constexpr float kStopped = 0.1f;
 // The final turn is done at this share of the way.
 constexpr float kTurned = 0.6f;
 // Closer than this a walker steps straight to its spot.
-constexpr float kFinalApproach = 0.6f;
+constexpr float kFinalApproach = 1.0f;
 }  // namespace
 
 void AiMover::SetDestination(SceneObject& target) { SetMovePosition(target.GetTransform().Position()); }
 
 void AiMover::SetMovePosition(glm::vec3 position) {
   NavAgent* agent = m_NavMeshAgent.Get();
-  if (agent && agent->IsActiveAndEnabled() && FinalApproach(*agent, position)) return;
+  if (agent && agent->Object().ActiveInHierarchy() && (agent->IsEnabled() || m_LeftTheCrowd) &&
+      FinalApproach(*agent, position))
+    return;
   if (agent) {
     agent->isStopped = false;
     agent->SetDestination(position);
@@ -30,17 +32,25 @@ void AiMover::SetMovePosition(glm::vec3 position) {
 }
 
 bool AiMover::FinalApproach(NavAgent& agent, glm::vec3 position) {
-  // The last steps go straight to the spot: the crowd's steering keeps walkers apart, which would
-  // hold a customer short of a queue place with another customer standing close by.
-  const glm::vec3 here = GetTransform().Position();
-  glm::vec3 to(position.x - here.x, 0, position.z - here.z);
+  // The last steps go straight to the spot, out of the crowd: the crowd keeps walkers apart, which
+  // would hold a customer short of its spot while someone (the player, another customer) stands
+  // close by or on it.
+  Transform& t = GetTransform();
+  const glm::vec3 here = t.Position();
+  const glm::vec3 to(position.x - here.x, 0, position.z - here.z);
   const float distance = glm::length(to);
-  if (distance > kFinalApproach) return false;
+  if (distance > kFinalApproach) {
+    if (m_LeftTheCrowd && !agent.IsEnabled()) agent.SetEnabled(true);
+    m_LeftTheCrowd = false;
+    return false;
+  }
+  if (agent.IsEnabled()) {
+    agent.SetEnabled(false);
+    m_LeftTheCrowd = true;
+  }
   const float dt = Time::DeltaTime();
   const float step = std::min(distance, agent.speed * dt);
-  if (agent.HasDestination()) agent.ResetPath();
-  agent.isStopped = false;
-  if (step > 0) agent.Move(to / distance * step);
+  if (step > 0) t.SetPosition(here + to / distance * step);
   m_RunAnimationTransition = dt > 0 ? step / dt : 0;
   FeedRun();
   return true;

@@ -40,4 +40,5 @@ class AiMover : public Component {
 
   float m_RunAnimationTransition = 0;
   float m_RotationPercent = 0;
+  bool m_LeftTheCrowd = false;  // the agent is off for the last steps to a spot
 };

@@ -27,8 +27,9 @@ void AiSpeechPopUpHolder::EndTrainingSpeechPopUp(float endDelay) {
   SceneObject* bubble = m_SpeechSelected.Get();
   if (!bubble) return;
   Ref<SceneObject> shown(bubble);
-  Tweens::Scale(bubble->GetTransform(), 0.0f, kGrow)->SetDelay(endDelay)->SetEase(Ease::OutCubic)->OnComplete([this, shown] {
-    if (SceneObject* b = shown.Get()) Hide(*b);
+  Ref<AiSpeechPopUpHolder> self(this);
+  Tweens::Scale(bubble->GetTransform(), 0.0f, kGrow)->SetDelay(endDelay)->SetEase(Ease::OutCubic)->OnComplete([self, shown] {
+    if (SceneObject* b = shown.Get(); b && self) self->Hide(*b);
   });
 }
 
@@ -66,11 +67,13 @@ void AiSpeechPopUpHolder::ShowForAWhile(const std::vector<Ref<SceneObject>>& bub
   Transform& t = bubble->GetTransform();
   t.SetLocalScale(glm::vec3(0));
   Ref<SceneObject> shown(bubble);
-  Tweens::Scale(t, 1.0f, kGrow)->SetDelay(startDelay)->SetEase(Ease::OutCubic)->OnComplete([this, shown, endDelay] {
+  // The bubble hangs in the scene on its own while shown, so its tweens may outlive the holder.
+  Ref<AiSpeechPopUpHolder> self(this);
+  Tweens::Scale(t, 1.0f, kGrow)->SetDelay(startDelay)->SetEase(Ease::OutCubic)->OnComplete([self, shown, endDelay] {
     SceneObject* b = shown.Get();
     if (!b) return;
-    Tweens::Scale(b->GetTransform(), 0.0f, kGrow)->SetDelay(endDelay)->SetEase(Ease::OutCubic)->OnComplete([this, shown] {
-      if (SceneObject* b2 = shown.Get()) Hide(*b2);
+    Tweens::Scale(b->GetTransform(), 0.0f, kGrow)->SetDelay(endDelay)->SetEase(Ease::OutCubic)->OnComplete([self, shown] {
+      if (SceneObject* b2 = shown.Get(); b2 && self) self->Hide(*b2);
     });
   });
 }

@@ -42,11 +42,12 @@ void SpeechPopUpHolder::ActivateMoneyPickUPPOpUp() {
   t.SetLocalEulerAngles({20, 0, 0});
   t.SetLocalScale(glm::vec3(0.5f));
   Ref<SceneObject> shown(bubble);
-  Tweens::Scale(t, 1.0f, 0.3f)->SetEase(Ease::OutCubic)->OnComplete([this, shown] {
+  Ref<SpeechPopUpHolder> self(this);
+  Tweens::Scale(t, 1.0f, 0.3f)->SetEase(Ease::OutCubic)->OnComplete([self, shown] {
     SceneObject* b = shown.Get();
     if (!b) return;
-    Tweens::Scale(b->GetTransform(), 0.0f, 0.3f)->SetDelay(1)->SetEase(Ease::OutCubic)->OnComplete([this] {
-      DiActivatePOpUp();
+    Tweens::Scale(b->GetTransform(), 0.0f, 0.3f)->SetDelay(1)->SetEase(Ease::OutCubic)->OnComplete([self] {
+      if (self) self->DiActivatePOpUp();
     });
   });
 }

@@ -8,8 +8,8 @@ void DisableMoneyText::OnEnabled() {
   Tweens::Kill(t);
   t.SetLocalScale(glm::vec3(0.6f));
   Tweens::Scale(t, 1.0f, 0.2f)->SetEase(Ease::OutBack);
-  Ref<SceneObject> self(&Object());
-  Tweens::DelayedCall(m_ShowTime, [this, self] {
-    if (self && self->ActiveInHierarchy()) DisableObject();
+  Ref<DisableMoneyText> self(this);
+  Tweens::DelayedCall(m_ShowTime, [self] {
+    if (self && self->Object().ActiveInHierarchy()) self->DisableObject();
   })->SetTarget(&Object(), Ref<Tracked>(&Object()));
 }

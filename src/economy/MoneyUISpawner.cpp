@@ -61,8 +61,8 @@ void MoneyUISpawner::SpawnMoneyUI(Transform& position, int32_t moneyValue, bool 
       ->SetDelay(delaySpawn)
       ->SetEase(Ease::InCubic)
       ->SetTarget(&icon->Object(), Ref<Tracked>(&icon->Object()))
-      ->OnComplete([this, flying, moneyValue, instansSave] {
-        if (RectTransform* i = flying.Get()) Arrived(*i, moneyValue, instansSave);
+      ->OnComplete([self = Ref<MoneyUISpawner>(this), flying, moneyValue, instansSave] {
+        if (RectTransform* i = flying.Get(); i && self) self->Arrived(*i, moneyValue, instansSave);
       });
   ShowRunningSum(from, moneyValue);
 }

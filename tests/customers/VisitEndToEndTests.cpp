@@ -7,6 +7,7 @@
 #include "customers/TrainingArea.h"
 #include "customers/WeightBarBench.h"
 #include "platform/anim/Animator.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "customers/TinyGym.h"
 #include "economy/Money.h"
@@ -91,6 +92,18 @@ TEST_F(VisitEndToEndTest, ACustomersWholeVisitRunsFromTheDoorBackToThePool) {
   gym.PlayerTo(pile + glm::vec3(0.4f, 0, 0.2f));
   Frames(90);
   EXPECT_GE(gym.wallet->ReturnMoney(), 10);
+}
+
+TEST_F(VisitEndToEndTest, APlayerStandingOnTheCustomersSpotDoesNotKeepItFromTraining) {
+  gym.desk->m_ClientSpawnTime = 1;
+  gym.desk->m_WaitingPositions.resize(1);
+  InteractiveEnvironment& bench = *gym.machines[0];
+  ASSERT_TRUE(RunUntil([&] { return !gym.desk->ReturnQueue().empty() && gym.desk->ReturnQueue()[0]->IsTargetNull(); }, 30));
+  gym.PlayerTo(gym.DeskZone());
+  ASSERT_TRUE(RunUntil([&] { return gym.desk->IsFirstClientPaid(); }, 5));
+  gym.PlayerTo(bench.ReturnInteractivePosition()->GetTransform().Position());
+  auto* area = bench.Object().Find("TrainingArea")->GetComponent<TrainingArea>();
+  EXPECT_TRUE(RunUntil([&] { return area->Object().ActiveSelf(); }, 30));
 }
 
 TEST_F(VisitEndToEndTest, AFullQueueOfCustomersKeepsTheGymBusyWithoutAnyone) {

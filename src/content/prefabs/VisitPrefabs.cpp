@@ -387,7 +387,8 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   collider.radius = 0.45f;
   collider.motion = Collider::Motion::Moving;
   auto& agent = o.AddComponent<NavAgent>();
-  agent.radius = 0.35f;
+  // Thin in the crowd: customers walk up to a spot the player stands on instead of circling it.
+  agent.radius = 0.05f;
   agent.speed = 5;
   auto& animator = o.AddComponent<Animator>();
   animator.SetController(VisitClips::PlayerController());
