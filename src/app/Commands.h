@@ -6,6 +6,7 @@ namespace Commands {
 int Play(const CommandLine& cl);
 int Save(const CommandLine& cl);
 int Run(const CommandLine& cl);
+int Sim(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
 int NotYetAvailable(const CommandLine& cl);
 }  // namespace Commands

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "audio/The.h"
+
 #include "content/GameScenes.h"
 #include "core/GameManager.h"
 #include "core/PeristentObjectSpawner.h"
@@ -9,7 +11,7 @@
 #include "platform/data/DataPaths.h"
 #include "publisher/Orvale.h"
 
-GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, bool audioDevice) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   GameManager::ResetProcessState();
   Orvale::ResetForNewProcess();
@@ -26,7 +28,8 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   m_Physics = std::make_unique<PhysicsWorld>(*m_Engine);
   m_Navigation = std::make_unique<Navigation>(*m_Engine);
   AudioSettings audio;
-  audio.headless = !audioDevice;
+  audio.headless = audioMode != Audio::Device;
+  audio.advanceWithFrames = audioMode != Audio::Unmixed;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
   GameScenes::Register(*m_Engine, levelFile);
 }
@@ -37,6 +40,7 @@ GameSession::~GameSession() {
   m_Tweens.reset();
   m_Engine.reset();
   m_Audio.reset();
+  The::Sounds.reset();
   PreferenceStore::SetCurrent(nullptr);
 }
 

@@ -13,8 +13,10 @@
 
 class GameSession {
  public:
-  // With audioDevice the run plays through the sound card; otherwise it mixes silently in memory.
-  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", bool audioDevice = false);
+  // How the run sounds: through the sound card, mixed silently in memory (tests can listen), or not
+  // mixed at all (the autopilot's long runs).
+  enum class Audio { Device, Memory, Unmixed };
+  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", Audio audio = Audio::Memory);
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }

@@ -44,7 +44,8 @@ int Commands::Play(const CommandLine& cl) {
   if (!cl.headless) {
     // Counted runs (screenshots, frame figures) stay silent; a player's game plays through the card.
     const bool counted = cl.frames > 0 || cl.benchFrames > 0 || !cl.screenshot.empty();
-    auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level, !counted);
+    auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level,
+                                                 counted ? GameSession::Audio::Memory : GameSession::Audio::Device);
     WindowPlayOptions window;
     window.screenshotPath = cl.screenshot;
     window.frames = cl.frames;

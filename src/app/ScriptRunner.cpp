@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 
+#include "app/GameDump.h"
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
@@ -50,9 +51,13 @@ bool Number(const Json& j, double& out) {
   return out >= 0;
 }
 
-// Finds an object by its path, or else by its name anywhere in the loaded scenes.
+// Finds an object by its path from a root, by its path below a root (the level's own root need not
+// be named), or else by its name anywhere in the loaded scenes.
 SceneObject* FindNamed(Engine& engine, const std::string& name) {
   if (SceneObject* o = engine.Find(name)) return o;
+  for (Scene* s : engine.LoadedScenes())
+    for (auto& root : s->Roots())
+      if (SceneObject* o = root->Find(name); o && o->ActiveInHierarchy()) return o;
   std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& o) -> SceneObject* {
     if (o.Name() == name && o.ActiveInHierarchy()) return &o;
     for (auto& c : o.Children())
@@ -135,7 +140,9 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
 }
 
 ScriptRunner::ScriptRunner(std::string dataDir, std::string levelFile, std::ostream& out)
-    : m_DataDir(std::move(dataDir)), m_Level(std::move(levelFile)), m_Out(out) {}
+    : m_DataDir(std::move(dataDir)), m_Level(std::move(levelFile)), m_Out(out) {
+  GameDump::RegisterAll();
+}
 
 ScriptRunner::~ScriptRunner() { Joystick::ReleaseSteer(); }
 

@@ -13,6 +13,7 @@
 #include "core/SceneLoader.h"
 #include "core/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -130,6 +131,9 @@ SceneObject* CorePrefabs::GameSystems(Scene& scene) {
   text.fontSize = 56;
   auto& ui = hud.AddComponent<UIManager>();
   ui.m_MoneyText = &text;
+
+  // The floating stick the player walks with; its enabled flag is the movement lock.
+  scene.CreateObject("Joystick", &hud).AddComponent<Joystick>();
 
   SceneObject& walletObject = scene.CreateObject("Wallet", &root);
   auto& walletEntity = walletObject.AddComponent<SaveableEntity>();

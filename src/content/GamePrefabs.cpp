@@ -1,6 +1,9 @@
 #include "content/GamePrefabs.h"
 
 #include "content/ComponentTypes.h"
+#include "content/prefabs/GymPrefabs.h"
+#include "content/prefabs/PanelPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "core/Fader.h"
 #include "core/GameManager.h"
 #include "core/Portal.h"
@@ -22,4 +25,7 @@ void GamePrefabs::RegisterAll() {
   ComponentTypes::Register<UIManager>();
   ComponentTypes::Register<Portal>();
   ComponentTypes::Register<SceneLoader>();
+  RegisterPanelPrefabs();
+  RegisterVisitPrefabs();
+  RegisterGymPrefabs();
 }

@@ -5,6 +5,9 @@
 #include "content/CorePrefabs.h"
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
+#include "content/prefabs/PanelPrefabs.h"
+#include "core/GameManager.h"
+#include "player/OptionPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
@@ -17,7 +20,11 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
   if (level.empty() && std::filesystem::exists(DefaultLevelFile())) level = DefaultLevelFile();
   engine.RegisterScene(kLoading, [](Scene& s) { CorePrefabs::LoadingScene(s); });
   engine.RegisterScene(kGame, [level](Scene& s) {
-    CorePrefabs::GameSystems(s);
+    SceneObject* systems = CorePrefabs::GameSystems(s);
+    // The options and developer windows; the game manager shows restored switches through them.
+    SceneObject& panels = PanelPrefabs::Panels(s, systems);
+    if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
+      gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
     if (level.empty()) return;
     try {
       LevelFile::BuildFile(s, level);

@@ -6,7 +6,7 @@
 
 #include "economy/IGameProgression.h"
 #include "economy/ProgressLabel.h"
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"

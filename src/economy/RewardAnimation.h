@@ -2,7 +2,7 @@
 // RewardAnimation: the money bag's idle motion: it pops in, turns and bobs.
 #include <glm/glm.hpp>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 
 class RewardAnimation : public Component {

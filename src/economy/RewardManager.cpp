@@ -17,8 +17,9 @@ void RewardManager::OnCreated() {
   Engine* engine = Engine::Current();
   m_Multiplaier = 1;
   if (!m_Player) m_Player = engine->FindWithTag("Player");
+  // Hidden spots are kept too: a spot counts towards the bag's value whenever it is on offer.
   m_PurchareAreas.clear();
-  for (auto* spot : engine->FindObjectsOfType<PurchareArea>()) m_PurchareAreas.emplace_back(spot);
+  for (auto* spot : engine->FindObjectsOfType<PurchareArea>(true)) m_PurchareAreas.emplace_back(spot);
 }
 
 void RewardManager::OnFrame() {
@@ -61,6 +62,7 @@ glm::vec3 RewardManager::SpawnPosition() {
   Engine* engine = Engine::Current();
   m_RewardSpawnPoints.clear();
   for (auto* o : engine->FindObjectsWithTag(kSpawnTag)) m_RewardSpawnPoints.emplace_back(o);
+  if (!m_Player) m_Player = engine->FindWithTag("Player");
   const glm::vec3 player = m_Player ? m_Player->GetTransform().Position() : glm::vec3(0);
   // A floor without spawn points puts the bag beside the player rather than nowhere.
   if (m_RewardSpawnPoints.empty() || !m_RewardSpawnPoints.front()) return player + glm::vec3(1.5f, 0.02f, 0);
@@ -80,6 +82,8 @@ glm::vec3 RewardManager::SpawnPosition() {
 }
 
 int RewardManager::ReturnSmallestCost() {
+  if (m_PurchareAreas.empty())
+    for (auto* spot : Engine::Current()->FindObjectsOfType<PurchareArea>(true)) m_PurchareAreas.emplace_back(spot);
   int cheapest = Orvale::remoteConfig.VideoRewardMaxPrice;
   for (auto& ref : m_PurchareAreas) {
     PurchareArea* spot = ref.Get();

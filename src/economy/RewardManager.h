@@ -29,7 +29,7 @@ class RewardManager : public Component, public IRewardMoney {
   Ref<SceneObject> m_Player;
   float m_SpawnTime = 0;
   Ref<Reward> m_SpawnedReward;
-  std::vector<Ref<PurchareArea>> m_PurchareAreas;
+  std::vector<Ref<PurchareArea>> m_PurchareAreas;  // every spot of the scene
   bool m_ActivatedReward = false;
   int minimumPurchareCost = 0;
   float m_Multiplaier = 1;

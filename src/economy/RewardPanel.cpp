@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
+#include "economy/MoneyUISpawner.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardedVideo.h"
 #include "platform/anim/Tweens.h"
@@ -26,6 +27,7 @@ void RewardPanel::FindReferences() {
   if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>(true);
   if (!m_RewardManager) m_RewardManager = engine->FindObjectOfType<RewardManager>(true);
   if (!m_GameManager) m_GameManager = engine->FindObjectOfType<GameManager>(true);
+  if (!m_MoneyUISpawner) m_MoneyUISpawner = engine->FindObjectOfType<MoneyUISpawner>(true);
 }
 
 void RewardPanel::SetMoneyReward(int moneyRewad) {
@@ -76,9 +78,8 @@ void RewardPanel::BagRewardButton() {
 
 void RewardPanel::Paid() {
   FindReferences();
-  glm::vec3 bag(0);
-  if (m_RewardManager)
-    if (Transform* t = m_RewardManager->ReturnRewardPosition()) bag = t->Position();
+  Transform* bagAt = m_RewardManager ? m_RewardManager->ReturnRewardPosition() : nullptr;
+  const glm::vec3 bag = bagAt ? bagAt->Position() : glm::vec3(0);
   DiActivatePanel();
   if (m_RewardManager) m_RewardManager->DiactivateReward();
   if (m_SaveProgression) m_SaveProgression->AddMoney(m_MoneyReward);
@@ -86,7 +87,11 @@ void RewardPanel::Paid() {
   int unshown = m_MoneyReward;
   for (int k = 0; k < kShowerIcons; ++k) {
     const int value = std::min(share, unshown);
-    if (m_SpawnMoneyUI) m_SpawnMoneyUI(bag, value, 0.005f * static_cast<float>(k));
+    const float delay = 0.005f * static_cast<float>(k);
+    if (m_SpawnMoneyUI)
+      m_SpawnMoneyUI(bag, value, delay);
+    else if (m_MoneyUISpawner && bagAt)
+      m_MoneyUISpawner->SpawnMoneyUI(*bagAt, value, true, delay, false);
     unshown = std::max(0, unshown - share);
   }
 }

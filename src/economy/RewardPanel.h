@@ -13,6 +13,7 @@ class Button;
 class CanvasGroup;
 class GameManager;
 class Joystick;
+class MoneyUISpawner;
 class RewardManager;
 class SaveProgression;
 class Text;
@@ -28,8 +29,8 @@ class RewardPanel : public Component, public IRewardPanel {
   void BagRewardButton();
   bool IsOpen() const;
 
-  // One money icon flying from near the bag (the spawner adds a random offset) to the wallet
-  // counter, showing its value and crediting nothing; the interface's money spawner draws it.
+  // A stand-in for the money spawner's icons (tools and tests): one icon flying from near the bag
+  // to the wallet counter, showing its value and crediting nothing.
   std::function<void(glm::vec3 from, int value, float delay)> m_SpawnMoneyUI;
 
   Ref<SceneObject> m_Panel;  // what opens and closes; the panel's own object when not set
@@ -41,6 +42,7 @@ class RewardPanel : public Component, public IRewardPanel {
   int m_MoneyReward = 0;
   Ref<SaveProgression> m_SaveProgression;
   Ref<RewardManager> m_RewardManager;
+  Ref<MoneyUISpawner> m_MoneyUISpawner;
   Ref<GameManager> m_GameManager;
   // The window's two buttons: watch the video, or close without watching.
   Ref<Button> m_WatchButton;

@@ -7,6 +7,8 @@
 #include "core/SaveProgression.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingWrapper.h"
+#include "economy/Money.h"
+#include "economy/MoneyObjectPool.h"
 #include "economy/PurchareArea.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
@@ -35,6 +37,7 @@ void UnclokArea::OnStart() {
   if (!m_Mover) m_Mover = engine->FindObjectOfType<Mover>();
   if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>();
   if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>();
+  if (!m_MoneyObjectPool) m_MoneyObjectPool = engine->FindObjectOfType<MoneyObjectPool>();
 }
 
 void UnclokArea::OnTriggerEnter(Collider& other) {
@@ -59,8 +62,10 @@ void UnclokArea::OnTriggerExit(Collider& other) {
 void UnclokArea::OnTriggerStay(Collider& other) {
   if (!other.CompareTag(kSpotTag)) return;
   PurchareArea* here = SpotOf(other);
-  if (!m_PurchareArea && here) {
-    // Stepped off one of two overlapping spots: the one still underfoot becomes the current one.
+  const bool currentGone = !m_PurchareArea || !m_PurchareArea->Object().ActiveInHierarchy();
+  if (currentGone && here) {
+    // Stepped off (or bought and hid) one of two overlapping spots: the one still underfoot
+    // becomes the current one.
     m_PurchareArea = here;
     m_Activated = here->IsUnlcokedArea();
   }
@@ -146,6 +151,11 @@ void UnclokArea::SendUnlockEvent(PurchareArea& spot) {
 }
 
 SceneObject* UnclokArea::TakeBundle() {
+  if (MoneyObjectPool* pool = m_MoneyObjectPool.Get())
+    if (Money* money = pool->SpawnMoney()) {
+      money->TakedMoney();
+      return &money->Object();
+    }
   Engine* engine = Engine::Current();
   Scene* scene = Object().GetScene();
   if (!engine || !scene) return nullptr;
@@ -155,6 +165,11 @@ SceneObject* UnclokArea::TakeBundle() {
 }
 
 void UnclokArea::ReleaseBundle(SceneObject& bundle) {
+  if (Money* money = bundle.GetComponent<Money>()) {
+    money->ReleaseMoney();
+    Tweens::Kill(bundle.GetTransform());
+    return;
+  }
   Tweens::Kill(bundle.GetTransform());
   if (Engine::Current()) Engine::Current()->Destroy(bundle);
 }

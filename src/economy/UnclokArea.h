@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
+class MoneyObjectPool;
 class Mover;
 class PurchareArea;
 class SaveProgression;
@@ -22,12 +23,13 @@ class UnclokArea : public Component {
   // Coins one payment step takes from a spot that still owes r coins, before the wallet limit.
   static int PaymentStep(int owed);
 
-  // Builds the bundle that flies into a spot; an empty object when not set.
+  // Builds the bundle that flies into a spot when the scene has no money pool.
   std::function<SceneObject&(Scene& scene, SceneObject* parent)> m_MoneyTemplate;
 
   Ref<PurchareArea> m_PurchareArea;
   Ref<Mover> m_Mover;
   Ref<SaveProgression> m_SaveProgression;
+  Ref<MoneyObjectPool> m_MoneyObjectPool;
   Ref<SavingWrapper> m_SavingWrapper;
   bool m_Activated = false;
   float m_SpawnTimeMoneyMax = 0.06f;
@@ -54,7 +56,7 @@ class UnclokArea : public Component {
   void PaymentStepOn(PurchareArea& spot);
   void Arrive(PurchareArea& spot, int amount);
   void SendUnlockEvent(PurchareArea& spot);
-  // The bundle's look while it flies; the money pool supplies it once it is in the game.
+  // A bundle from the money pool that can never be collected; without a pool, one of our own.
   SceneObject* TakeBundle();
   void ReleaseBundle(SceneObject& bundle);
 };

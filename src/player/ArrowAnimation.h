@@ -2,7 +2,7 @@
 // ArrowAnimation: the bouncing, turning arrow over a tutorial step.
 #include <glm/glm.hpp>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 
 class ArrowAnimation : public Component {

@@ -3,7 +3,7 @@
 // sequence; the follow rig is off from the flight out until the camera is back.
 #include <glm/glm.hpp>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/anim/Sequence.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

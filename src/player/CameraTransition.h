@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

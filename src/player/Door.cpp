@@ -1,6 +1,7 @@
 #include "player/Door.h"
 
 #include "audio/The.h"
+#include "customers/AiController.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
 
@@ -15,10 +16,16 @@ void Door::OnTriggerEnter(Collider& other) {
     The::Play3D(&Sounds::doorOpen, GetTransform().Position());
   }
   ++m_PeopleLeaveIndex;
-  if (m_IsLeavingGym && m_IsLeavingGym(other.Object()))
+  if (IsLeavingGym(other.Object()))
     m_OnLeavingGym.Invoke();
   else
     m_OnComingIntoGym.Invoke();
+}
+
+bool Door::IsLeavingGym(SceneObject& customer) {
+  if (m_IsLeavingGym) return m_IsLeavingGym(customer);
+  const AiController* ai = customer.GetComponentInParent<AiController>();
+  return ai && ai->ReturnIsleavingGym();
 }
 
 void Door::OnTriggerExit(Collider& other) {

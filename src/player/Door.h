@@ -13,8 +13,8 @@ class Door : public Component {
  public:
   static inline Event<> m_OnComingIntoGym;
   static inline Event<> m_OnLeavingGym;
-  // Answers whether the customer walking in (the collider's object or one of its parents) is on
-  // the way out. The customers' side sets it; without it everyone counts as coming in.
+  // A stand-in for asking whether the one walking in is on the way out (tools and tests); unset,
+  // the customer's controller on the collider's object or its parents answers.
   static inline std::function<bool(SceneObject& customer)> m_IsLeavingGym;
 
   int PeopleInside() const { return m_PeopleLeaveIndex; }
@@ -28,6 +28,7 @@ class Door : public Component {
   }
 
  protected:
+  static bool IsLeavingGym(SceneObject& customer);
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 };

@@ -1,5 +1,7 @@
 #include "player/Tutorial.h"
 
+#include "customers/ReceptionDesk.h"
+#include "customers/TrainingArea.h"
 #include "economy/PurchareArea.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
@@ -17,8 +19,7 @@ void Tutorial::OnCreated() {
 void Tutorial::OnTriggerStay(Collider& other) {
   if (m_Completed || !other.CompareTag("Player")) return;
   if (m_ReceptionDesk) {
-    // Without a way to read the desk the step does not hold the newcomer up.
-    if (!m_ReadFirstClientPaid || m_ReadFirstClientPaid(*m_ReceptionDesk)) {
+    if (FirstClientPaid()) {
       ActivateObjects();
       CameraMoveAnimation();
     }
@@ -32,10 +33,20 @@ void Tutorial::OnTriggerStay(Collider& other) {
     return;
   }
   if (m_TrainingArea) {
-    if (!m_ReadFirstClient || m_ReadFirstClient(*m_TrainingArea)) ActivateObjects();
+    if (FirstClientTraining()) ActivateObjects();
     return;
   }
   ActivateObjects();
+}
+
+bool Tutorial::FirstClientPaid() {
+  if (m_ReadFirstClientPaid) return m_ReadFirstClientPaid(*m_ReceptionDesk);
+  return m_ReceptionDesk->IsFirstClientPaid();
+}
+
+bool Tutorial::FirstClientTraining() {
+  if (m_ReadFirstClient) return m_ReadFirstClient(*m_TrainingArea);
+  return m_TrainingArea->IsFirstClientEndTraining();
 }
 
 void Tutorial::ActivateObjects() {

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/anim/Ease.h"
+#include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -15,14 +15,16 @@
 class FollowRig;
 class Joystick;
 class PurchareArea;
+class ReceptionDesk;
+class TrainingArea;
 class TutorialManager;
 
 class Tutorial : public Component {
  public:
-  // How a step reads the desk's "first customer has paid" and the training place's "first
-  // customer is training"; the customers' side sets them. Unset, such a step does not wait.
-  static inline std::function<bool(Component& desk)> m_ReadFirstClientPaid;
-  static inline std::function<bool(Component& trainingArea)> m_ReadFirstClient;
+  // Stand-ins for reading the desk's "first customer has paid" and the training place's "first
+  // customer is training" (tools and tests); unset, the desk and the training place answer.
+  static inline std::function<bool(ReceptionDesk& desk)> m_ReadFirstClientPaid;
+  static inline std::function<bool(TrainingArea& trainingArea)> m_ReadFirstClient;
 
   void ActivateObjects();
   void CameraMoveAnimation();
@@ -34,9 +36,9 @@ class Tutorial : public Component {
   std::vector<Ref<SceneObject>> m_GameObjectsTargets;
   Ref<TutorialManager> m_TutorialPassedTarget;
 
-  Ref<Component> m_ReceptionDesk;
+  Ref<ReceptionDesk> m_ReceptionDesk;
   Ref<PurchareArea> m_PurchareArea;
-  Ref<Component> m_TrainingArea;
+  Ref<TrainingArea> m_TrainingArea;
   glm::vec3 m_CameraMovePosition{0, 12, -10};
   float m_CameraMoveTime = 0.8f;
   float m_CameraMoveDelayForward = 0.2f;
@@ -65,5 +67,7 @@ class Tutorial : public Component {
   void OnTriggerStay(Collider& other) override;
 
  private:
+  bool FirstClientPaid();
+  bool FirstClientTraining();
   bool m_Completed = false;
 };

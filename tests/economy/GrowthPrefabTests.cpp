@@ -2,6 +2,7 @@
 
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "economy/GameProgressionManager.h"
 #include "economy/GrowthFixture.h"
 #include "economy/RewardPanel.h"
@@ -80,6 +81,33 @@ TEST_F(GrowthPrefabTest, ALevelOfSpotsBuildsARoomSinksItsWallAndOffersItsGroup) 
   EXPECT_EQ(bench->ReturnLabel()->ReturnLabelEnum(), LabelEnum::UnlockBenchPressLabel);
   EXPECT_EQ(Money(), 70);
   EXPECT_EQ(Record("room"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"30"}})");
+}
+
+TEST_F(GrowthPrefabTest, TheGamesPlayerBuysWithBundlesFromTheGamesMoneyPool) {
+  RegisterVisitPrefabs();
+  SceneObject& root = LevelFile::Build(*scene, Json::parse(R"({
+    "name": "Gym",
+    "objects": [
+      { "name": "Labels", "prefab": "LabelManager" },
+      { "name": "Pool", "prefab": "MoneyPool" },
+      { "name": "Hero", "prefab": "Player", "position": [0, 0, -10] },
+      { "name": "Bench", "prefab": "PurchaseSpot", "saveId": "bench", "position": [0, 0, 0],
+        "children": [ { "name": "Built", "prefab": "BuiltObject" } ],
+        "components": { "PurchareArea": { "m_PurchareCost": 60, "m_UnlockObject": "Gym/Bench/Built",
+                                           "m_PurchareObjectActivated": true } } }
+    ]})"), "gym.json");
+  SceneObject* hero = root.Find("Hero");
+  GrowthPrefabs::AttachPlayerParts(*hero);
+  engine.Place(root);
+  auto* bench = root.Find("Bench")->GetComponent<PurchareArea>();
+  Steps(2);
+  EXPECT_EQ(LabelOf(*bench), "60");
+  wallet->m_Money = 100;
+  hero->GetTransform().SetPosition({0, 0, 0});
+  StepSeconds(8);
+  EXPECT_TRUE(bench->IsUnlcokedArea());
+  EXPECT_EQ(Money(), 40);
+  EXPECT_EQ(Record("bench"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"60"}})");
 }
 
 TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {

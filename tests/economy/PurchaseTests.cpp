@@ -4,6 +4,8 @@
 
 #include "economy/BuildSurfaceNavmesh.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/Money.h"
+#include "economy/MoneyObjectPool.h"
 #include "platform/nav/Navigation.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
@@ -90,6 +92,33 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
   EXPECT_TRUE(nav.Mesh().IsOnMesh({-4, 0, -4}));
 }
 
+TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
+  SceneObject& p = scene->CreateObject("MoneyPool");
+  auto& pool = p.AddComponent<MoneyObjectPool>();
+  pool.m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = s.CreateObject("Money", parent);
+    o.SetTag("Money");
+    auto& c = o.AddComponent<Collider>();
+    o.AddComponent<::Money>().m_Collider = &c;
+    return o;
+  };
+  engine.Place(p);
+  PurchareArea& spot = StandOnSpot(40, 100);
+  bool sawFlying = false, collectable = false;
+  for (int i = 0; i < 200; ++i) {
+    Steps(1);
+    for (auto* m : engine.FindObjectsOfType<::Money>()) {
+      sawFlying = true;
+      collectable |= m->m_Collider->IsEnabled();
+    }
+  }
+  EXPECT_TRUE(spot.IsUnlcokedArea());
+  EXPECT_TRUE(sawFlying);
+  EXPECT_FALSE(collectable) << "a bundle paid into a spot is never picked up again";
+  EXPECT_EQ(pool.ReturnCreatedCount(), MoneyObjectPool::kStartCount) << "reused, not made anew";
+  for (auto& m : pool.ReturnMoneyList()) EXPECT_FALSE(m->Object().ActiveSelf());
+}
+
 TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
   PurchareArea& spot = StandOnSpot(500, 1000);
   StepSeconds(0.3);
@@ -153,6 +182,25 @@ TEST_F(PurchaseTest, CoinsGoOnlyIntoTheSpotUnderfoot) {
   EXPECT_EQ(b.m_PaidMoney, paidB) << "nothing goes into a spot the player has left";
   EXPECT_GT(a.m_PaidMoney, paidA);
   EXPECT_EQ(Money() + static_cast<int>(a.m_PaidMoney + b.m_PaidMoney), 1000);
+}
+
+TEST_F(PurchaseTest, BuyingOneOfTwoOverlappingSpotsGoesOnToTheOther) {
+  PurchareArea& a = MakeSpot("a", {0, 0, 0}, 500);
+  PurchareArea& b = MakeSpot("b", {2, 0, 0}, 10);
+  a.m_PurchareObjectActivated = b.m_PurchareObjectActivated = true;
+  engine.Place(a.Object());
+  engine.Place(b.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 1000;
+  Steps(2);
+  const float paidA = a.m_PaidMoney;
+  player->GetTransform().SetPosition({1, 0, 0});  // b entered last
+  StepSeconds(3);
+  ASSERT_TRUE(b.IsUnlcokedArea());
+  const float afterB = a.m_PaidMoney;
+  StepSeconds(1);
+  EXPECT_GT(a.m_PaidMoney, afterB) << "the spot still underfoot takes the next coins";
+  EXPECT_GE(afterB, paidA);
 }
 
 TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {

@@ -94,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{{400, 250}, {false, false}, 1000}, PriceCase{{30, 200}, {true, false}, 800},
                       PriceCase{{1000, 5000}, {false, false}, 1000}, PriceCase{{999.5f}, {false}, 1000}));
 
+TEST_F(RewardTest, ASpotThatComesOnOfferLaterCountsTowardsTheBag) {
+  PurchareArea& later = MakeSpot("later", {0, 0, 10}, 150);
+  engine.Place(later.Object());
+  Start();
+  Steps(1);
+  EXPECT_EQ(manager->GetRewardMoneyCount(), 1000) << "hidden, so not yet";
+  later.ActivatePurchare();
+  EXPECT_EQ(manager->GetRewardMoneyCount(), 600);
+  later.m_IsUnlocked = true;
+  EXPECT_EQ(manager->GetRewardMoneyCount(), 1000);
+}
+
 TEST_F(RewardTest, NoVideoHalvesTheNextWaitAndAReadyVideoPutsTheBagNearThePlayer) {
   BagTemplate();
   SpawnPoint({20, 0, 20});

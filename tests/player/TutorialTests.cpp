@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "customers/ReceptionDesk.h"
+#include "customers/TrainingArea.h"
 #include "economy/GrowthFixture.h"
 #include "player/PressMeAnimation.h"
 #include "player/Tutorial.h"
@@ -9,17 +11,17 @@
 
 namespace {
 
-// A component standing in for the desk and the training place: a flag the step reads.
-class Flag : public Component {
- public:
-  bool on = false;
+// What the steps read from the desk and the training place, set by the test.
+struct Flags {
+  bool deskPaid = false;
+  bool training = false;
 };
 
 class TutorialTest : public GrowthFixture {
  protected:
   TutorialTest() {
-    Tutorial::m_ReadFirstClientPaid = [](Component& c) { return static_cast<Flag&>(c).on; };
-    Tutorial::m_ReadFirstClient = [](Component& c) { return static_cast<Flag&>(c).on; };
+    Tutorial::m_ReadFirstClientPaid = [this](ReceptionDesk&) { return flags.deskPaid; };
+    Tutorial::m_ReadFirstClient = [this](TrainingArea&) { return flags.training; };
     MakeCamera();
     SceneObject& m = Entity("tutorial", "TutorialRoot");
     manager = &m.AddComponent<TutorialManager>();
@@ -46,13 +48,13 @@ class TutorialTest : public GrowthFixture {
 
   TutorialManager* manager = nullptr;
   SceneObject* root = nullptr;
+  Flags flags;
 };
 
 TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
-  SceneObject& d = Make("Desk");
-  auto& desk = d.AddComponent<Flag>();
-  SceneObject& t = Make("Bench");
-  auto& training = t.AddComponent<Flag>();
+  // The desk and the bench stay out of play: the steps only read them.
+  auto& desk = scene->CreateObject("Desk").AddComponent<ReceptionDesk>();
+  auto& training = scene->CreateObject("Bench").AddComponent<TrainingArea>();
   PurchareArea& spot = MakeSpot("spot", {10, 0, 0}, 20);
   spot.m_Tutorial = true;
   spot.m_PurchareObjectActivated = true;
@@ -73,7 +75,7 @@ TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
 
   Walk({-10, 0, 0});
   EXPECT_FALSE(toDesk.IsCompleted()) << "the first customer has not paid";
-  desk.on = true;
+  flags.deskPaid = true;
   Steps(2);
   EXPECT_TRUE(toDesk.IsCompleted());
   EXPECT_TRUE(toSpot.Object().ActiveSelf());
@@ -98,7 +100,7 @@ TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
 
   Walk({0, 0, 10});
   EXPECT_FALSE(toBench.IsCompleted());
-  training.on = true;
+  flags.training = true;
   Steps(2);
   EXPECT_TRUE(toBench.IsCompleted());
   EXPECT_TRUE(manager->IsFirstPlay);

@@ -2,6 +2,7 @@
 // A fresh engine with one empty scene loaded, a fixed frame time, and the log captured.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ class EngineFixture : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Step(dt);
   }
   void Seconds(double s, float dt = kFrame) {
-    const int n = static_cast<int>(s / dt + 0.5);
+    // The frame time is a float a hair above 1/60: allow for it so 0.125 s is 8 frames, not 7.
+    const int n = static_cast<int>(std::lround(s / static_cast<double>(dt) + 1e-3));
     Frames(n, dt);
   }
   // A placed object in the test scene.

@@ -8,6 +8,8 @@
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthKit.h"
 #include "core/SaveableEntity.h"
+#include "customers/ReceptionDesk.h"
+#include "customers/TrainingArea.h"
 #include "core/SavingWrapper.h"
 #include "economy/ActivateReward.h"
 #include "economy/BagImageGlow.h"

@@ -1,0 +1,68 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Joystick.h"
+#include "player/Mover.h"
+
+namespace {
+std::vector<Autopilot::Finder>& Finders() {
+  static std::vector<Autopilot::Finder> finders;
+  return finders;
+}
+constexpr float kArrive = 0.35f;      // close enough to the job's spot
+constexpr float kRethink = 0.5f;      // seconds between choices while walking
+constexpr float kWalkLimit = 25;      // a spot not reached by then is given up
+}  // namespace
+
+void Autopilot::AddFinder(Finder finder) { Finders().push_back(std::move(finder)); }
+
+Autopilot::~Autopilot() { Joystick::ReleaseSteer(); }
+
+void Autopilot::Choose(glm::vec3 player) {
+  std::vector<Offer> offers;
+  for (auto& f : Finders()) f(m_Engine, player, offers);
+  m_HasGoal = !offers.empty();
+  m_Stayed = m_Walked = m_SinceChoice = 0;
+  if (!m_HasGoal) return;
+  auto distance = [&](const Offer& o) { return glm::length(glm::vec2(o.goal.position.x - player.x, o.goal.position.z - player.z)); };
+  auto best = std::min_element(offers.begin(), offers.end(), [&](const Offer& a, const Offer& b) {
+    if (a.priority != b.priority) return a.priority > b.priority;
+    return distance(a) < distance(b);
+  });
+  m_Goal = best->goal;
+}
+
+void Autopilot::Frame(float dt) {
+  if (!m_Mover) m_Mover = m_Engine.FindObjectOfType<Mover>();
+  Mover* mover = m_Mover.Get();
+  if (!mover) return;
+  const glm::vec3 player = mover->GetTransform().Position();
+  m_SinceChoice += dt;
+  if (!m_HasGoal || (m_Goal.done && m_Goal.done())) Choose(player);
+  if (!m_HasGoal) {
+    Joystick::ReleaseSteer();
+    return;
+  }
+  glm::vec3 d = m_Goal.position - player;
+  d.y = 0;
+  const float distance = glm::length(d);
+  if (distance > kArrive) {
+    m_Walked += dt;
+    if (m_Walked > kWalkLimit) {
+      Choose(player);
+      return;
+    }
+    // Walking: a better job may have come up on the way.
+    if (m_SinceChoice > kRethink && m_Goal.kind == "collect") Choose(player);
+    const glm::vec2 axes = glm::vec2(d.x, d.z) / distance * glm::clamp(distance, 0.35f, 1.0f);
+    Joystick::Steer(axes);
+    return;
+  }
+  // There: stand still until the job is done.
+  Joystick::Steer(glm::vec2(0));
+  m_Stayed += dt;
+  if (m_Stayed > m_Goal.patience) Choose(player);
+}

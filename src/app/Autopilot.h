@@ -1,0 +1,46 @@
+#pragma once
+// Autopilot: a bot that plays the game through the stick, as a player would. Every moment it picks
+// the most useful thing to do — buy what it can afford, repair a broken machine, serve at the desk,
+// coach a training, pick up money — walks there, and stands still until that job is done.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.h"
+
+class Engine;
+class Mover;
+
+class Autopilot {
+ public:
+  struct Goal {
+    std::string kind;  // "buy", "repair", "serve", "coach", "collect", "idle"
+    glm::vec3 position{0};
+    std::function<bool()> done;  // the job is over: pick again
+    float patience = 20;         // seconds it stays at most
+  };
+
+  explicit Autopilot(Engine& engine) : m_Engine(engine) {}
+  ~Autopilot();
+  // One frame of play: choose, steer, or stand still.
+  void Frame(float dt);
+  const Goal& Current() const { return m_Goal; }
+
+  // A job finder: offers a goal when there is such a job, with its priority (higher first) and
+  // the distance used to break ties.
+  struct Offer {
+    Goal goal;
+    int priority = 0;
+  };
+  using Finder = std::function<void(Engine&, glm::vec3 player, std::vector<Offer>& out)>;
+  static void AddFinder(Finder finder);
+
+ private:
+  void Choose(glm::vec3 player);
+  Engine& m_Engine;
+  Ref<Mover> m_Mover;
+  Goal m_Goal;
+  bool m_HasGoal = false;
+  float m_Stayed = 0, m_Walked = 0, m_SinceChoice = 0;
+};

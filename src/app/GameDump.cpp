@@ -1,0 +1,85 @@
+#include "app/GameDump.h"
+
+#include "app/ScriptRunner.h"
+#include "content/prefabs/VisitPrefabs.h"
+#include "customers/AiController.h"
+#include "customers/InteractiveEnvironment.h"
+#include "customers/ReceptionDesk.h"
+#include "economy/Label.h"
+#include "economy/Money.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+const char* StateName(AiControllerStates s) {
+  switch (s) {
+    case AiControllerStates::EnterGym: return "EnterGym";
+    case AiControllerStates::WaitUnusuableObjectFix: return "WaitUnusuableObjectFix";
+    case AiControllerStates::StartActivitie: return "StartActivitie";
+    case AiControllerStates::LoopActivitie: return "LoopActivitie";
+    case AiControllerStates::EndActivitie: return "EndActivitie";
+    case AiControllerStates::LeaveGym: return "LeaveGym";
+  }
+  return "?";
+}
+
+Json Position(const SceneObject& o) {
+  const glm::vec3 p = o.GetTransform().Position();
+  return Json::array({p.x, p.y, p.z});
+}
+
+Json Queue(Engine& engine) {
+  Json out = Json::array();
+  for (ReceptionDesk* desk : engine.FindObjectsOfType<ReceptionDesk>())
+    for (auto& c : desk->ReturnQueue())
+      if (c) out.push_back(c->Object().Path());
+  return out;
+}
+
+Json Customers(Engine& engine) {
+  Json out = Json::array();
+  for (AiController* c : engine.FindObjectsOfType<AiController>()) {
+    Json j = {{"name", c->Object().Path()}, {"state", StateName(c->ReturnState())}, {"position", Position(c->Object())}};
+    if (auto* e = c->ReturnInteractiveActivitie()) j["equipment"] = e->Object().Path();
+    j["leaving"] = c->ReturnIsleavingGym();
+    out.push_back(j);
+  }
+  return out;
+}
+
+Json Machines(Engine& engine) {
+  Json out = Json::array();
+  for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>())
+    out.push_back({{"name", e->Object().Path()},
+                   {"kind", VisitPrefabs::EquipmentName(e->ReturnObjectTypeName())},
+                   {"used", e->IsUsingEnvironment()},
+                   {"broken", e->IsItemUnusuable()}});
+  return out;
+}
+
+Json MoneyOnTheFloor(Engine& engine) {
+  Json out = Json::array();
+  for (Money* m : engine.FindObjectsOfType<Money>())
+    if (m->IsCollectable()) out.push_back({{"value", m->ReturnMoneyValue()}, {"position", Position(m->Object())}});
+  return out;
+}
+
+Json Labels(Engine& engine) {
+  Json out = Json::array();
+  for (Label* l : engine.FindObjectsOfType<Label>())
+    if (l->IsUsingLabel()) out.push_back({{"kind", static_cast<int>(l->ReturnLabelEnum())}, {"position", Position(l->Object())}});
+  return out;
+}
+
+}  // namespace
+
+void GameDump::RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ScriptRunner::AddDumpSection("queue", Queue);
+  ScriptRunner::AddDumpSection("customers", Customers);
+  ScriptRunner::AddDumpSection("machines", Machines);
+  ScriptRunner::AddDumpSection("money", MoneyOnTheFloor);
+  ScriptRunner::AddDumpSection("labels", Labels);
+}

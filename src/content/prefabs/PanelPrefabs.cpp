@@ -1,0 +1,194 @@
+#include "content/prefabs/PanelPrefabs.h"
+
+#include <string>
+
+#include "audio/UiPanelSounds.h"
+#include "content/ComponentTypes.h"
+#include "content/LevelFile.h"
+#include "content/prefabs/PanelPalettes.h"
+#include "content/prefabs/PanelSounds.h"
+#include "content/prefabs/PanelWidgets.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Widgets.h"
+#include "player/DebugPanel.h"
+#include "player/LosePanel.h"
+#include "player/OptionPanel.h"
+#include "player/PalleteColorChange.h"
+#include "player/SettingButton.h"
+#include "player/UIButtonScaleAnim.h"
+#include "player/UIEnviromentCornersImage.h"
+#include "player/VictoryPanel.h"
+
+using namespace PanelWidgets;
+namespace C = PanelWidgets::Colors;
+
+namespace {
+constexpr int kSortingOrder = 50;  // over the HUD, under the loading screen and the fader
+
+void AddPanelSounds(SceneObject& o) {
+  auto& sounds = o.AddComponent<UiPanelSounds>();
+  sounds.uiOpenSound = PanelSounds::Open();
+  sounds.uiCloseSound = PanelSounds::Close();
+}
+
+// The round settings button at the top right of the HUD.
+Button& SettingsButton(Scene& s, SceneObject& root) {
+  Picture(s, "SettingsShadow", root, {1, 1}, {-96, -104}, {132, 132}, C::kShadow, "circle");
+  Image& face = Picture(s, "SettingsButton", root, {1, 1}, {-96, -96}, {132, 132}, C::kWhite, "circle");
+  SceneObject& button = face.Object();
+  Picture(s, "Ring", button, {0.5f, 0.5f}, {0, 0}, {112, 112}, C::kRow, "circle");
+  SceneObject& icon = Box(s, "Gear", button, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  GearIcon(s, icon, C::kInk, C::kRow);
+  button.AddComponent<SettingButton>();
+  return button.AddComponent<Button>();
+}
+
+// One row of the options window: an icon, its name and a sliding switch.
+Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const char* caption, float y,
+                  glm::vec4 iconColor, void (*icon)(Scene&, SceneObject&, glm::vec4)) {
+  SceneObject& row = Picture(s, name + "Row", window, {0.5f, 0.5f}, {0, y}, {640, 124}, C::kWhite, "").Object();
+  Picture(s, "IconShadow", row, {0.5f, 0.5f}, {-240, -5}, {96, 96}, C::kShadow, "circle");
+  SceneObject& badge = Picture(s, "Icon", row, {0.5f, 0.5f}, {-240, 0}, {96, 96}, iconColor, "circle").Object();
+  icon(s, badge, C::kWhite);
+  Caption(s, "Name", row, {-24, 0}, {300, 80}, caption, 46, C::kInk, Text::Align::Left);
+  Picture(s, name + "Well", row, {0.5f, 0.5f}, {205, -4}, {184, 88}, C::kShadow, "pill");
+  SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {205, 0}, {184, 88}, C::kGreen, "pill").Object();
+  Caption(s, "State", track, {-36, 0}, {90, 60}, "ON", 32, C::kWhite);
+  SceneObject& knob = Picture(s, "Knob", track, {0.5f, 0.5f}, {46, 0}, {72, 72}, C::kWhite, "circle").Object();
+  Picture(s, "KnobDot", knob, {0.5f, 0.5f}, {0, 0}, {26, 26}, C::kRow, "circle");
+  return track.AddComponent<Button>();
+}
+
+// The coloured ribbon with the window's title, standing over the window's top edge.
+void TitleRibbon(Scene& s, SceneObject& window, const char* title, float y, glm::vec4 color) {
+  Image& ribbon = RaisedFace(s, "Ribbon", window, {0, y}, {520, 124}, color, "pill", 10);
+  Caption(s, "Title", ribbon.Object(), {0, 2}, {500, 110}, title, 62, C::kWhite);
+}
+
+Button& CloseButton(Scene& s, SceneObject& window, glm::vec2 at) {
+  Image& face = RaisedFace(s, "Close", window, at, {104, 104}, C::kCoral, "circle", 8);
+  Caption(s, "X", face.Object(), {0, 2}, {90, 90}, "X", 52, C::kWhite);
+  return face.Object().AddComponent<Button>();
+}
+
+void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
+  SceneObject& dim = Fill(s, "OptionsBackground", root);
+  dim.AddComponent<Image>().color = {0.07f, 0.08f, 0.2f, 0.62f};
+  dim.GetComponent<Image>()->sprite = "square";
+  auto& group = dim.AddComponent<CanvasGroup>();
+  dim.SetActive(false);
+
+  SceneObject& window = Box(s, "OptionsWindow", root, {0.5f, 0.5f}, {0, -30}, {760, 700});
+  AddPanelSounds(window);
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 700}, C::kShadow, "");
+  RoundedRect(s, "Face", window, {0, 0}, {760, 700}, C::kWhite, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {704, 540}, {0.91f, 0.93f, 0.99f, 1}, 40);
+  TitleRibbon(s, window, "SETTINGS", 350, C::kBlue);
+  Button& close = CloseButton(s, window, {352, 320});
+  Button& sound = SwitchRow(s, window, "Sound", "SOUND", 150, C::kBlue, &SpeakerIcon);
+  Button& music = SwitchRow(s, window, "Music", "MUSIC", 0, C::kPurple, &NoteIcon);
+  Button& haptic = SwitchRow(s, window, "Haptic", "VIBRATION", -150, C::kYellow,
+                             [](Scene& sc, SceneObject& p, glm::vec4 c) { PhoneIcon(sc, p, c, C::kYellow); });
+  Caption(s, "Footer", window, {0, -272}, {700, 60}, "Your choices are saved on this device", 30, C::kSoftInk);
+  window.SetActive(false);
+
+  // How a switch looks on and off; never shown themselves.
+  Image& on = Picture(s, "SwitchOn", root, {0.5f, 0.5f}, {0, 0}, {1, 1}, C::kGreen, "pill");
+  Image& off = Picture(s, "SwitchOff", root, {0.5f, 0.5f}, {0, 0}, {1, 1}, C::kOff, "pill");
+  on.Object().SetActive(false);
+  off.Object().SetActive(false);
+
+  panel.m_OptionPanel = &window;
+  panel.m_Background = &group;
+  panel.m_SoundButton = &sound;
+  panel.m_MusicButton = &music;
+  panel.m_HapticButton = &haptic;
+  panel.m_ButtonOnSprite = &on;
+  panel.m_ButtonOffSprite = &off;
+  panel.m_CloseButton = &close;
+}
+
+// A wide developer button with a soft shadow; its face is recoloured by its switch.
+Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, float y, glm::vec4 color,
+                        const char* caption, Text** text) {
+  Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 9}, {600, 100}, {0, 0, 0, 0.3f}, "pill");
+  SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {600, 100}, color, "pill").Object();
+  Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 20}, {540, 30}, {1, 1, 1, 0.14f}, "pill");
+  Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, caption, 42, C::kWhite);
+  if (text) *text = &t;
+  return face.AddComponent<Button>();
+}
+
+void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
+  SceneObject& window = Box(s, "DeveloperWindow", root, {0.5f, 0.5f}, {0, -30}, {720, 700});
+  AddPanelSounds(window);
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {700, 700}, {0, 0, 0, 0.32f}, "");
+  RoundedRect(s, "Face", window, {0, 0}, {720, 700}, {0.13f, 0.15f, 0.28f, 1}, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {664, 540}, {0.18f, 0.2f, 0.36f, 1}, 40);
+  TitleRibbon(s, window, "DEVELOPER", 350, C::kYellow);
+  Caption(s, "Hint", window, {0, 200}, {640, 50}, "SPACE shows and hides this panel", 28, {0.72f, 0.75f, 0.92f, 1});
+  Text* ads = nullptr;
+  Text* speed = nullptr;
+  Button& adsButton = DeveloperButton(s, window, "NoAds", 104, C::kGreen, "ADS ON", &ads);
+  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -26, C::kCoral, "RELEASE DAY MODE OFF", &speed);
+  Button& palette = DeveloperButton(s, window, "Pallete", -156, C::kPurple, "NEXT PALETTE", nullptr);
+  Text& number = Caption(s, "PalleteNumber", window, {0, -248}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1});
+  window.SetActive(false);
+
+  panel.m_ButtonNoAds = &adsButton;
+  panel.m_TextNoAds = ads;
+  panel.m_ButtonIncreaseProjectSpeed = &speedButton;
+  panel.m_IncreaseProjectSpeedText = speed;
+  panel.m_ButtonChangePallete = &palette;
+  panel.m_Panel = &window;
+  panel.m_PalleteText = &number;
+}
+}  // namespace
+
+SceneObject& PanelPrefabs::Panels(Scene& scene, SceneObject* parent) {
+  SceneObject& root = scene.CreateObject(kPanels, parent);
+  root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  auto& options = root.AddComponent<OptionPanel>();
+  auto& developer = root.AddComponent<DebugPanel>();
+  root.AddComponent<PalleteColorChange>();
+  options.m_SettingButton = &SettingsButton(scene, root);
+  OptionsWindow(scene, root, options);
+  DeveloperWindow(scene, root, developer);
+  return root;
+}
+
+void PanelPrefabs::UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette,
+                               std::shared_ptr<Material> ground) {
+  std::vector<Textures> palettes =
+      PanelPalettes::Variants(palette ? palette->MainTexture() : nullptr, ground ? ground->MainTexture() : nullptr);
+  if (auto* developer = panels.GetComponent<DebugPanel>()) {
+    developer->m_ColorPalateMaterial = palette;
+    developer->m_GroundMaterial = ground;
+    developer->m_Textures = palettes;
+  }
+  if (auto* remote = panels.GetComponent<PalleteColorChange>()) {
+    remote->m_ColorPalateMaterial = palette;
+    remote->m_GroundMaterial = ground;
+    remote->m_Textures = palettes;
+  }
+}
+
+void RegisterPanelPrefabs() {
+  LevelFile::RegisterPrefab(PanelPrefabs::kPanels,
+                            [](Scene& s, SceneObject* parent) -> SceneObject& { return PanelPrefabs::Panels(s, parent); });
+  ComponentTypes::Register<OptionPanel>();
+  ComponentTypes::Register<DebugPanel>();
+  ComponentTypes::Register<PalleteColorChange>();
+  ComponentTypes::Register<UIButtonScaleAnim>();
+  ComponentTypes::Register<UIEnviromentCornersImage>();
+  ComponentTypes::Register<SettingButton>();
+  ComponentTypes::Register<VictoryPanel>();
+  ComponentTypes::Register<LosePanel>();
+}

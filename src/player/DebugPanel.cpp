@@ -1,0 +1,87 @@
+#include "player/DebugPanel.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Widgets.h"
+#include "player/PalleteColorChange.h"
+
+namespace {
+const glm::vec4 kRed{0.94f, 0.33f, 0.36f, 1};
+const glm::vec4 kGreen{0.27f, 0.8f, 0.5f, 1};
+}  // namespace
+
+void DebugPanel::OnEnabled() {
+  if (Button* b = m_ButtonNoAds.Get()) m_OnAds = b->onClick.Subscribe([this] { OnAdDisableEnable(); });
+  if (Button* b = m_ButtonIncreaseProjectSpeed.Get())
+    m_OnTime = b->onClick.Subscribe([this] { OnIncreaseProjectSpeedDisableEnable(); });
+  if (Button* b = m_ButtonChangePallete.Get()) m_OnPallete = b->onClick.Subscribe([this] { ButtonChangePalleteGame(); });
+}
+
+void DebugPanel::OnDisabled() {
+  m_OnAds.Reset();
+  m_OnTime.Reset();
+  m_OnPallete.Reset();
+}
+
+void DebugPanel::OnStart() {
+  ChangeStateNoAds();
+  ChangeProjectTimeIncrease();
+  ShowPalleteNumber();
+}
+
+void DebugPanel::OnFrame() {
+  if (Input::GetKeyDown(kToggleKey)) TogglePanel();
+}
+
+void DebugPanel::TogglePanel() {
+  if (SceneObject* panel = m_Panel.Get()) panel->SetActive(!panel->ActiveSelf());
+}
+
+bool DebugPanel::IsPanelOpen() const { return m_Panel && m_Panel->ActiveSelf(); }
+
+void DebugPanel::OnAdDisableEnable() {
+  m_OnAdDisableEnable.Invoke();
+  ChangeStateNoAds();
+}
+
+void DebugPanel::OnIncreaseProjectSpeedDisableEnable() {
+  m_OnProjectTimeIncreaseDisableEnable.Invoke();
+  ChangeProjectTimeIncrease();
+}
+
+void DebugPanel::ChangeStateNoAds() {
+  const bool off = GameManager::m_IsAdShowDisable;
+  Paint(m_ButtonNoAds.Get(), !off);
+  if (Text* t = m_TextNoAds.Get()) t->text = off ? "ADS OFF" : "ADS ON";
+}
+
+void DebugPanel::ChangeProjectTimeIncrease() {
+  const bool fast = GameManager::m_IsProjectTimeIncrease;
+  Paint(m_ButtonIncreaseProjectSpeed.Get(), fast);
+  if (Text* t = m_IncreaseProjectSpeedText.Get()) t->text = fast ? "RELEASE DAY MODE ON" : "RELEASE DAY MODE OFF";
+  Time::SetTimeScale(fast ? kFastTimeScale : 1.0f);
+}
+
+void DebugPanel::ButtonChangePalleteGame() {
+  if (m_Textures.empty()) return;
+  // An index the level set out of range starts the round again.
+  ++m_PalleteIndex;
+  if (m_PalleteIndex < 0 || m_PalleteIndex >= int(m_Textures.size())) m_PalleteIndex = 0;
+  PalleteColorChange::Apply(m_Textures, m_PalleteIndex, m_ColorPalateMaterial.get(), m_GroundMaterial.get());
+  ShowPalleteNumber();
+}
+
+void DebugPanel::ShowPalleteNumber() {
+  Text* t = m_PalleteText.Get();
+  if (!t) return;
+  t->text = m_Textures.empty() ? "NO PALETTES"
+                               : "PALETTE " + std::to_string(m_PalleteIndex + 1) + " OF " + std::to_string(m_Textures.size());
+}
+
+void DebugPanel::Paint(Button* button, bool green) {
+  if (!button) return;
+  if (auto* image = button->Object().GetComponent<Image>()) image->color = green ? kGreen : kRed;
+}
