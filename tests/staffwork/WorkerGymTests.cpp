@@ -5,6 +5,7 @@
 #include "customers/TrainingArea.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "staff/FixingArea.h"
 #include "staff/PlumberAiController.h"
@@ -54,6 +55,7 @@ TEST_F(WorkerGymTest, WithAllThreeHiredTheGymEarnsWithoutThePlayer) {
   Hire<PlumberAiController>(&StaffPrefabs::Plumber, {9, 0, 0});
   trainer.Upgrade();
   trainer.Upgrade();  // the top coach, so that trainings end quickly enough to wear the machines out
+  EXPECT_FALSE(gym.desk->Object().Find("Zone")->GetComponent<Collider>()->IsEnabled()) << "the player's desk zone is off";
   Seconds(240);
   EXPECT_TRUE(gym.desk->IsFirstClientPaid()) << "the receptionist served";
   EXPECT_GT(trainings, 2);
