@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
       engine.Step(1.0f / 60);
       for (int i = 0; i < level; ++i) StatsOf(o)->Upgrade();
     }
+  SceneObject& office = StaffPrefabs::GymUpgradeZone(scene, nullptr);
+  office.GetTransform().SetPosition({4, 0, -1.5f});
+  engine.Place(office);
   SceneObject& panelObject = StaffPrefabs::UpgradePanel(scene, nullptr);
   engine.Place(panelObject);
   auto* panel = panelObject.GetComponent<UpgradePanel>();

@@ -244,7 +244,10 @@ SceneObject& GymUpgradeZone(Scene& s, SceneObject* parent) {
   zone.size = {2.6f, 2.6f};
   zone.height = 2;
   const GrowthKit& kit = GrowthKit::Get();
-  GrowthKit::Solid(s, "Mat", &root, kit.zone, kit.office, {0, 0.014f, 0}, 0, false).GetTransform().SetLocalScale({0.9f, 1, 0.9f});
+  // The office floor's tiles under the whole zone.
+  SceneObject& mat = GrowthKit::Solid(s, "Mat", &root, kit.zone, kit.office, {0, 0.014f, 0}, 0, false);
+  mat.GetTransform().SetLocalScale({zone.size.x, 1, zone.size.y});
+  mat.GetComponent<MeshRenderer>()->textureScale = zone.size;
   SceneObject& sign = VisitKit::WorldCanvas(s, "UpgradeText", &root, {360, 110});
   sign.GetTransform().SetLocalPosition({0, 2.4f, 0});
   sign.AddComponent<FixedRotation>();
