@@ -1,6 +1,7 @@
 #pragma once
-// BuildSurfaceNavmesh: on a built object; cuts the object's footprint out of the walkable floor so
-// that customers and workers walk round it.
+// BuildSurfaceNavmesh: on a machine or a built object; cuts the object's footprint out of the
+// walkable floor so that customers and workers walk round it. A machine in the gym from the start
+// cuts it when it comes into play (before the floor's first build); a bought one again where it lands.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -20,6 +21,9 @@ class BuildSurfaceNavmesh : public Component {
   void Visit(V& v) {
     v("m_NavMeshSurface", m_NavMeshSurface);
   }
+
+ protected:
+  void OnCreated() override { BuildNavMeshSurface(); }
 
  private:
   int m_ObstacleId = 0;

@@ -67,7 +67,10 @@ void PurchareArea::OnStart() {
   Object().SetActive(false);
 }
 
-IGameProgression* PurchareArea::Progression() { return dynamic_cast<IGameProgression*>(m_IGameProgresion.Get()); }
+IGameProgression* PurchareArea::Progression() {
+  if (!m_IGameProgresion) FindReferences();
+  return dynamic_cast<IGameProgression*>(m_IGameProgresion.Get());
+}
 
 bool PurchareArea::WillBeUnlockAreas() {
   IGameProgression* p = Progression();

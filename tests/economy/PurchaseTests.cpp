@@ -92,6 +92,18 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
   EXPECT_TRUE(nav.Mesh().IsOnMesh({-4, 0, -4}));
 }
 
+TEST_F(PurchaseTest, AMachineInTheGymFromTheStartIsCutOutBeforeTheFloorIsBuilt) {
+  Navigation nav{engine};
+  nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
+  SceneObject& machine = scene->CreateObject("Treadmill");
+  machine.GetTransform().SetPosition({-3, 0, 2});
+  machine.AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
+  engine.Place(machine);
+  ASSERT_TRUE(nav.Mesh().Build());
+  EXPECT_FALSE(nav.Mesh().IsOnMesh({-3, 0, 2}));
+  EXPECT_TRUE(nav.Mesh().IsOnMesh({3, 0, -2}));
+}
+
 TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
   SceneObject& p = scene->CreateObject("MoneyPool");
   auto& pool = p.AddComponent<MoneyObjectPool>();
