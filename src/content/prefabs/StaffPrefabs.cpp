@@ -1,0 +1,281 @@
+#include "content/prefabs/StaffPrefabs.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "content/ComponentTypes.h"
+#include "content/LevelFile.h"
+#include "content/prefabs/GrowthKit.h"
+#include "content/prefabs/StaffKit.h"
+#include "content/prefabs/VisitKit.h"
+#include "core/SaveableEntity.h"
+#include "customers/AiMover.h"
+#include "customers/AiSpeechPopUpHolder.h"
+#include "economy/FixedRotation.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/ui/Widgets.h"
+#include "player/CameraTransition.h"
+#include "staff/GymUpgrade.h"
+#include "staff/GymUpgradeManager.h"
+#include "staff/PlumberAiController.h"
+#include "staff/Receptionist.h"
+#include "staff/TrainerAiController.h"
+#include "staff/UpgradePanel.h"
+#include "staff/WorkerUpgrade.h"
+
+namespace StaffPrefabs {
+namespace {
+using StaffKit::Worker;
+using VisitKit::Color;
+using VisitKit::Panel;
+using VisitKit::Words;
+
+const glm::vec4 kInk = Color(40, 44, 80);
+const glm::vec4 kCard = Color(244, 246, 255);
+const glm::vec4 kSlot = Color(214, 218, 236);
+const glm::vec4 kGreen = Color(72, 200, 130);
+const glm::vec4 kGoldColour = Color(255, 196, 40);
+
+// ---- the workers ----
+
+struct Body {
+  SceneObject* root;
+  MeshRenderer* renderer;
+  Animator* animator;
+};
+
+// A worker's character: its saved entity, its animated body in its level-1 look, ready for its
+// own component.
+Body Character(Scene& s, SceneObject* parent, const char* name, Worker worker) {
+  SceneObject& o = s.CreateObject(name, parent);
+  std::string id = std::string("worker.") + name;
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  o.AddComponent<SaveableEntity>().SetUniqueIdentifier(id);
+  auto& animator = o.AddComponent<Animator>();
+  animator.SetController(StaffKit::WorkerController());
+  const WorkerStat& first = StaffKit::Stats(worker)->m_WorkerStats.front();
+  SceneObject& body = s.CreateObject("Body", &o);
+  auto& renderer = body.AddComponent<MeshRenderer>(first.m_MeshWorker, std::make_shared<Material>(first.m_WorkerTexture));
+  renderer.shadowSize = 0.8f;
+  return {&o, &renderer, &animator};
+}
+
+// The confetti shown when a worker is hired or raised.
+ParticleEmitter& Confetti(Scene& s, SceneObject& parent, bool templateOnly) {
+  SceneObject& o = VisitKit::Point(s, "UnlockParticals", &parent, {0, 1.2f, 0});
+  auto& p = o.AddComponent<ParticleEmitter>(ParticleEmitter::Preset::Confetti);
+  p.mode = ParticleEmitter::Mode::Burst;
+  p.burstCount = 40;
+  p.playOnStart = templateOnly;  // a template's copies play as they appear
+  if (templateOnly) o.SetActive(false);
+  return p;
+}
+
+AiMover& Walker(SceneObject& o, Animator& animator) {
+  auto& agent = o.AddComponent<NavAgent>();
+  agent.radius = 0.3f;
+  agent.speed = 3.5f;
+  auto& mover = o.AddComponent<AiMover>();
+  mover.m_NavMeshAgent = &agent;
+  mover.m_Animator = &animator;
+  return mover;
+}
+
+SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
+  SceneObject& root = s.CreateObject("Bubble", &holder);
+  SceneObject& c = VisitKit::WorldCanvas(s, "Canvas", &root, {280, 90});
+  Panel(s, "Back", c, {0, 0}, {280, 90}, Color(255, 255, 255, 0.96f), "pill");
+  Panel(s, "Tail", c, {-80, -44}, {26, 26}, Color(255, 255, 255, 0.96f), "circle");
+  Words(s, "Words", c, {0, 0}, {260, 80}, words, 40, Color(238, 84, 98));
+  root.SetActive(false);
+  return root;
+}
+
+// ---- the panel ----
+
+struct RowLook {
+  const char* name;
+  const char* title;
+  const char* job;
+  Worker worker;
+  std::vector<int> prices;
+};
+
+SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
+  SceneObject& row = s.CreateObject(std::string(look.name) + "Row", &holder);
+  auto& rt = row.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 1};
+  rt.anchoredPosition = {0, -UpgradePanel::kRowPitch * static_cast<float>(slot)};
+  rt.sizeDelta = {820, 230};
+  std::string id = std::string("upgrade.") + look.name;
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  row.AddComponent<SaveableEntity>().SetUniqueIdentifier(id);
+  auto& up = row.AddComponent<WorkerUpgrade>();
+  up.m_ButtonCosts = look.prices;
+
+  Panel(s, "Card", row, {0, 0}, {820, 230}, kCard, "rounded");
+  // Portrait in its frame: the frame turns gold at the top level.
+  SceneObject& frame = Panel(s, "Frame", row, {-300, 0}, {176, 176}, kSlot, "circle");
+  up.m_WorkerBorderImage = {frame.GetComponent<Image>()};
+  up.m_WorkerBorderSprites = {{"circle", kGoldColour}};
+  SceneObject& icon = Panel(s, "Portrait", row, {-300, 0}, {150, 150}, StaffKit::ShirtColor(look.worker, 1), "circle");
+  Words(s, "Face", icon, {0, 8}, {150, 90}, "^_^", 48, kInk);
+  up.m_WorkerIcon = icon.GetComponent<Image>();
+  for (int level = 1; level <= 3; ++level) up.m_WorkerSprites.push_back({"circle", StaffKit::ShirtColor(look.worker, level)});
+  SceneObject& notHired = Panel(s, "NotPurchared", row, {-300, 0}, {150, 150}, Color(40, 44, 80, 0.55f), "circle");
+  Words(s, "Lock", notHired, {0, 0}, {150, 60}, "HIRE", 40);
+  up.m_NotPurcharedWorkerBackground = &notHired;
+
+  Words(s, "Title", row, {-40, 58}, {320, 60}, look.title, 46, kInk).GetComponent<Text>()->alignment = Text::Align::Left;
+  Words(s, "Job", row, {-40, 8}, {320, 44}, look.job, 26, Color(110, 116, 150)).GetComponent<Text>()->alignment = Text::Align::Left;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec2 at{-160 + 62.0f * static_cast<float>(i), -60};
+    Panel(s, "PipSlot" + std::to_string(i), row, at, {50, 30}, kSlot, "pill");
+    SceneObject& pip = Panel(s, "Pip" + std::to_string(i), row, at, {50, 30}, Color(255, 150, 60), "pill");
+    pip.SetActive(false);
+    up.m_levelBarUpgrade[static_cast<size_t>(i)] = pip.GetComponent<Image>();
+  }
+
+  SceneObject& button = Panel(s, "Button", row, {250, 0}, {250, 120}, kGreen, "pill");
+  up.m_Button = &button.AddComponent<Button>();
+  Panel(s, "Coin", button, {-78, 0}, {58, 58}, kGoldColour, "circle");
+  SceneObject& price = Words(s, "Price", button, {26, 0}, {160, 90}, "0", 52);
+  up.m_ButtonCostText = price.GetComponent<Text>();
+  SceneObject& poor = Panel(s, "NotEnoughtMoney", button, {0, 0}, {250, 120}, Color(120, 120, 140, 0.7f), "pill");
+  poor.SetActive(false);
+  up.m_NotEnoughtMoneyBackground = &poor;
+  SceneObject& max = Panel(s, "Max", row, {250, 0}, {220, 110}, kGoldColour, "pill");
+  Words(s, "Label", max, {0, 0}, {200, 90}, "MAX", 60, kInk);
+  max.SetActive(false);
+  up.m_MaxImage = &max;
+  return row;
+}
+}  // namespace
+
+SceneObject& Receptionist(Scene& s, SceneObject* parent) {
+  Body b = Character(s, parent, "Receptionist", Worker::Receptionist);
+  auto& r = b.root->AddComponent<::Receptionist>();
+  r.m_MeshRender = b.renderer;
+  r.m_WorkerStat = StaffKit::Stats(Worker::Receptionist);
+  r.m_ClientServiceWaitTime = r.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
+  r.m_UnlockParticals = &Confetti(s, *b.root, false);
+  r.m_Saveable = b.root->GetComponent<SaveableEntity>();
+  return *b.root;
+}
+
+SceneObject& Trainer(Scene& s, SceneObject* parent) {
+  Body b = Character(s, parent, "Trainer", Worker::Trainer);
+  auto& mover = Walker(*b.root, *b.animator);
+  SceneObject& speech = s.CreateObject("Speech", b.root);
+  auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
+  for (const char* w : {"One more!", "Push it!", "Great form!", "Breathe!"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
+  auto& t = b.root->AddComponent<TrainerAiController>();
+  t.m_MeshRender = b.renderer;
+  t.m_WorkerStat = StaffKit::Stats(Worker::Trainer);
+  t.m_TrainingSpeed = t.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
+  t.m_TrainingCostumerAnimationSpeed = 0.6f;
+  t.m_AiSpeechPopUpHolder = &bubbles;
+  t.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
+  t.m_Animator = b.animator;
+  t.m_AiMover = &mover;
+  t.m_Saveable = b.root->GetComponent<SaveableEntity>();
+  return *b.root;
+}
+
+SceneObject& Plumber(Scene& s, SceneObject* parent) {
+  Body b = Character(s, parent, "Plumber", Worker::Plumber);
+  auto& mover = Walker(*b.root, *b.animator);
+  auto& p = b.root->AddComponent<PlumberAiController>();
+  p.m_MeshRender = b.renderer;
+  p.m_WorkerStat = StaffKit::Stats(Worker::Plumber);
+  p.m_FixingSpeed = p.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
+  p.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
+  p.m_Animator = b.animator;
+  p.m_AiMover = &mover;
+  p.m_Saveable = b.root->GetComponent<SaveableEntity>();
+  return *b.root;
+}
+
+SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
+  SceneObject& root = s.CreateObject("UpgradePanel", parent);
+  root.AddComponent<Canvas>().sortingOrder = 30;
+  auto& rootRect = root.AddComponent<RectTransform>();
+  rootRect.sizeDelta = {1080, 1920};
+  auto& panel = root.AddComponent<::UpgradePanel>();
+
+  SceneObject& dim = Panel(s, "Background", root, {0, 0}, {2400, 3000}, Color(13, 15, 36, 0.6f), "square");
+  panel.m_Background = &dim.AddComponent<CanvasGroup>();
+  SceneObject& window = Panel(s, "Window", root, {0, 0}, {900, 1060}, Color(255, 255, 255), "rounded");
+  panel.m_UpgradePanel = &window;
+  Panel(s, "Header", window, {0, 450}, {900, 160}, Color(110, 186, 255), "rounded");
+  Words(s, "Title", window, {0, 456}, {860, 120}, "STAFF", 84);
+  Words(s, "Hint", window, {0, 338}, {860, 60}, "Hire helpers, then train them up!", 34, Color(110, 116, 150));
+
+  SceneObject& holder = s.CreateObject("Holder", &window);
+  auto& h = holder.AddComponent<RectTransform>();
+  h.anchoredPosition = glm::vec2(::UpgradePanel::kHolderPosition);
+  // The rows hang from the holder's top edge, just under the hint.
+  h.sizeDelta = {820, 1200};
+  panel.UpgradeHolderPanel = &holder;
+  const RowLook rows[] = {{"Receptionist", "Receptionist", "Serves at the desk", Worker::Receptionist, {150, 400, 900}},
+                          {"Trainer", "Trainer", "Coaches the workouts", Worker::Trainer, {250, 600, 1200}},
+                          {"Plumber", "Plumber", "Fixes broken machines", Worker::Plumber, {200, 500, 1000}}};
+  int slot = 0;
+  for (const RowLook& look : rows) {
+    SceneObject& row = Row(s, holder, look, slot++);
+    auto* up = row.GetComponent<WorkerUpgrade>();
+    up->m_UpgradePanel = &panel;
+    panel.m_WorkerUpgrades.emplace_back(up);
+  }
+  root.SetActive(false);  // opens in the office
+  return root;
+}
+
+SceneObject& GymUpgradeZone(Scene& s, SceneObject* parent) {
+  SceneObject& root = s.CreateObject("GymUpgradeZone", parent);
+  root.SetTag("GymUpgrade");
+  auto& zone = root.AddComponent<Collider>();
+  zone.size = {2.6f, 2.6f};
+  zone.height = 2;
+  const GrowthKit& kit = GrowthKit::Get();
+  // The office floor's tiles under the whole zone.
+  SceneObject& mat = GrowthKit::Solid(s, "Mat", &root, kit.zone, kit.office, {0, 0.014f, 0}, 0, false);
+  mat.GetTransform().SetLocalScale({zone.size.x, 1, zone.size.y});
+  mat.GetComponent<MeshRenderer>()->textureScale = zone.size;
+  SceneObject& sign = VisitKit::WorldCanvas(s, "UpgradeText", &root, {360, 110});
+  sign.GetTransform().SetLocalPosition({0, 2.4f, 0});
+  sign.AddComponent<FixedRotation>();
+  Panel(s, "Back", sign, {0, 0}, {360, 110}, Color(110, 186, 255), "pill");
+  Words(s, "Words", sign, {0, 0}, {340, 90}, "UPGRADES", 56);
+  sign.SetActive(false);
+  auto& manager = root.AddComponent<GymUpgradeManager>();
+  manager.m_UpgradeText = &sign;
+  return root;
+}
+
+void AddPlayerParts(SceneObject& player) {
+  if (!player.GetComponent<GymUpgrade>()) player.AddComponent<GymUpgrade>();
+}
+
+}  // namespace StaffPrefabs
+
+void RegisterStaffPrefabs() {
+  ComponentTypes::Register<WorkerUpgrade>();
+  ComponentTypes::Register<UpgradePanel>();
+  ComponentTypes::Register<GymUpgradeManager>();
+  ComponentTypes::Register<GymUpgrade>();
+  ComponentTypes::Register<Receptionist>();
+  ComponentTypes::Register<TrainerAiController>();
+  ComponentTypes::Register<PlumberAiController>();
+  LevelFile::RegisterPrefab("Receptionist", &StaffPrefabs::Receptionist);
+  LevelFile::RegisterPrefab("Trainer", &StaffPrefabs::Trainer);
+  LevelFile::RegisterPrefab("Plumber", &StaffPrefabs::Plumber);
+  LevelFile::RegisterPrefab("UpgradePanel", &StaffPrefabs::UpgradePanel);
+  LevelFile::RegisterPrefab("GymUpgradeZone", &StaffPrefabs::GymUpgradeZone);
+}

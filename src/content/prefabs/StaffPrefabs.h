@@ -1,0 +1,22 @@
+#pragma once
+// StaffPrefabs: the three hireable workers (each with its three looks and its level data), the
+// upgrade panel window with one row per worker, and the office's upgrade zone, registered by name
+// for level files: "Receptionist", "Trainer", "Plumber", "UpgradePanel", "GymUpgradeZone".
+//
+// A level wires each row to its worker ("UpgradePanel/Window/Holder/TrainerRow:WorkerUpgrade":
+// {"m_IWorker": "Trainer"}) and may change its prices ("m_ButtonCosts"). The player's character
+// needs the upgrade zone's trigger side, which AddPlayerParts puts on it.
+class Scene;
+class SceneObject;
+
+void RegisterStaffPrefabs();
+
+namespace StaffPrefabs {
+SceneObject& Receptionist(Scene& s, SceneObject* parent);
+SceneObject& Trainer(Scene& s, SceneObject* parent);
+SceneObject& Plumber(Scene& s, SceneObject* parent);
+SceneObject& UpgradePanel(Scene& s, SceneObject* parent);
+SceneObject& GymUpgradeZone(Scene& s, SceneObject* parent);
+// What the player's character carries to open the panel in the office.
+void AddPlayerParts(SceneObject& player);
+}  // namespace StaffPrefabs

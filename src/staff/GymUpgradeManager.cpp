@@ -1,0 +1,22 @@
+#include "staff/GymUpgradeManager.h"
+
+#include "platform/core/Engine.h"
+#include "staff/UpgradePanel.h"
+
+void GymUpgradeManager::OnCreated() {
+  if (SceneObject* sign = m_UpgradeText.Get()) sign->SetActive(true);
+  // The panel is hidden when the scene starts; a level that does not name it gets the scene's one.
+  if (!m_UpgradePanel)
+    if (Engine* e = Engine::Current()) m_UpgradePanel = e->FindObjectOfType<UpgradePanel>(true);
+}
+
+void GymUpgradeManager::OpenUpgradePanel() {
+  UpgradePanel* panel = m_UpgradePanel.Get();
+  if (!panel) return;
+  panel->UpdateSortingButtonByCost();
+  panel->ActivatePanel();
+}
+
+void GymUpgradeManager::CloseUpgradePanel() {
+  if (UpgradePanel* panel = m_UpgradePanel.Get()) panel->Object().SetActive(false);
+}

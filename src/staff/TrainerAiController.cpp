@@ -1,0 +1,141 @@
+#include "staff/TrainerAiController.h"
+
+#include <glm/geometric.hpp>
+
+#include "core/SaveableEntity.h"
+#include "core/SavingWrapper.h"
+#include "customers/AiMover.h"
+#include "customers/AiSpeechPopUpHolder.h"
+#include "customers/TrainingArea.h"
+#include "customers/TrainingAreaManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "staff/WorkerRecord.h"
+
+namespace {
+constexpr float kArrived = 0.1f;
+constexpr float kBubbleDelayMin = 0.2f, kBubbleDelayMax = 1.0f;
+}  // namespace
+
+void TrainerAiController::OnCreated() {
+  if (Engine* e = Engine::Current()) {
+    m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
+    m_TrainingAreaManager = e->FindObjectOfType<TrainingAreaManager>();
+  }
+  if (!m_Saveable) m_Saveable = GetComponent<SaveableEntity>();
+  if (!m_AiMover) m_AiMover = GetComponent<AiMover>();
+  m_DefaultMovePosition = GetTransform().Position();
+}
+
+void TrainerAiController::OnStart() {
+  if (m_IsPurcharedWorker)
+    ChangeDetails();
+  else
+    Object().SetActive(false);
+}
+
+void TrainerAiController::OnFrame() {
+  switch (m_AiTrainerStates) {
+    case AiTrainerStates::FindEmptyTrainingArea: FindEmptyTrainingArea(); break;
+    case AiTrainerStates::GoIntoTrainingLocation: GoIntroTrainingLocation(); break;
+    case AiTrainerStates::StartTraining: StartTraining(); break;
+  }
+}
+
+void TrainerAiController::FindEmptyTrainingArea() {
+  if (!m_Target)
+    if (AiMover* mover = m_AiMover.Get()) mover->SetMovePosition(m_DefaultMovePosition);
+  // The registry may come into play after the trainer (a room bought later).
+  if (!m_TrainingAreaManager)
+    if (Engine* e = Engine::Current()) m_TrainingAreaManager = e->FindObjectOfType<TrainingAreaManager>();
+  TrainingAreaManager* registry = m_TrainingAreaManager.Get();
+  TrainingArea* area = registry ? registry->ReturnTrainingArea() : nullptr;
+  if (!area) return;
+  m_TrainingArea = area;
+  area->AiTrainerHelpsTraining();
+  m_Target = area->ReturnAiTrainerMovePosition();
+  m_AiTrainerStates = AiTrainerStates::GoIntoTrainingLocation;
+}
+
+void TrainerAiController::GoIntroTrainingLocation() {
+  if (!IsAreaInPlay()) {
+    // The training ended before the trainer got there: nothing was added, so nothing is taken off.
+    if (TrainingArea* area = m_TrainingArea.Get()) area->AiTrainerStopHelpTraining();
+    SceneObject* target = m_Target.Get();
+    AiMover* mover = m_AiMover.Get();
+    if (!target || !mover || mover->IsStoppedMove(*target)) {
+      m_Target = nullptr;
+      m_TrainingArea = nullptr;
+      m_AiTrainerStates = AiTrainerStates::FindEmptyTrainingArea;
+    }
+    return;
+  }
+  if (!MovoToTarget()) return;
+  m_TrainingArea->IncreaseSpeed(m_TrainingSpeed, m_TrainingCostumerAnimationSpeed);
+  if (Animator* a = m_Animator.Get()) a->SetBool("Training", true);
+  if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get())
+    bubbles->StartTrainingSpeechPopUp(Random::Range(kBubbleDelayMin, kBubbleDelayMax));
+  m_AiTrainerStates = AiTrainerStates::StartTraining;
+}
+
+void TrainerAiController::StartTraining() {
+  if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get()) bubbles->PopUpFollowPlayer(GetTransform().Position());
+  if (IsAreaInPlay()) return;
+  ReleaseArea();
+}
+
+bool TrainerAiController::MovoToTarget() {
+  SceneObject* target = m_Target.Get();
+  if (!target) return true;
+  AiMover* mover = m_AiMover.Get();
+  const float distance = glm::distance(GetTransform().Position(), target->GetTransform().Position());
+  if (distance <= kArrived && (!mover || mover->IsStoppedMove(*target))) {
+    m_Target = nullptr;
+    return true;
+  }
+  if (mover) mover->SetDestination(*target);
+  return false;
+}
+
+void TrainerAiController::InstianteParticalsChange() { WorkerRecord::BurstCopy(m_UnlockParticals.Get()); }
+
+void TrainerAiController::Upgrade() {
+  if (!Object().ActiveInHierarchy()) Object().SetActive(true);
+  InstianteParticalsChange();
+  ++m_LevelWorker;
+  ChangeDetails();
+  m_IsPurcharedWorker = true;
+  if (SavingWrapper* saver = m_SavingWrapper.Get())
+    if (SaveableEntity* entity = m_Saveable.Get()) saver->SaveOne(*entity);
+}
+
+void TrainerAiController::ChangeDetails() {
+  if (!m_WorkerStat) return;
+  m_WorkerStat->ApplyLook(m_MeshRender.Get(), m_LevelWorker);
+  if (const WorkerStat* stat = m_WorkerStat->ForLevel(m_LevelWorker)) m_TrainingSpeed = stat->m_WorkTime;
+}
+
+bool TrainerAiController::IsAreaInPlay() const {
+  const TrainingArea* area = m_TrainingArea.Get();
+  return area && area->Object().ActiveInHierarchy();
+}
+
+void TrainerAiController::ReleaseArea() {
+  // Takes off the current speed: an upgrade while helping takes off the new value, and the area
+  // keeps its speed at or above its own minimum.
+  if (TrainingArea* area = m_TrainingArea.Get()) {
+    area->DicreaseSpeed(m_TrainingSpeed, m_TrainingCostumerAnimationSpeed);
+    area->AiTrainerStopHelpTraining();
+  }
+  m_TrainingArea = nullptr;
+  if (Animator* a = m_Animator.Get()) a->SetBool("Training", false);
+  if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get()) bubbles->EndTrainingSpeechPopUp(0);
+  m_AiTrainerStates = AiTrainerStates::FindEmptyTrainingArea;
+}
+
+StateMap TrainerAiController::CaptureState() { return WorkerRecord::Capture(m_LevelWorker, m_IsPurcharedWorker); }
+
+void TrainerAiController::RestoreState(const StateMap& state) {
+  WorkerRecord::Restore(state, m_LevelWorker, m_IsPurcharedWorker);
+}
