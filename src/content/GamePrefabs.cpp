@@ -3,6 +3,7 @@
 #include "content/ComponentTypes.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
+#include "content/prefabs/StaffPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "core/Fader.h"
@@ -30,4 +31,5 @@ void GamePrefabs::RegisterAll() {
   RegisterVisitPrefabs();
   RegisterGymPrefabs();
   RegisterGrowthPrefabs();
+  RegisterStaffPrefabs();
 }

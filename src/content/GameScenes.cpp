@@ -7,6 +7,7 @@
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
+#include "content/prefabs/StaffPrefabs.h"
 #include "player/Mover.h"
 #include "core/UIManager.h"
 #include "economy/RewardManager.h"
@@ -36,7 +37,10 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
     try {
       SceneObject& gym = LevelFile::BuildFile(s, level);
       // The player buys, takes money bags and switches the floor zones wherever the level puts it.
-      if (auto* player = gym.GetComponentInChildren<Mover>(true)) GrowthPrefabs::AttachPlayerParts(player->Object());
+      if (auto* player = gym.GetComponentInChildren<Mover>(true)) {
+        GrowthPrefabs::AttachPlayerParts(player->Object());
+        StaffPrefabs::AddPlayerParts(player->Object());
+      }
       // The core's screens and systems reach the level's hint, counter and reward panel.
       auto* gm = systems->GetComponentInChildren<GameManager>(true);
       auto* ui = systems->GetComponentInChildren<UIManager>(true);

@@ -322,10 +322,14 @@ SceneObject& PriceLabelManager(Scene& s, SceneObject* parent) {
 
 SceneObject& UnlockCount(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("UnlockCount", parent);
+  // The canvas is the whole screen; the counter is a small pill in its top-left corner.
   root.AddComponent<Canvas>().sortingOrder = 5;
-  Rect(root, {0, 1}, {190, -90}, {320, 70});
-  root.AddComponent<Image>().color = {0.1f, 0.12f, 0.25f, 0.45f};
-  Text& text = Words(s, "Text", root, {0, 0}, {300, 60}, "Unlocked Object =0", 30);
+  SceneObject& pill = s.CreateObject("Counter", &root);
+  Rect(pill, {0, 1}, {190, -90}, {320, 70});
+  auto& back = pill.AddComponent<Image>();
+  back.color = {0.1f, 0.12f, 0.25f, 0.45f};
+  back.sprite = "pill";
+  Text& text = Words(s, "Text", pill, {0, 0}, {300, 60}, "Unlocked Object =0", 30);
   root.AddComponent<Unlockobecjtcount>().m_UnlockObjectText = &text;
   return root;
 }
@@ -373,9 +377,8 @@ SceneObject& StartingMoney(Scene& s, SceneObject* parent) {
 SceneObject& ControlHint(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("ControlHint", parent);
   root.AddComponent<Canvas>().sortingOrder = 20;
-  Rect(root, {0.5f, 0.25f}, {0, 0}, {640, 260});
   SceneObject& hint = s.CreateObject("Hint", &root);
-  Rect(hint, {0.5f, 0.5f}, {0, 0}, {640, 260});
+  Rect(hint, {0.5f, 0.25f}, {0, 0}, {640, 260});
   Picture(s, "Track", hint, {0, 30}, {420, 60}, {1, 1, 1, 0.35f}, "pill");
   Picture(s, "Finger", hint, {0, 30}, {90, 90}, {1, 0.84f, 0.2f, 1}, "circle");
   Words(s, "Words", hint, {0, -70}, {620, 70}, "HOLD AND DRAG TO MOVE", 44);
