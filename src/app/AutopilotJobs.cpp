@@ -9,7 +9,10 @@
 #include "economy/PurchareArea.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Widgets.h"
 #include "staff/FixingArea.h"
+#include "staff/UpgradePanel.h"
+#include "staff/WorkerUpgrade.h"
 
 namespace {
 
@@ -84,6 +87,31 @@ void Buy(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   }
 }
 
+// A worker step is worth it once the wallet holds twice its price: walk into the office, and when the
+// panel is open, press the cheapest step it can pay.
+void Hire(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
+  auto* wallet = engine.FindObjectOfType<SaveProgression>();
+  SceneObject* zone = engine.Find("Gym/UpgradeZone");
+  if (!wallet || !zone) return;
+  WorkerUpgrade* cheapest = nullptr;
+  for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true)) {
+    if (row->ReturnButtonLvl() >= 3) continue;
+    if (!cheapest || row->ReturnButtonCost() < cheapest->ReturnButtonCost()) cheapest = row;
+  }
+  if (!cheapest || wallet->ReturnMoney() < 2 * cheapest->ReturnButtonCost()) return;
+  Ref<WorkerUpgrade> row(cheapest);
+  const int level = cheapest->ReturnButtonLvl();
+  // Done once the step is bought; pressing while the panel shows the row is the purchase.
+  out.push_back({{"hire", ZoneOf(*zone), [row, level] {
+                    if (!row || row->ReturnButtonLvl() > level) return true;
+                    if (row->Object().ActiveInHierarchy())
+                      if (Button* b = row->m_Button.Get()) b->Press();
+                    return row->ReturnButtonLvl() > level;
+                  },
+                  12},
+                 45});
+}
+
 }  // namespace
 
 void AutopilotJobs::RegisterAll() {
@@ -91,6 +119,7 @@ void AutopilotJobs::RegisterAll() {
   if (done) return;
   done = true;
   Autopilot::AddFinder(Buy);
+  Autopilot::AddFinder(Hire);
   Autopilot::AddFinder(Repair);
   Autopilot::AddFinder(Serve);
   Autopilot::AddFinder(Coach);

@@ -20,6 +20,7 @@
 #include "customers/InteractiveEnvironment.h"
 #include "customers/InteractiveObjectEnum.h"
 #include "economy/PurchareArea.h"
+#include "staff/WorkerUpgrade.h"
 #include <fstream>
 #include <filesystem>
 #include "platform/core/Log.h"
@@ -187,6 +188,7 @@ int Commands::Sim(const CommandLine& cl) {
   Tally tally;
   double wallSeconds = 0;
   int32_t money = 0, levelReached = 1;
+  Json workers = Json::object();
   {
     GameSession session(dataDir, level, GameSession::Audio::Unmixed);
     Engine& engine = session.GetEngine();
@@ -212,6 +214,8 @@ int Commands::Sim(const CommandLine& cl) {
     }
     if (auto* wallet = engine.FindObjectOfType<SaveProgression>()) money = wallet->ReturnMoney();
     levelReached = GameManager::m_HowMuchObjectUnlocked;
+    for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true))
+      workers[row->Object().Name().substr(0, row->Object().Name().rfind("Row"))] = row->ReturnButtonLvl();
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
   tally.WatchGrowth(tally.start + cl.minutes * 60);
@@ -226,6 +230,7 @@ int Commands::Sim(const CommandLine& cl) {
   summary["showersTaken"] = tally.showersTaken;
   summary["coinsCollected"] = tally.coinsCollected;
   summary["repairs"] = tally.repairs;
+  summary["workers"] = workers;
   summary["unlocked"] = static_cast<int>(tally.timeline.size());
   summary["spots"] = static_cast<int>(tally.spots.size());
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));

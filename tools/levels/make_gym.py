@@ -126,6 +126,15 @@ buy("PullUp", "PullUp3", next(PRICES), -hw - 3, -4, after=["Dumbbell3Spot", "Bac
 buy("Bicycle", "Bicycle4", next(PRICES), -hw - 7, -4, after=["PullUp3Spot"])
 buy("Shower", "Shower5", next(PRICES), -hw - 10, -8, after=["Bicycle4Spot"])
 
+# ---- the office, where the staff are hired and trained, and the staff themselves ----
+obj(name="Office", prefab="OfficeFloor", position=[8, 0, -8], scale=[5, 1, 4])
+obj(name="UpgradeZone", prefab="GymUpgradeZone", position=[8, 0, -8])
+obj(name="Receptionist", prefab="Receptionist", position=[-8.5, 0, -1])
+obj(name="Trainer", prefab="Trainer", position=[0, 0, 3.5])
+obj(name="Plumber", prefab="Plumber", position=[5, 0, -8])
+obj(name="UpgradePanel", prefab="UpgradePanel", components={
+    "Window/Holder/%sRow:WorkerUpgrade" % w: {"m_IWorker": "Gym/" + w} for w in ("Receptionist", "Trainer", "Plumber")})
+
 obj(name="Progression", prefab="GameProgressionManager", components={"GameProgressionManager": {
     "m_UnlockPurchareAreas": [s for s, _ in order], "m_NeedToBeUnlocked": [p for _, p in order]}})
 obj(name="Player", prefab="Player", position=[0, 0, -6], saveId="Player")
