@@ -7,7 +7,11 @@
 #include "customers/ReceptionDesk.h"
 #include "economy/Label.h"
 #include "economy/Money.h"
+#include "economy/PurchareArea.h"
 #include "platform/core/Engine.h"
+#include "staff/PlumberAiController.h"
+#include "staff/Receptionist.h"
+#include "staff/TrainerAiController.h"
 
 namespace {
 
@@ -71,6 +75,34 @@ Json Labels(Engine& engine) {
   return out;
 }
 
+Json Spots(Engine& engine) {
+  Json out = Json::array();
+  for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true))
+    out.push_back({{"name", p->Object().Path()},
+                   {"cost", p->ReturnPurchareCost()},
+                   {"paid", p->ReturnPurchareCost() - p->ReturnUnlcokAreaCost()},
+                   {"onOffer", p->IsPurchareObjectActive() && !p->IsUnlcokedArea()},
+                   {"unlocked", p->IsUnlcokedArea()}});
+  return out;
+}
+
+template <class W>
+Json Worker(W* w, int state) {
+  Json j = {{"name", w->Object().Path()}, {"hired", w->IsPurcharedWorker()}, {"level", w->ReturnLevelWorker()}};
+  if (state >= 0) j["state"] = state;
+  if constexpr (requires { w->ReturnTarget(); })
+    if (SceneObject* t = w->ReturnTarget()) j["target"] = t->Path();
+  return j;
+}
+
+Json Workers(Engine& engine) {
+  Json out = Json::array();
+  for (auto* w : engine.FindObjectsOfType<Receptionist>(true)) out.push_back(Worker(w, -1));
+  for (auto* w : engine.FindObjectsOfType<TrainerAiController>(true)) out.push_back(Worker(w, static_cast<int>(w->ReturnState())));
+  for (auto* w : engine.FindObjectsOfType<PlumberAiController>(true)) out.push_back(Worker(w, static_cast<int>(w->ReturnState())));
+  return out;
+}
+
 }  // namespace
 
 void GameDump::RegisterAll() {
@@ -82,4 +114,6 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("machines", Machines);
   ScriptRunner::AddDumpSection("money", MoneyOnTheFloor);
   ScriptRunner::AddDumpSection("labels", Labels);
+  ScriptRunner::AddDumpSection("spots", Spots);
+  ScriptRunner::AddDumpSection("workers", Workers);
 }

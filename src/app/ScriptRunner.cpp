@@ -189,6 +189,9 @@ bool ScriptRunner::Tap(const Step& step) {
   Engine& engine = m_Session->GetEngine();
   SceneObject* o = FindNamed(engine, step.target);
   Button* button = o ? o->GetComponentInChildren<Button>() : nullptr;
+  // A worker's name presses its row of the upgrade panel.
+  if (!button)
+    if (SceneObject* row = FindNamed(engine, step.target + "Row")) button = row->GetComponentInChildren<Button>();
   if (!button) {
     Log::Error("tap \"" + step.target + "\": there is no button by that name");
     return false;

@@ -59,6 +59,51 @@ struct Tally {
     int32_t money, level;
   };
   std::vector<Sample> samples;
+  // Staff: each step bought (hire or upgrade), and the coins collected per second of game time.
+  struct Hire {
+    std::string worker;
+    int level;
+    double second;
+    int cost;
+  };
+  std::vector<Ref<WorkerUpgrade>> rows;
+  std::map<const WorkerUpgrade*, int> rowLevels;
+  std::vector<Hire> hires;
+  std::vector<int64_t> coinsBySecond;
+
+  void WatchStaff(double now) {
+    for (auto& ref : rows) {
+      WorkerUpgrade* r = ref.Get();
+      if (!r) continue;
+      const int level = r->ReturnButtonLvl();
+      auto it = rowLevels.find(r);
+      if (it != rowLevels.end() && level > it->second) {
+        std::string name = r->Object().Name();
+        name = name.substr(0, name.rfind("Row"));
+        hires.push_back({name, level, now - start, lastCost[r]});
+      }
+      rowLevels[r] = level;
+      lastCost[r] = r->ReturnButtonCost();
+    }
+    const size_t second = static_cast<size_t>(now - start);
+    if (coinsBySecond.size() <= second) coinsBySecond.resize(second + 1, coinsCollected);
+    coinsBySecond[second] = coinsCollected;
+  }
+  std::map<const WorkerUpgrade*, int> lastCost;
+
+  // Seconds after a step until the income gained over the minutes before it has paid its price;
+  // none when the income did not grow within the run.
+  Json PaidBack(const Hire& h) const {
+    const size_t at = static_cast<size_t>(h.second), window = 300;
+    if (at < 60 || at >= coinsBySecond.size()) return nullptr;
+    const size_t from = at > window ? at - window : 0;
+    const double before = double(coinsBySecond[at] - coinsBySecond[from]) / double(at - from);
+    for (size_t t = at + 30; t < coinsBySecond.size(); t += 10) {
+      const double gained = double(coinsBySecond[t] - coinsBySecond[at]) - before * double(t - at);
+      if (gained >= h.cost) return double(t - at);
+    }
+    return nullptr;
+  }
 
   void WatchGrowth(double now) {
     const int32_t money = wallet ? wallet->ReturnMoney() : 0;
@@ -87,8 +132,11 @@ struct Tally {
       if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
       spots.clear();
       for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
+      if (rows.empty())
+        for (WorkerUpgrade* r : engine.FindObjectsOfType<WorkerUpgrade>(true)) rows.emplace_back(r);
       const double now = Time::GameTime();
       WatchGrowth(now);
+      WatchStaff(now);
       if (frames % 300 == 1) samples.push_back({now - start, wallet ? wallet->ReturnMoney() : 0, GameManager::m_HowMuchObjectUnlocked});
     }
     for (auto& ref : customers) {
@@ -231,6 +279,11 @@ int Commands::Sim(const CommandLine& cl) {
   summary["coinsCollected"] = tally.coinsCollected;
   summary["repairs"] = tally.repairs;
   summary["workers"] = workers;
+  Json staff = Json::array();
+  for (auto& h : tally.hires)
+    staff.push_back({{"worker", h.worker}, {"level", h.level}, {"second", std::round(h.second)}, {"cost", h.cost},
+                     {"paidForItselfAfterSeconds", tally.PaidBack(h)}});
+  summary["staffTimeline"] = staff;
   summary["unlocked"] = static_cast<int>(tally.timeline.size());
   summary["spots"] = static_cast<int>(tally.spots.size());
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
@@ -247,6 +300,13 @@ int Commands::Sim(const CommandLine& cl) {
     std::cout << summary.dump() << '\n';
   } else {
     for (auto& [key, value] : summary.items()) {
+      if (key == "staffTimeline") {
+        std::cout << "staffTimeline:\n";
+        for (auto& h : value)
+          std::cout << "  " << h["second"].dump() << " s  " << h["worker"].get<std::string>() << " level " << h["level"].dump()
+                    << " (" << h["cost"].dump() << "), paid for itself after " << h["paidForItselfAfterSeconds"].dump() << " s\n";
+        continue;
+      }
       if (key == "unlockTimeline") {
         std::cout << "unlockTimeline:\n";
         for (auto& u : value)
