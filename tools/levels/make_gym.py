@@ -17,8 +17,7 @@ objects = []
 order = []      # (spot path, [prerequisite spot paths])
 # The price of each spot in the order the gym grows: small steps while income is small, so there is
 # always something within reach, and a curve that rises with the income the gym has grown to.
-PRICES = iter([10, 30, 50, 70, 90, 120, 150, 180, 220, 260, 320, 380, 440, 500, 560, 630, 700, 780,
-               860, 950, 1040, 1140, 1250, 1370, 1500])
+PRICES = iter([min(860, int(round(10 * 1.19 ** i / 5.0)) * 5) for i in range(60)])
 
 
 def obj(**o):
@@ -103,28 +102,31 @@ buy("WeightBar_Bench", "Bench2", next(PRICES), -1, 1.5, after=["Back1Spot"])
 buy("Bicycle", "Bicycle2", next(PRICES), 3, 1.5, after=["Treadmill2Spot"])
 buy("Shower", "Shower3", next(PRICES), 11, 4, after=["Shower2Spot", "Bench2Spot"])
 
-# ---- the east room ----
-obj(name="EastFloor", prefab="RoomFloor", position=[hw + EAST[0] / 2, 0, 0], scale=[EAST[0] / 8, 1, EAST[1] / 8])
-spot("EastRoomSpot", next(PRICES), "EastFloor", 0, hw - 2, -6, after=["Bicycle2Spot", "Shower3Spot"],
-     extra={"m_DisableWallTargets": ["Gym/EastWall%d" % i for i in range(4)]})
-buy("Tredmil", "Treadmill3", next(PRICES), hw + 3, 7, after=["EastRoomSpot"])
-buy("DumbelBench", "Dumbbell2", next(PRICES), hw + 7, 7, after=["EastRoomSpot"])
-buy("PullUp", "PullUp2", next(PRICES), hw + 3, 1.5, after=["Treadmill3Spot"])
-buy("BackMachine", "Back2", next(PRICES), hw + 7, 1.5, after=["Dumbbell2Spot"])
-buy("Bicycle", "Bicycle3", next(PRICES), hw + 3, -4, after=["PullUp2Spot", "Back2Spot"])
-buy("Shower", "Shower4", next(PRICES), hw + 10, -6, after=["Bicycle3Spot"])
+# ---- the two rooms: each is bought as a whole (its wall sinks), then filled machine by machine ----
+ROOM_KINDS = ["Tredmil", "DumbelBench", "PullUp", "BackMachine", "Bicycle", "WeightBar_Bench"]
 
-# ---- the west room ----
-obj(name="WestFloor", prefab="RoomFloor", position=[-hw - WEST[0] / 2, 0, 0], scale=[WEST[0] / 8, 1, WEST[1] / 8])
-spot("WestRoomSpot", next(PRICES), "WestFloor", 0, -hw + 2, -8, after=["Shower4Spot"],
-     extra={"m_DisableWallTargets": ["Gym/WestWall%d" % i for i in range(4)]})
-buy("WeightBar_Bench", "Bench3", next(PRICES), -hw - 3, 7, after=["WestRoomSpot"])
-buy("Tredmil", "Treadmill4", next(PRICES), -hw - 7, 7, after=["WestRoomSpot"])
-buy("DumbelBench", "Dumbbell3", next(PRICES), -hw - 3, 1.5, after=["Bench3Spot"])
-buy("BackMachine", "Back3", next(PRICES), -hw - 7, 1.5, after=["Treadmill4Spot"])
-buy("PullUp", "PullUp3", next(PRICES), -hw - 3, -4, after=["Dumbbell3Spot", "Back3Spot"])
-buy("Bicycle", "Bicycle4", next(PRICES), -hw - 7, -4, after=["PullUp3Spot"])
-buy("Shower", "Shower5", next(PRICES), -hw - 10, -8, after=["Bicycle4Spot"])
+
+def room(side, sign, size, after):
+    floor = side + "Floor"
+    cx = sign * (hw + size[0] / 2)
+    obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[size[0] / 8, 1, size[1] / 8])
+    door = spot(side + "RoomSpot", next(PRICES), floor, 0, sign * (hw - 2), -6, after=after,
+                extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(4)]})
+    previous = door
+    k = 0
+    for row, z in enumerate([7, 1.5, -4]):
+        for col in range(4):
+            x = sign * (hw + 1.8 + col * 2.9)
+            kind = ROOM_KINDS[k % len(ROOM_KINDS)]
+            previous = buy(kind, "%s%s%d" % (side, kind, k), next(PRICES), x, z, after=[previous])
+            k += 1
+        if row == 1:
+            previous = buy("Shower", side + "Shower1", next(PRICES), sign * (hw + size[0] - 1.5), -8.5, after=[previous])
+    return buy("Shower", side + "Shower2", next(PRICES), sign * (hw + 5), -8.5, after=[previous])
+
+
+last_east = room("East", 1, EAST, ["Bicycle2Spot", "Shower3Spot"])
+room("West", -1, WEST, [last_east])
 
 # ---- the office, where the staff are hired and trained, and the staff themselves ----
 obj(name="Office", prefab="OfficeFloor", position=[8, 0, -8], scale=[5, 1, 4])
