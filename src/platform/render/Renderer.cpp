@@ -6,6 +6,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/render/MipChain.h"
+
 namespace {
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -246,7 +248,16 @@ unsigned Renderer::Upload(const std::shared_ptr<Texture>& texture) {
   glBindTexture(GL_TEXTURE_2D, g.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture->Pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Only smooth textures sample smaller copies; crisp ones read level 0 alone. The copies are made
+  // here rather than by glGenerateMipmap: llvmpipe renders those into the texture, and from then on
+  // every frame that samples it flushes and waits for everything drawn before it (about 5 ms).
+  int levels = 0;
+  if (texture->smooth)
+    for (const MipLevel& level : MakeMipChain(texture->Width(), texture->Height(), texture->Pixels()))
+      glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -301,6 +312,11 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   const GLint blend = Loc(m_MeshProgram, "uBlend"), color = Loc(m_MeshProgram, "uColor");
   const GLint uv = Loc(m_MeshProgram, "uUvTransform"), unlit = Loc(m_MeshProgram, "uUnlit");
   glActiveTexture(GL_TEXTURE0);
+  // Values already sent are not sent again: each one costs the driver a state update.
+  GLuint boundTexture = 0;
+  float sentBlend = -1;
+  int sentUnlit = -1;
+  glm::vec4 sentColor(-1), sentUv(-1);
   // Opaque first, then see-through items without depth writes.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
@@ -311,14 +327,16 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     for (const DrawItem& item : q.items) {
       if ((item.color.a < 0.999f) != (pass == 1)) continue;
       const GpuMesh& g = Upload(item.mesh);
-      glBindTexture(GL_TEXTURE_2D, Upload(item.material ? item.material->mainTexture : nullptr));
+      const GLuint texture = Upload(item.material ? item.material->mainTexture : nullptr);
+      if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
       const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
       glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-      glUniform1f(blend, item.blendWeight);
-      glUniform4fv(color, 1, glm::value_ptr(item.color));
-      glUniform4fv(uv, 1, glm::value_ptr(item.uvTransform));
-      glUniform1i(unlit, item.material && item.material->unlit ? 1 : 0);
+      if (item.blendWeight != sentBlend) glUniform1f(blend, sentBlend = item.blendWeight);
+      if (item.color != sentColor) glUniform4fv(color, 1, glm::value_ptr(sentColor = item.color));
+      if (item.uvTransform != sentUv) glUniform4fv(uv, 1, glm::value_ptr(sentUv = item.uvTransform));
+      const int itemUnlit = item.material && item.material->unlit ? 1 : 0;
+      if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
       glBindVertexArray(g.vao);
       TimedDraw(g.count);
     }
