@@ -231,6 +231,16 @@ const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     Attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendPosition));
     Attribute(4, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendNormal));
   }
+  // Without a blend shape the shader reads the blend offsets as zero from the disabled attributes
+  // rather than fetching them for every vertex: a software GPU fetches on the CPU.
+  glBindVertexArray(g.vao);
+  for (GLuint blendAttribute : {3u, 4u}) {
+    if (mesh->hasBlendShape)
+      glEnableVertexAttribArray(blendAttribute);
+    else
+      glDisableVertexAttribArray(blendAttribute);
+  }
+  glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)),
                mesh->vertices.data(), GL_STATIC_DRAW);
