@@ -20,7 +20,8 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform float uBlend;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+// Flat: each triangle takes the normal of its last corner, so meshes can share their corners.
+flat out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
@@ -34,7 +35,7 @@ void main() {
 })";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+flat in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 uniform sampler2D uTexture;
@@ -168,6 +169,7 @@ Renderer::~Renderer() {
   for (auto& [_, m] : m_Meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
   }
   for (auto& [_, t] : m_Textures) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &m_WhiteTexture);
@@ -223,8 +225,10 @@ const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
     Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
@@ -241,12 +245,17 @@ const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
       glDisableVertexAttribArray(blendAttribute);
   }
   glBindVertexArray(0);
+  const IndexedMesh indexed = IndexForFlatShading(*mesh);
+  glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)),
-               mesh->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indexed.vertices.size() * sizeof(MeshVertex)),
+               indexed.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexed.indices.size() * sizeof(uint16_t)),
+               indexed.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.chunks = indexed.chunks;
   g.owner = mesh;
   g.version = mesh->Version();
-  g.count = GLsizei(mesh->vertices.size());
   return g;
 }
 
@@ -348,7 +357,7 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
       const int itemUnlit = item.material && item.material->unlit ? 1 : 0;
       if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
       glBindVertexArray(g.vao);
-      TimedDraw(g.count);
+      for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c);
     }
   }
   glDepthMask(GL_TRUE);
@@ -404,6 +413,15 @@ void Renderer::DrawParticles(const DrawQueue& q) {
   glDepthMask(GL_TRUE);
 }
 
+void Renderer::TimedDraw(const IndexedMesh::Chunk& c) {
+  const auto start = std::chrono::steady_clock::now();
+  void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
+  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, GLuint(c.vertexCount - 1), c.indexCount, GL_UNSIGNED_SHORT,
+                                first, c.baseVertex);
+  m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++m_DrawCalls;
+}
+
 void Renderer::TimedDraw(int vertexCount) {
   // A software GPU shades vertices inside the call; timing it tells that apart from our own work.
   const auto start = std::chrono::steady_clock::now();
@@ -425,6 +443,7 @@ void Renderer::Sweep() {
     if (it->second.owner.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
       it = m_Meshes.erase(it);
     } else {
       ++it;
