@@ -1,6 +1,7 @@
 #pragma once
 // Mesh: a flat-shaded triangle list kept on the CPU, with an optional blend shape. Every triangle has
-// its own three vertices, so the face normal is the vertex normal and the look stays low-poly.
+// its own three vertices, so the face normal is the vertex normal and the look stays low-poly. (The
+// renderer shares corners and lights each triangle with the normals of its last corner.)
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>

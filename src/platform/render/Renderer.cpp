@@ -6,6 +6,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/render/MipChain.h"
+
 namespace {
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -18,7 +20,8 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform float uBlend;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+// Flat: each triangle takes the normal of its last corner, so meshes can share their corners.
+flat out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
@@ -32,7 +35,7 @@ void main() {
 })";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+flat in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 uniform sampler2D uTexture;
@@ -166,6 +169,7 @@ Renderer::~Renderer() {
   for (auto& [_, m] : m_Meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
   }
   for (auto& [_, t] : m_Textures) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &m_WhiteTexture);
@@ -221,20 +225,37 @@ const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
     Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     Attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendPosition));
     Attribute(4, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendNormal));
   }
+  // Without a blend shape the shader reads the blend offsets as zero from the disabled attributes
+  // rather than fetching them for every vertex: a software GPU fetches on the CPU.
+  glBindVertexArray(g.vao);
+  for (GLuint blendAttribute : {3u, 4u}) {
+    if (mesh->hasBlendShape)
+      glEnableVertexAttribArray(blendAttribute);
+    else
+      glDisableVertexAttribArray(blendAttribute);
+  }
+  glBindVertexArray(0);
+  const IndexedMesh indexed = IndexForFlatShading(*mesh);
+  glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)),
-               mesh->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(indexed.vertices.size() * sizeof(MeshVertex)),
+               indexed.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexed.indices.size() * sizeof(uint16_t)),
+               indexed.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.chunks = indexed.chunks;
   g.owner = mesh;
   g.version = mesh->Version();
-  g.count = GLsizei(mesh->vertices.size());
   return g;
 }
 
@@ -246,7 +267,16 @@ unsigned Renderer::Upload(const std::shared_ptr<Texture>& texture) {
   glBindTexture(GL_TEXTURE_2D, g.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture->Pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Only smooth textures sample smaller copies; crisp ones read level 0 alone. The copies are made
+  // here rather than by glGenerateMipmap: llvmpipe renders those into the texture, and from then on
+  // every frame that samples it flushes and waits for everything drawn before it (about 5 ms).
+  int levels = 0;
+  if (texture->smooth)
+    for (const MipLevel& level : MakeMipChain(texture->Width(), texture->Height(), texture->Pixels()))
+      glTexImage2D(GL_TEXTURE_2D, ++levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
   const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -301,6 +331,11 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   const GLint blend = Loc(m_MeshProgram, "uBlend"), color = Loc(m_MeshProgram, "uColor");
   const GLint uv = Loc(m_MeshProgram, "uUvTransform"), unlit = Loc(m_MeshProgram, "uUnlit");
   glActiveTexture(GL_TEXTURE0);
+  // Values already sent are not sent again: each one costs the driver a state update.
+  GLuint boundTexture = 0;
+  float sentBlend = -1;
+  int sentUnlit = -1;
+  glm::vec4 sentColor(-1), sentUv(-1);
   // Opaque first, then see-through items without depth writes.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
@@ -311,16 +346,18 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     for (const DrawItem& item : q.items) {
       if ((item.color.a < 0.999f) != (pass == 1)) continue;
       const GpuMesh& g = Upload(item.mesh);
-      glBindTexture(GL_TEXTURE_2D, Upload(item.material ? item.material->mainTexture : nullptr));
+      const GLuint texture = Upload(item.material ? item.material->mainTexture : nullptr);
+      if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
       const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
       glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
       glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-      glUniform1f(blend, item.blendWeight);
-      glUniform4fv(color, 1, glm::value_ptr(item.color));
-      glUniform4fv(uv, 1, glm::value_ptr(item.uvTransform));
-      glUniform1i(unlit, item.material && item.material->unlit ? 1 : 0);
+      if (item.blendWeight != sentBlend) glUniform1f(blend, sentBlend = item.blendWeight);
+      if (item.color != sentColor) glUniform4fv(color, 1, glm::value_ptr(sentColor = item.color));
+      if (item.uvTransform != sentUv) glUniform4fv(uv, 1, glm::value_ptr(sentUv = item.uvTransform));
+      const int itemUnlit = item.material && item.material->unlit ? 1 : 0;
+      if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
       glBindVertexArray(g.vao);
-      TimedDraw(g.count);
+      for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c);
     }
   }
   glDepthMask(GL_TRUE);
@@ -376,6 +413,15 @@ void Renderer::DrawParticles(const DrawQueue& q) {
   glDepthMask(GL_TRUE);
 }
 
+void Renderer::TimedDraw(const IndexedMesh::Chunk& c) {
+  const auto start = std::chrono::steady_clock::now();
+  void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
+  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, GLuint(c.vertexCount - 1), c.indexCount, GL_UNSIGNED_SHORT,
+                                first, c.baseVertex);
+  m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++m_DrawCalls;
+}
+
 void Renderer::TimedDraw(int vertexCount) {
   // A software GPU shades vertices inside the call; timing it tells that apart from our own work.
   const auto start = std::chrono::steady_clock::now();
@@ -397,6 +443,7 @@ void Renderer::Sweep() {
     if (it->second.owner.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
       it = m_Meshes.erase(it);
     } else {
       ++it;

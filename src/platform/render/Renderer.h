@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/render/DrawQueue.h"
+#include "platform/render/MeshIndexer.h"
 
 class Renderer {
  public:
@@ -33,8 +34,8 @@ class Renderer {
   struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     uint64_t version = 0;
-    unsigned vao = 0, vbo = 0;
-    int count = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    std::vector<IndexedMesh::Chunk> chunks;  // one draw call each
   };
   struct GpuTexture {
     std::weak_ptr<Texture> owner;
@@ -48,6 +49,7 @@ class Renderer {
   void DrawParticles(const DrawQueue& q);
   void Sweep();
   void TimedDraw(int vertexCount);
+  void TimedDraw(const IndexedMesh::Chunk& chunk);
 
   unsigned m_MeshProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
