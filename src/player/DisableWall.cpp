@@ -6,6 +6,11 @@
 void DisableWall::DisableObject() {
   SceneObject& wall = Object();
   wall.SetLayer(0);
+  // A room restored at scene start is open at once: no sinking to watch before the game begins.
+  if (!wall.InPlay() || !wall.ActiveInHierarchy()) {
+    wall.SetActive(false);
+    return;
+  }
   Transform& t = wall.GetTransform();
   Ref<SceneObject> self = &wall;
   Tweens::MoveY(t, t.Position().y - 5, 1.0f)->SetEase(Ease::InOutBack)->OnComplete([self] {

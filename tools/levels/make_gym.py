@@ -139,7 +139,7 @@ obj(name="UpgradePanel", prefab="UpgradePanel", components={
 
 obj(name="Progression", prefab="GameProgressionManager", components={"GameProgressionManager": {
     "m_UnlockPurchareAreas": [s for s, _ in order], "m_NeedToBeUnlocked": [p for _, p in order]}})
-obj(name="Player", prefab="Player", position=[0, 0, -6], saveId="Player")
+obj(name="Player", prefab="Player", position=[0, 0, -1.5], saveId="Player")
 obj(name="MainCamera", prefab="MainCamera")
 
 level = {"name": "Gym", "objects": objects}

@@ -107,7 +107,7 @@ SceneObject& GymPrefabs::MainCamera(Scene& s, SceneObject* parent) {
   auto& camera = cam.AddComponent<Camera>();
   camera.backgroundColor = {0.6f, 0.86f, 0.68f, 1};  // the lawn around the gym
   auto& rig = cam.AddComponent<FollowRig>();
-  rig.offset = {0, 11.5f, -9.0f};
+  rig.offset = {0, 13.0f, -10.5f};
   rig.lookOffset = {0, 0.8f, 1.2f};
   cam.AddComponent<FollowPlayer>();
   cam.AddComponent<AudioListener>();

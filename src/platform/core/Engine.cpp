@@ -45,10 +45,19 @@ Scene& Engine::BuildScene(int index) {
   m_Scenes.push_back(std::move(scene));
   m_Catalogue[index].builder(ref);
   ref.m_Activated = true;
-  std::vector<Ref<SceneObject>> roots;
-  for (auto& r : ref.m_Roots) roots.emplace_back(r.get());
-  for (auto& r : roots)
-    if (SceneObject* o = r.Get()) Place(*o);
+  // Hooks that run while the scene comes into play may move objects to its roots (a restored
+  // purchase puts its built machine in place): keep going until every root is in play.
+  for (bool placed = true; placed;) {
+    placed = false;
+    std::vector<Ref<SceneObject>> roots;
+    for (auto& r : ref.m_Roots)
+      if (!r->InPlay()) roots.emplace_back(r.get());
+    for (auto& r : roots)
+      if (SceneObject* o = r.Get(); o && !o->InPlay()) {
+        Place(*o);
+        placed = true;
+      }
+  }
   return ref;
 }
 

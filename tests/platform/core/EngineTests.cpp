@@ -253,3 +253,37 @@ TEST(ComponentTypeName, PrintsNamespacesWithDots) {
 }
 
 }  // namespace
+
+namespace {
+// A hook that moves a dormant object of the scene to the scene's roots while the scene comes in.
+class MovesToRoot : public Component {
+ public:
+  SceneObject* target = nullptr;
+  void OnCreated() override {
+    target->SetActive(true);
+    target->SetParent(nullptr, true);
+  }
+};
+class Hears : public Component {
+ public:
+  bool created = false;
+  void OnCreated() override { created = true; }
+};
+
+TEST_F(EngineTest, ObjectsMovedToTheRootsWhileASceneComesInComeIntoPlayToo) {
+  Hears* heard = nullptr;
+  engine.RegisterScene("Restore", [&](Scene& s) {
+    SceneObject& first = s.CreateObject("First");
+    auto& mover = first.AddComponent<MovesToRoot>();
+    SceneObject& holder = s.CreateObject("Holder");
+    SceneObject& machine = s.CreateObject("Machine", &holder);
+    machine.SetActive(false);
+    heard = &machine.AddComponent<Hears>();
+    mover.target = &machine;
+  });
+  engine.LoadSceneNow("Restore");
+  ASSERT_NE(engine.Find("Machine"), nullptr);
+  EXPECT_TRUE(engine.Find("Machine")->InPlay());
+  EXPECT_TRUE(heard->created);
+}
+}  // namespace
