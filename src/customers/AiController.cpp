@@ -16,13 +16,9 @@
 #include "platform/nav/NavAgent.h"
 
 namespace {
-// A customer stands at its target once it is this close (on the floor) and has turned.
-constexpr float kArrived = 0.1f;
 // Above this draw a customer says something as it comes in or leaves: about one in five.
 constexpr float kChatty = 0.8f;
 constexpr float kBubbleEndDelay = 4;
-
-float FloorDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 bool IsShower(const InteractiveEnvironment& e) { return e.ReturnObjectTypeName() == InteractiveObjectEnum::Shower; }
 }  // namespace
@@ -64,18 +60,7 @@ void AiController::OnFrame() {
   }
 }
 
-bool AiController::MovoToTarget() {
-  SceneObject* target = m_Target.Get();
-  if (!target) return true;
-  AiMover* mover = m_Mover.Get();
-  if (FloorDistance(GetTransform().Position(), target->GetTransform().Position()) <= kArrived &&
-      (!mover || mover->IsStoppedMove(*target))) {
-    m_Target = nullptr;
-    return true;
-  }
-  if (mover) mover->SetDestination(*target);
-  return false;
-}
+bool AiController::MovoToTarget() { return AiMover::WalkToTarget(m_Mover.Get(), GetTransform(), m_Target); }
 
 void AiController::EnterGymState() {
   MovoToTarget();

@@ -92,3 +92,15 @@ void AiMover::UpdateAnimator() {
 void AiMover::FeedRun() {
   if (Animator* a = m_Animator.Get()) a->SetFloat("Run", m_RunAnimationTransition);
 }
+
+bool AiMover::WalkToTarget(AiMover* mover, const Transform& self, Ref<SceneObject>& target) {
+  SceneObject* spot = target.Get();
+  if (!spot) return true;
+  const glm::vec3 a = self.Position(), b = spot->GetTransform().Position();
+  if (glm::length(glm::vec2(a.x - b.x, a.z - b.z)) <= kArrived && (!mover || mover->IsStoppedMove(*spot))) {
+    target = nullptr;
+    return true;
+  }
+  if (mover) mover->SetDestination(*spot);
+  return false;
+}

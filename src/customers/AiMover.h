@@ -11,6 +11,12 @@ class NavAgent;
 
 class AiMover : public Component {
  public:
+  // Arrival: within this distance of the spot on the floor, stopped and turned.
+  static constexpr float kArrived = 0.1f;
+  // One frame of walking a character to its target. True once it has arrived (the target is then
+  // cleared), or when it has none; otherwise it keeps heading there.
+  static bool WalkToTarget(AiMover* mover, const Transform& self, Ref<SceneObject>& target);
+
   void SetDestination(SceneObject& target);
   void SetMovePosition(glm::vec3 position);
   // True once the character has stopped and turned to the destination's rotation.

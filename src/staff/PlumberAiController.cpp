@@ -13,7 +13,7 @@
 #include "staff/WorkerRecord.h"
 
 namespace {
-constexpr float kArrived = 0.1f;
+constexpr float kArrived = AiMover::kArrived;
 }
 
 void PlumberAiController::OnCreated() {
@@ -87,18 +87,7 @@ void PlumberAiController::StartFixing() {
   m_AiFixingStates = AiFixingStates::FindBrokenEnvironment;
 }
 
-bool PlumberAiController::MovoToTarget() {
-  SceneObject* target = m_Target.Get();
-  if (!target) return true;
-  AiMover* mover = m_AiMover.Get();
-  const float distance = glm::distance(GetTransform().Position(), target->GetTransform().Position());
-  if (distance <= kArrived && (!mover || mover->IsStoppedMove(*target))) {
-    m_Target = nullptr;
-    return true;
-  }
-  if (mover) mover->SetDestination(*target);
-  return false;
-}
+bool PlumberAiController::MovoToTarget() { return AiMover::WalkToTarget(m_AiMover.Get(), GetTransform(), m_Target); }
 
 void PlumberAiController::InstianteParticalsChange() { WorkerRecord::BurstCopy(m_UnlockParticals.Get()); }
 

@@ -14,7 +14,6 @@
 #include "staff/WorkerRecord.h"
 
 namespace {
-constexpr float kArrived = 0.1f;
 constexpr float kBubbleDelayMin = 0.2f, kBubbleDelayMax = 1.0f;
 }  // namespace
 
@@ -85,18 +84,7 @@ void TrainerAiController::StartTraining() {
   ReleaseArea();
 }
 
-bool TrainerAiController::MovoToTarget() {
-  SceneObject* target = m_Target.Get();
-  if (!target) return true;
-  AiMover* mover = m_AiMover.Get();
-  const float distance = glm::distance(GetTransform().Position(), target->GetTransform().Position());
-  if (distance <= kArrived && (!mover || mover->IsStoppedMove(*target))) {
-    m_Target = nullptr;
-    return true;
-  }
-  if (mover) mover->SetDestination(*target);
-  return false;
-}
+bool TrainerAiController::MovoToTarget() { return AiMover::WalkToTarget(m_AiMover.Get(), GetTransform(), m_Target); }
 
 void TrainerAiController::InstianteParticalsChange() { WorkerRecord::BurstCopy(m_UnlockParticals.Get()); }
 
