@@ -17,7 +17,7 @@ objects = []
 order = []      # (spot path, [prerequisite spot paths])
 # The price of each spot in the order the gym grows: small steps while income is small, so there is
 # always something within reach, and a curve that rises with the income the gym has grown to.
-PRICES = iter([min(860, int(round(10 * 1.19 ** i / 5.0)) * 5) for i in range(60)])
+PRICES = iter([min(560, int(round(10 * 1.19 ** i / 5.0)) * 5) for i in range(60)])
 
 
 def obj(**o):
@@ -114,7 +114,7 @@ def room(side, sign, size, after):
                 extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(4)]})
     previous = door
     k = 0
-    for row, z in enumerate([7, 1.5, -4]):
+    for row, z in enumerate([8, 4, 0, -4]):
         for col in range(4):
             x = sign * (hw + 1.8 + col * 2.9)
             kind = ROOM_KINDS[k % len(ROOM_KINDS)]
