@@ -73,6 +73,7 @@ for name, prefab in [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("
                      ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel")]:
     obj(name=name, prefab=prefab)
 obj(name="Spawner", prefab="CustomerSpawner", position=[0, 0, -hd - 4])
+obj(name="Door", prefab="EntranceDoor", position=[0, 0, -hd])
 obj(name="Reception", prefab="ReceptionDesk", position=[-6, 0, -3], rotation=[0, 180, 0])
 obj(name="Tv", prefab="TvPanel", position=[-9, 0, hd - 0.4])
 for i, (x, z) in enumerate([(4, -6), (-10, 2), (10, 2)]):
