@@ -35,7 +35,9 @@ void Autopilot::Choose(glm::vec3 player) {
     return distance(a) < distance(b);
   });
   m_Goal = best->goal;
-  if (std::getenv("PUMPED_AUTOPILOT_TRACE")) std::fprintf(stderr, "[autopilot] %s at (%.1f, %.1f)\n", m_Goal.kind.c_str(), m_Goal.position.x, m_Goal.position.z);
+  // PUMPED_AUTOPILOT_TRACE=1 prints each choice, for tuning the bot and the level.
+  static const bool trace = std::getenv("PUMPED_AUTOPILOT_TRACE") != nullptr;
+  if (trace) std::fprintf(stderr, "[autopilot] %s at (%.1f, %.1f)\n", m_Goal.kind.c_str(), m_Goal.position.x, m_Goal.position.z);
 }
 
 void Autopilot::Frame(float dt) {

@@ -8,5 +8,4 @@ int Save(const CommandLine& cl);
 int Run(const CommandLine& cl);
 int Sim(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
-int NotYetAvailable(const CommandLine& cl);
 }  // namespace Commands

@@ -3,21 +3,13 @@
 #include "audio/The.h"
 
 #include "content/GameScenes.h"
-#include "core/GameManager.h"
-#include "core/PeristentObjectSpawner.h"
-#include "core/SceneLoader.h"
-#include "core/SaveableEntity.h"
+#include "core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
-#include "publisher/Orvale.h"
 
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
-  GameManager::ResetProcessState();
-  Orvale::ResetForNewProcess();
-  PeristentObjectSpawner::hasSpawned = false;
-  SceneLoader::Instance = nullptr;
-  SaveableEntity::globalLookup.clear();
+  ProcessState::Reset();
   Time::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);

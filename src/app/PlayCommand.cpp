@@ -66,8 +66,3 @@ int Commands::Play(const CommandLine& cl) {
   GameSession session(DataPaths::PersistentDataPath(), cl.level);
   return PlayHeadless(session, cl.frames);
 }
-
-int Commands::NotYetAvailable(const CommandLine& cl) {
-  std::cerr << "pumped " << cl.command << ": this command is not part of this build yet.\n";
-  return 2;
-}

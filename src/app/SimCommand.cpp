@@ -68,6 +68,7 @@ struct Tally {
   };
   std::vector<Ref<WorkerUpgrade>> rows;
   std::map<const WorkerUpgrade*, int> rowLevels;
+  std::map<const WorkerUpgrade*, int> lastCost;  // the price the next step of a row had
   std::vector<Hire> hires;
   std::vector<int64_t> coinsBySecond;
 
@@ -89,7 +90,6 @@ struct Tally {
     if (coinsBySecond.size() <= second) coinsBySecond.resize(second + 1, coinsCollected);
     coinsBySecond[second] = coinsCollected;
   }
-  std::map<const WorkerUpgrade*, int> lastCost;
 
   // Seconds after a step until the income gained over the minutes before it has paid its price;
   // none when the income did not grow within the run.

@@ -24,10 +24,9 @@ int main(int argc, char** argv) {
   if (!cl.dataDir.empty()) DataPaths::SetPersistentDataPath(cl.dataDir);
   if (cl.seed) Random::Seed(*cl.seed);
 
-  if (cl.command == "play") return Commands::Play(cl);
   if (cl.command == "save") return Commands::Save(cl);
   if (cl.command == "run") return Commands::Run(cl);
   if (cl.command == "sim") return Commands::Sim(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
-  return Commands::NotYetAvailable(cl);
+  return Commands::Play(cl);  // the command line knows no other commands
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/ProcessState.h"
 #include "core/SaveProgression.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingSystem.h"
@@ -18,9 +19,7 @@
 class GameFixture : public EngineFixture {
  protected:
   GameFixture() {
-    GameManager::ResetProcessState();
-    Orvale::ResetForNewProcess();
-    SaveableEntity::globalLookup.clear();
+    ProcessState::Reset();
     OpenStore();
   }
   ~GameFixture() override { PreferenceStore::SetCurrent(nullptr); }

@@ -9,6 +9,7 @@
 #include "content/CorePrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "core/GameManager.h"
+#include "core/ProcessState.h"
 #include "core/SaveableEntity.h"
 #include "platform/anim/Tweens.h"
 #include "platform/audio/AudioEngine.h"
@@ -23,9 +24,7 @@ namespace {
 
 struct GameRun {
   explicit GameRun(const std::string& storePath) {
-    GameManager::ResetProcessState();
-    Orvale::ResetForNewProcess();
-    SaveableEntity::globalLookup.clear();
+    ProcessState::Reset();
     Time::Reset();
     store.Open(storePath);
     PreferenceStore::SetCurrent(&store);
