@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Widgets.h"
+#include "player/Tutorial.h"
 #include "staff/FixingArea.h"
 #include "staff/UpgradePanel.h"
 #include "staff/WorkerUpgrade.h"
@@ -87,18 +88,33 @@ void Buy(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   }
 }
 
-// A worker step is worth it once the wallet holds twice its price: walk into the office, and when the
-// panel is open, press the cheapest step it can pay.
+// The cheapest purchase spot on offer, by what is left to pay; none when nothing is on offer.
+const PurchareArea* CheapestSpot(Engine& engine) {
+  const PurchareArea* cheapest = nullptr;
+  for (PurchareArea* spot : engine.FindObjectsOfType<PurchareArea>()) {
+    if (!spot->IsPurchareObjectActive() || spot->IsUnlcokedArea()) continue;
+    if (!cheapest || spot->ReturnUnlcokAreaCost() < cheapest->ReturnUnlcokAreaCost()) cheapest = spot;
+  }
+  return cheapest;
+}
+
+// A worker step is bought like a spot, cheapest first: when the wallet pays it and no spot on offer
+// is cheaper, or once the wallet holds twice its price. Walk into the office, and when the panel is
+// open, press the row.
 void Hire(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   auto* wallet = engine.FindObjectOfType<SaveProgression>();
   SceneObject* zone = engine.Find("Gym/UpgradeZone");
   if (!wallet || !zone) return;
   WorkerUpgrade* cheapest = nullptr;
   for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true)) {
-    if (row->ReturnButtonLvl() >= 3) continue;
+    if (row->ReturnButtonLvl() >= WorkerUpgrade::kSteps) continue;
     if (!cheapest || row->ReturnButtonCost() < cheapest->ReturnButtonCost()) cheapest = row;
   }
-  if (!cheapest || wallet->ReturnMoney() < 2 * cheapest->ReturnButtonCost()) return;
+  if (!cheapest) return;
+  const int32_t price = cheapest->ReturnButtonCost(), money = wallet->ReturnMoney();
+  const PurchareArea* spot = CheapestSpot(engine);
+  const bool cheapestThing = !spot || price <= spot->ReturnUnlcokAreaCost();
+  if (money < price || (!cheapestThing && money < 2 * price)) return;
   Ref<WorkerUpgrade> row(cheapest);
   const int level = cheapest->ReturnButtonLvl();
   // Done once the step is bought; pressing while the panel shows the row is the purchase.
@@ -112,6 +128,26 @@ void Hire(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
                  45});
 }
 
+// The tutorial's arrows: a step is walked to once its condition holds (the desk's first customer has
+// paid, its spot is paid, its machine's first training is over), a training step also while its
+// machine is in use so as to coach it, and a step without a condition at once. Until then the other
+// jobs bring the condition about.
+bool StepIsDue(Tutorial& step) {
+  if (ReceptionDesk* desk = step.m_ReceptionDesk.Get()) return desk->IsFirstClientPaid();
+  if (PurchareArea* spot = step.m_PurchareArea.Get()) return spot->IsPaidEnoughMoney();
+  if (TrainingArea* area = step.m_TrainingArea.Get())
+    return area->Object().ActiveInHierarchy() || area->IsFirstClientEndTraining();
+  return true;
+}
+
+void FollowTutorial(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
+  for (Tutorial* step : engine.FindObjectsOfType<Tutorial>()) {
+    if (step->IsCompleted() || !StepIsDue(*step)) continue;
+    Ref<Tutorial> ref(step);
+    out.push_back({{"tutorial", ZoneOf(step->Object()), [ref] { return !ref || ref->IsCompleted(); }, 30}, 55});
+  }
+}
+
 }  // namespace
 
 void AutopilotJobs::RegisterAll() {
@@ -120,6 +156,7 @@ void AutopilotJobs::RegisterAll() {
   done = true;
   Autopilot::AddFinder(Buy);
   Autopilot::AddFinder(Hire);
+  Autopilot::AddFinder(FollowTutorial);
   Autopilot::AddFinder(Repair);
   Autopilot::AddFinder(Serve);
   Autopilot::AddFinder(Coach);

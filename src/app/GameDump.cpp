@@ -12,6 +12,8 @@
 #include "staff/PlumberAiController.h"
 #include "staff/Receptionist.h"
 #include "staff/TrainerAiController.h"
+#include "player/Tutorial.h"
+#include "player/TutorialManager.h"
 
 namespace {
 
@@ -86,6 +88,17 @@ Json Spots(Engine& engine) {
   return out;
 }
 
+// The first game's walk-through: passed or not, and each step shown or done.
+Json TutorialState(Engine& engine) {
+  Json out = Json::object();
+  if (auto* manager = engine.FindObjectOfType<TutorialManager>(true)) out["passed"] = manager->IsFirstPlay;
+  Json steps = Json::array();
+  for (Tutorial* t : engine.FindObjectsOfType<Tutorial>(true))
+    steps.push_back({{"name", t->Object().Name()}, {"shown", t->Object().ActiveInHierarchy()}, {"completed", t->IsCompleted()}});
+  out["steps"] = steps;
+  return out;
+}
+
 template <class W>
 Json Worker(W* w, int state) {
   Json j = {{"name", w->Object().Path()}, {"hired", w->IsPurcharedWorker()}, {"level", w->ReturnLevelWorker()}};
@@ -116,4 +129,5 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("labels", Labels);
   ScriptRunner::AddDumpSection("spots", Spots);
   ScriptRunner::AddDumpSection("workers", Workers);
+  ScriptRunner::AddDumpSection("tutorial", TutorialState);
 }

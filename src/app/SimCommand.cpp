@@ -44,7 +44,8 @@ struct Tally {
   Ref<SaveProgression> wallet;
   int32_t lastMoney = 0;
   int frames = 0;
-  // Growth: when each spot was bought, and the longest stretch with nothing affordable on offer.
+  // Growth: when each spot was bought, and the longest stretch with nothing affordable on offer
+  // (neither a spot nor a worker's next step).
   struct Unlock {
     std::string spot;
     double second;
@@ -53,7 +54,7 @@ struct Tally {
   std::vector<Ref<PurchareArea>> spots;
   std::map<const PurchareArea*, bool> bought;
   std::vector<Unlock> timeline;
-  double start = 0, lastAffordable = 0, longestWait = 0;
+  double start = 0, lastAffordable = 0, longestWait = 0, longestWaitEnded = 0;
   struct Sample {
     double second;
     int32_t money, level;
@@ -119,8 +120,18 @@ struct Tally {
       allBought = false;
       if (p->IsPurchareObjectActive() && money >= p->ReturnUnlcokAreaCost()) affordable = true;
     }
+    // A worker's next step from the office is a purchase as much as a spot is.
+    for (auto& ref : rows) {
+      WorkerUpgrade* r = ref.Get();
+      if (!r || r->ReturnButtonLvl() >= WorkerUpgrade::kSteps) continue;
+      allBought = false;
+      if (money >= r->ReturnButtonCost()) affordable = true;
+    }
     if (affordable || allBought) lastAffordable = now;
-    longestWait = std::max(longestWait, now - lastAffordable);
+    if (now - lastAffordable > longestWait) {
+      longestWait = now - lastAffordable;
+      longestWaitEnded = now - start;
+    }
   }
 
   void Watch(Engine& engine) {
@@ -288,6 +299,7 @@ int Commands::Sim(const CommandLine& cl) {
   summary["spots"] = static_cast<int>(tally.spots.size());
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
   summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.longestWait);
+  summary["longestWaitEndedAtSecond"] = std::round(tally.longestWaitEnded);
   Json timeline = Json::array();
   for (auto& u : tally.timeline) timeline.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});
   summary["unlockTimeline"] = timeline;

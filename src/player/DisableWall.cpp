@@ -2,6 +2,14 @@
 
 #include "platform/anim/Tweens.h"
 #include "platform/core/SceneObject.h"
+#include "platform/nav/Navigation.h"
+
+namespace {
+// The floor behind a wall that is gone becomes walkable (a mesh not built yet has it at its build).
+void OpenTheFloor() {
+  if (Navigation* nav = Navigation::Current(); nav && nav->Mesh().IsBuilt()) nav->Mesh().RebuildChangedTiles();
+}
+}  // namespace
 
 void DisableWall::DisableObject() {
   SceneObject& wall = Object();
@@ -9,6 +17,7 @@ void DisableWall::DisableObject() {
   // A room restored at scene start is open at once: no sinking to watch before the game begins.
   if (!wall.InPlay() || !wall.ActiveInHierarchy()) {
     wall.SetActive(false);
+    OpenTheFloor();
     return;
   }
   Transform& t = wall.GetTransform();
@@ -17,5 +26,6 @@ void DisableWall::DisableObject() {
     if (!self) return;
     Tweens::Kill(self->GetTransform());
     self->SetActive(false);
+    OpenTheFloor();
   });
 }

@@ -2,6 +2,7 @@
 
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
+#include "economy/GameProgressionManager.h"
 #include "economy/PurchareArea.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
@@ -60,6 +61,7 @@ void Tutorial::ActivateObjects() {
   for (auto& target : m_GameObjectsTargets)
     if (target) target->SetActive(true);
   if (m_TutorialPassedTarget) m_TutorialPassedTarget->TutorialPassed();
+  if (m_UnlockAreasTarget) m_UnlockAreasTarget->UnlockAreas();
   m_GameObjects.Invoke();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 
 class FollowRig;
+class GameProgressionManager;
 class Joystick;
 class PurchareArea;
 class ReceptionDesk;
@@ -31,10 +32,12 @@ class Tutorial : public Component {
   bool IsCompleted() const { return m_Completed; }
 
   // Scene event: switches on the next step's objects. The authored targets are its binding, and
-  // the last step of the chain names the manager it marks passed.
+  // the last step of the chain names the manager it marks passed and the progression it hands the
+  // gym over to (the tutorial's own purchase offers nothing new until then).
   Event<> m_GameObjects;
   std::vector<Ref<SceneObject>> m_GameObjectsTargets;
   Ref<TutorialManager> m_TutorialPassedTarget;
+  Ref<GameProgressionManager> m_UnlockAreasTarget;
 
   Ref<ReceptionDesk> m_ReceptionDesk;
   Ref<PurchareArea> m_PurchareArea;
@@ -52,6 +55,7 @@ class Tutorial : public Component {
   void Visit(V& v) {
     v("m_GameObjectsTargets", m_GameObjectsTargets);
     v("m_TutorialPassedTarget", m_TutorialPassedTarget);
+    v("m_UnlockAreasTarget", m_UnlockAreasTarget);
     v("m_ReceptionDesk", m_ReceptionDesk);
     v("m_PurchareArea", m_PurchareArea);
     v("m_TrainingArea", m_TrainingArea);

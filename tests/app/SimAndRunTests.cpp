@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "app/Commands.h"
@@ -78,6 +79,67 @@ TEST(RunScript, WalksServesDumpsAndKeepsProgressOverARestart) {
   for (const char* key : {"gameTime", "wallet", "level", "controlsLocked", "log"}) EXPECT_TRUE(a.contains(key)) << key;
   EXPECT_GT(a["wallet"].get<int>(), 0) << "served customers paid, and the money was picked up: " << served;
   EXPECT_EQ(b["wallet"], a["wallet"]) << "the wallet is saved as it changes and restored at the restart";
+}
+
+
+// The first game's walk-through on the shipped gym: the starting money, the desk, the first purchase
+// and the first training, and after a restart the tutorial is gone while the purchase stays.
+TEST(RunScript, AFreshGymWalksANewcomerThroughTheTutorial) {
+  LogCapture quiet;
+  TempDir dir;
+  // The bundles lie on the way from the start to the desk.
+  const std::string script = R"({"steps": [{"wait": 3}, {"dump": "landed"}, {"walkTo": "Tutorial/StartingMoney/Bundle0"},
+      {"walkTo": "Tutorial/ToTheDesk"}, {"wait": 25}, {"dump": "served"},
+      {"walkTo": "Tutorial/ToTheFirstPurchase"}, {"wait": 6}, {"dump": "bought"},
+      {"walkTo": "Tutorial/ToTheFirstTraining"}, {"wait": 45}, {"dump": "trained"},
+      "restart", {"wait": 6}, {"dump": "restarted"}]})";
+  std::vector<ScriptRunner::Step> steps;
+  ASSERT_EQ(ScriptRunner::Parse(Json::parse(script), steps), "");
+  std::ostringstream out;
+  ScriptRunner runner(dir.Path(), "", out);
+  EXPECT_EQ(runner.Run(steps), 0);
+  std::map<std::string, Json> dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    Json j = Json::parse(line);
+    dumps[j["label"].get<std::string>()] = j;
+  }
+  auto step = [&](const char* dump, const char* name) {
+    for (auto& s : dumps[dump]["tutorial"]["steps"])
+      if (s["name"] == name) return s;
+    return Json();
+  };
+  auto spot = [&](const char* dump, const char* name) {
+    for (auto& s : dumps[dump]["spots"])
+      if (s["name"].get<std::string>().ends_with(name)) return s;
+    return Json();
+  };
+  struct Expect {
+    const char* dump;
+    const char* step;
+    bool shown, completed;
+  } table[] = {
+      {"landed", "ToTheDesk", true, false},          {"landed", "ToTheFirstPurchase", false, false},
+      {"served", "ToTheDesk", false, true},          {"served", "ToTheFirstPurchase", true, false},
+      {"bought", "ToTheFirstPurchase", false, true}, {"bought", "ToTheFirstTraining", true, false},
+      {"trained", "ToTheFirstTraining", false, true},
+  };
+  for (const Expect& e : table) {
+    const Json s = step(e.dump, e.step);
+    ASSERT_FALSE(s.is_null()) << e.dump << " " << e.step << ": " << dumps[e.dump].dump();
+    EXPECT_EQ(s["shown"], e.shown) << e.dump << " " << e.step;
+    EXPECT_EQ(s["completed"], e.completed) << e.dump << " " << e.step;
+  }
+  EXPECT_EQ(dumps["landed"]["wallet"], 0) << "the starting money lies on the floor until it is picked up";
+  EXPECT_GE(dumps["served"]["wallet"].get<int>(), 10) << "picked up, it pays the first purchase";
+  EXPECT_EQ(spot("bought", "Treadmill1Spot")["unlocked"], true);
+  EXPECT_EQ(spot("bought", "Dumbbell1Spot")["onOffer"], false) << "the tutorial's purchase offers nothing new yet";
+  EXPECT_EQ(dumps["trained"]["tutorial"]["passed"], true);
+  EXPECT_EQ(spot("trained", "Dumbbell1Spot")["onOffer"], true) << "the end of the tutorial hands over to the progression";
+  EXPECT_EQ(dumps["restarted"]["tutorial"]["passed"], true);
+  for (auto& s : dumps["restarted"]["tutorial"]["steps"]) EXPECT_EQ(s["shown"], false) << s.dump();
+  EXPECT_EQ(spot("restarted", "Treadmill1Spot")["unlocked"], true);
+  EXPECT_EQ(spot("restarted", "Dumbbell1Spot")["onOffer"], true);
 }
 
 }  // namespace

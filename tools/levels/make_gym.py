@@ -3,21 +3,44 @@
 
 The level is data; this script is where its design lives, so a change of layout or prices is one edit
 here and one run:  python3 tools/levels/make_gym.py
+
+  --out FILE         write somewhere else (to try a variant with `pumped sim --level FILE`)
+  --set NAME=VALUE   override one of the tuning numbers in TUNING, e.g. --set plateau=300
 """
+import argparse
 import json
 import os
 
 HALL = (26, 22)          # the main hall, x by z, centred on the origin; the entrance is at -z
-EAST = (12, 22)          # the east room, bought as a whole, beside the hall at +x
-WEST = (12, 22)          # the west room, at -x
+SIDE = (14, 22)          # the east and west rooms, beside the hall at +x and -x
+NORTH = (26, 12)         # the north room, behind the hall's back wall
+WALLS = {"East": 5, "West": 5, "North": 6}   # wall segments between the hall and each room
 LABEL = {"WeightBar_Bench": 1, "Shower": 2, "Tredmil": 3, "DumbelBench": 7, "PullUp": 8,
          "Bicycle": 9, "BackMachine": 10}
+# The camera looks at a place from this height, this far south of it (as the progression's flights do).
+VIEW_HEIGHT, VIEW_BACK = 12.5, 10.5
+
+# Tuning. The price of the i-th spot in the order the gym grows: small steps while income is small,
+# rising with the income the gym grows to, then a slow climb once the desk is the limit (a customer
+# every few seconds, about 5-6 coins a second), kept low enough that something is always within a
+# minute or so of income.
+TUNING = {
+    "first": 10,         # the first spot: the starting money pays it
+    "growth": 1.19,      # early prices grow by this factor per spot
+    "plateau": 300,      # where the early growth stops
+    "last": 380,         # the price of the last spot
+    "customerEvery": 3,  # seconds between customers coming in while the queue has room
+    # Each worker's hire and two upgrades, in the same band as the spots.
+    "Receptionist": [120, 300, 420],
+    "Plumber": [180, 320, 440],
+    "Trainer": [220, 340, 460],
+}
 
 objects = []
 order = []      # (spot path, [prerequisite spot paths])
-# The price of each spot in the order the gym grows: small steps while income is small, so there is
-# always something within reach, and a curve that rises with the income the gym has grown to.
-PRICES = iter([min(560, int(round(10 * 1.19 ** i / 5.0)) * 5) for i in range(60)])
+prices = []     # filled by price(): the spots' prices in growth order, for the report
+placed = []     # (machine, x, z, yaw): checked against the floor
+floors = []     # walkable rectangles (centre x, centre z, size x, size z)
 
 
 def obj(**o):
@@ -25,130 +48,251 @@ def obj(**o):
     return o
 
 
-def machine(name, kind, x, z, owned=False):
+def price():
+    i = len(prices)
+    t = TUNING
+    early = t["first"] * t["growth"] ** i
+    if early < t["plateau"]:
+        p = early
+    else:
+        # The step where the growth reached the plateau, and a straight climb from there.
+        start = next(k for k in range(200) if t["first"] * t["growth"] ** k >= t["plateau"])
+        p = t["plateau"] + (t["last"] - t["plateau"]) * (i - start) / max(1, SPOTS - 1 - start)
+    p = int(round(p / 5.0)) * 5
+    prices.append(p)
+    return p
+
+
+def machine(name, kind, x, z, owned=False, yaw=None):
     """A machine on the floor; a purchase spot builds it unless it is there from the start."""
-    yaw = 180 if kind != "Shower" else 0
+    if yaw is None:
+        yaw = 180 if kind != "Shower" else 0
+    placed.append((name, x, z, yaw))
     m = {"name": name, "prefab": kind, "position": [x, 0, z], "rotation": [0, yaw, 0],
          # Wear: a machine lasts a few trainings before it needs a repair, a shower a few stays.
          "components": {("Shower" if kind == "Shower" else "WeightBarBench"):
                         {"m_MinUsableObject": 3 if kind == "Shower" else 5, "m_MaxUsableObject": 6 if kind == "Shower" else 9}}}
-    if owned:
-        obj(**m)
-        return None
-    m["active"] = False
+    if not owned:
+        m["active"] = False
     obj(**m)
     return name
 
 
-def spot(name, cost, builds, label, x, z, after=(), shower=False, extra=None, worker=None):
-    fields = {"m_PurchareCost": cost, "m_LabenEnum": label, "m_LabelManager": "Gym/PriceLabels"}
+def spot(name, builds, label, x, z, after=(), shower=False, extra=None):
+    fields = {"m_PurchareCost": price(), "m_LabenEnum": label, "m_LabelManager": "Gym/PriceLabels"}
     if builds:
         fields["m_UnlockObject"] = "Gym/" + builds
     if shower:
         fields["m_IsShowers"] = True
-    if worker:
-        fields["m_Worker"] = "Gym/" + worker
     if extra:
         fields.update(extra)
-    obj(name=name, prefab="HireSpot" if worker else "PurchaseSpot", position=[x, 0, z], saveId="spot." + name,
+    obj(name=name, prefab="PurchaseSpot", position=[x, 0, z], saveId="spot." + name,
         components={"PurchareArea": fields})
     order.append(("Gym/" + name, ["Gym/" + a for a in after]))
     return name
 
 
-def buy(kind, name, cost, x, z, after=()):
-    machine(name, kind, x, z)
-    return spot(name + "Spot", cost, name, LABEL[kind], x, z - 1.8, after=[a for a in after], shower=kind == "Shower")
+def buy(kind, name, x, z, after=(), extra=None, yaw=None):
+    machine(name, kind, x, z, yaw=yaw)
+    return spot(name + "Spot", name, LABEL[kind], x, z - 1.8, after=after, shower=kind == "Shower", extra=extra)
 
 
-# ---- the building and the systems every game needs ----
-hw, hd = HALL[0] / 2, HALL[1] / 2
-obj(name="Hall", prefab="GymHall", components={"WalkableFloor": {
-    "m_Size": list(HALL), "m_SideWalls": False,
-    # The entrance path, and the two rooms (walkable only once their wall has sunk).
-    "m_Extra": [[0, -hd - 2.5, 4, 5], [hw + EAST[0] / 2, 0, EAST[0], EAST[1]], [-hw - WEST[0] / 2, 0, WEST[0], WEST[1]]]}})
-for name, prefab in [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("PriceLabels", "PriceLabels"),
-                     ("MoneyPool", "MoneyPool"), ("MoneyHud", "MoneyHud"), ("CameraHolder", "CameraHolder"),
-                     ("CameraTransition", "CameraTransition"), ("UnlockCount", "UnlockCount"),
-                     ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel")]:
-    obj(name=name, prefab=prefab)
-obj(name="Spawner", prefab="CustomerSpawner", position=[0, 0, -hd - 4])
-obj(name="Door", prefab="EntranceDoor", position=[0, 0, -hd])
-obj(name="Reception", prefab="ReceptionDesk", position=[-6, 0, -3], rotation=[0, 180, 0])
-obj(name="Tv", prefab="TvPanel", position=[-9, 0, hd - 0.4])
-for i, (x, z) in enumerate([(4, -6), (-10, 2), (10, 2)]):
-    obj(name="BagSpot%d" % i, prefab="RewardSpawnPoint", position=[x, 0, z])
-
-# The walls between the hall and its rooms sink when the room is bought.
-for side, x in (("East", hw + 0.2), ("West", -hw - 0.2)):
-    for i in range(4):
-        z = -hd + 2.75 + i * 5.5
-        obj(name="%sWall%d" % (side, i), prefab="SinkingWall", position=[x, 0, z], rotation=[0, 90, 0])
-for side, x in (("East", hw + EAST[0] + 0.2), ("West", -hw - WEST[0] - 0.2)):
-    pass  # the far walls of the rooms are the lawn's edge
-
-# ---- what the gym has on the first day ----
-machine("BenchPress", "WeightBar_Bench", -9, 7, owned=True)
-machine("Shower1", "Shower", 11, -6, owned=True)
-
-# ---- the main hall, in the order it grows ----
-first = buy("Tredmil", "Treadmill1", next(PRICES), -5, 7)
-buy("DumbelBench", "Dumbbell1", next(PRICES), -1, 7, after=[first])
-buy("Bicycle", "Bicycle1", next(PRICES), 3, 7, after=[first])
-buy("Shower", "Shower2", next(PRICES), 11, -1, after=["Dumbbell1Spot"])
-buy("PullUp", "PullUp1", next(PRICES), 7, 7, after=["Bicycle1Spot"])
-buy("BackMachine", "Back1", next(PRICES), -9, 1.5, after=["Dumbbell1Spot", "Bicycle1Spot"])
-buy("Tredmil", "Treadmill2", next(PRICES), -5, 1.5, after=["PullUp1Spot"])
-buy("WeightBar_Bench", "Bench2", next(PRICES), -1, 1.5, after=["Back1Spot"])
-buy("Bicycle", "Bicycle2", next(PRICES), 3, 1.5, after=["Treadmill2Spot"])
-buy("Shower", "Shower3", next(PRICES), 11, 4, after=["Shower2Spot", "Bench2Spot"])
-
-# ---- the two rooms: each is bought as a whole (its wall sinks), then filled machine by machine ----
-ROOM_KINDS = ["Tredmil", "DumbelBench", "PullUp", "BackMachine", "Bicycle", "WeightBar_Bench"]
+def view(x, z):
+    """The camera position that shows the floor at (x, z)."""
+    return [x, VIEW_HEIGHT, z - VIEW_BACK]
 
 
-def room(side, sign, size, after):
-    floor = side + "Floor"
-    cx = sign * (hw + size[0] / 2)
-    obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[size[0] / 8, 1, size[1] / 8])
-    door = spot(side + "RoomSpot", next(PRICES), floor, 0, sign * (hw - 2), -6, after=after,
-                extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(4)]})
-    previous = door
-    k = 0
-    for row, z in enumerate([8, 4, 0, -4]):
-        for col in range(4):
-            x = sign * (hw + 1.8 + col * 2.9)
-            kind = ROOM_KINDS[k % len(ROOM_KINDS)]
-            previous = buy(kind, "%s%s%d" % (side, kind, k), next(PRICES), x, z, after=[previous])
-            k += 1
-        if row == 1:
-            previous = buy("Shower", side + "Shower1", next(PRICES), sign * (hw + size[0] - 1.5), -8.5, after=[previous])
-    return buy("Shower", side + "Shower2", next(PRICES), sign * (hw + 5), -8.5, after=[previous])
+def build():
+    hw, hd = HALL[0] / 2, HALL[1] / 2
+
+    # ---- the building and the systems every game needs ----
+    # The entrance path, and the three rooms (their walls stand until they are bought).
+    extra = [[0, -hd - 2.5, 4, 5], [hw + SIDE[0] / 2, 0, SIDE[0], SIDE[1]],
+             [-hw - SIDE[0] / 2, 0, SIDE[0], SIDE[1]], [0, hd + NORTH[1] / 2, NORTH[0], NORTH[1]]]
+    floors.extend([[0, 0, HALL[0], HALL[1]]] + extra)
+    obj(name="Hall", prefab="GymHall", components={"WalkableFloor": {
+        "m_Size": list(HALL), "m_SideWalls": False, "m_BackWall": False, "m_Extra": extra}})
+    for name, prefab in [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("PriceLabels", "PriceLabels"),
+                         ("MoneyPool", "MoneyPool"), ("MoneyHud", "MoneyHud"), ("CameraHolder", "CameraHolder"),
+                         ("CameraTransition", "CameraTransition"), ("UnlockCount", "UnlockCount"),
+                         ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel")]:
+        obj(name=name, prefab=prefab)
+    obj(name="Spawner", prefab="CustomerSpawner", position=[0, 0, -hd - 4])
+    obj(name="Door", prefab="EntranceDoor", position=[0, 0, -hd])
+    obj(name="Reception", prefab="ReceptionDesk", position=[-6, 0, -3], rotation=[0, 180, 0],
+        components={"ReceptionDesk": {"m_ClientSpawnTime": TUNING["customerEvery"]}})
+    obj(name="Tv", prefab="TvPanel", position=[-12, 0, -7], rotation=[0, 90, 0])
+    for i, (x, z) in enumerate([(4, -6), (-10, 2), (10, 2)]):
+        obj(name="BagSpot%d" % i, prefab="RewardSpawnPoint", position=[x, 0, z])
+
+    # The walls between the hall and its rooms sink when the room is bought.
+    # A wall segment is 4 long; each is stretched to close the row.
+    for side, x in (("East", hw + 0.2), ("West", -hw - 0.2)):
+        for i in range(WALLS[side]):
+            length = HALL[1] / WALLS[side]
+            obj(name="%sWall%d" % (side, i), prefab="SinkingWall", position=[x, 0, -hd + length * (i + 0.5)],
+                rotation=[0, 90, 0], scale=[length / 4, 1, 1])
+    length = HALL[0] / WALLS["North"]
+    for i in range(WALLS["North"]):
+        obj(name="NorthWall%d" % i, prefab="SinkingWall", position=[-hw + length * (i + 0.5), 0, hd + 0.2],
+            scale=[length / 4, 1, 1])
+
+    # The floors that change the sound: the office, and the shower corner of the hall.
+    obj(name="Office", prefab="OfficeFloor", position=[8, 0, -8], scale=[5, 1, 4])
+    obj(name="ShowerCorner", prefab="ShowerFloor", position=[11.3, 0, -0.4], scale=[3.0, 1, 11.0])
+    # Mats: one inside the entrance, two for stretching by the office.
+    for name, x, z in (("WelcomeMat", 0, -hd + 1.4), ("StretchMat1", 1.4, -8.6), ("StretchMat2", 3.2, -8.6)):
+        obj(name=name, prefab="Mat", position=[x, 0, z])
+
+    # ---- what the gym has on the first day ----
+    machine("BenchPress", "WeightBar_Bench", -9, 7, owned=True)
+    machine("Shower1", "Shower", 11, -6, owned=True)
+
+    # ---- the main hall, in the order it grows ----
+    # The first spot belongs to the tutorial: buying it offers nothing new until the tutorial hands
+    # the gym over to the progression.
+    first = buy("Tredmil", "Treadmill1", -5, 7, extra={"m_Tutorial": True})
+    buy("DumbelBench", "Dumbbell1", -1, 7, after=[first])
+    buy("Bicycle", "Bicycle1", 3, 7, after=[first])
+    buy("Shower", "Shower2", 11, -1, after=["Dumbbell1Spot"])
+    buy("PullUp", "PullUp1", 7, 7, after=["Bicycle1Spot"])
+    buy("BackMachine", "Back1", -9, 1.5, after=["Dumbbell1Spot", "Bicycle1Spot"])
+    buy("Tredmil", "Treadmill2", -5, 1.5, after=["PullUp1Spot"])
+    buy("WeightBar_Bench", "Bench2", -1, 1.5, after=["Back1Spot"])
+    buy("Bicycle", "Bicycle2", 3, 1.5, after=["Treadmill2Spot"])
+    buy("Shower", "Shower3", 11, 4, after=["Shower2Spot", "Bench2Spot"])
+    buy("PullUp", "PullUp2", 7, 1.5, after=["Bicycle2Spot"])
+
+    # ---- the rooms: each is bought as a whole (its wall sinks), then filled machine by machine ----
+    kinds = ["Tredmil", "DumbelBench", "PullUp", "BackMachine", "Bicycle", "WeightBar_Bench"]
+
+    def side_room(side, sign, after):
+        floor = side + "Floor"
+        cx = sign * (hw + SIDE[0] / 2)
+        obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[SIDE[0] / 8, 1, SIDE[1] / 8])
+        previous = spot(side + "RoomSpot", floor, 0, sign * (hw - 2), -6, after=after,
+                        extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
+        k = 0
+        for row, z in enumerate([8, 4, 0, -4]):
+            for col in range(4):
+                kind = kinds[k % len(kinds)]
+                previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 1.8 + col * 2.9), z, after=[previous])
+                k += 1
+            if row == 1:
+                previous = buy("Shower", side + "Shower1", sign * (hw + SIDE[0] - 3), -8, after=[previous])
+        return buy("Shower", side + "Shower2", sign * (hw + 5), -8, after=[previous])
+
+    def north_room(after):
+        cz = hd + NORTH[1] / 2
+        obj(name="NorthFloor", prefab="RoomFloor", position=[0, 0, cz], scale=[NORTH[0] / 8, 1, NORTH[1] / 8])
+        previous = spot("NorthRoomSpot", "NorthFloor", 0, 10.5, 9.4, after=after,
+                        extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
+        k = 0
+        for row, z in enumerate([hd + 3.5, hd + 7.5]):
+            for col in range(6):
+                kind = kinds[(k + 3) % len(kinds)]
+                previous = buy(kind, "North%s%d" % (kind, k), -9 + col * 3.6, z, after=[previous])
+                k += 1
+            # The shower's repair place is at its left: the one on the west side is turned round.
+            previous = buy("Shower", "NorthShower%d" % (row + 1), (1 if row == 0 else -1) * (hw - 1.5),
+                           hd + NORTH[1] - 2.5, after=[previous], yaw=0 if row == 0 else 180)
+        return previous
+
+    east = side_room("East", 1, ["PullUp2Spot", "Shower3Spot"])
+    north = north_room([east])
+    side_room("West", -1, [north])
+
+    # ---- the office, where the staff are hired and trained, and the staff themselves ----
+    obj(name="UpgradeZone", prefab="GymUpgradeZone", position=[8, 0, -8])
+    obj(name="Receptionist", prefab="Receptionist", position=[-8.5, 0, -1])
+    obj(name="Trainer", prefab="Trainer", position=[0, 0, 3.5])
+    obj(name="Plumber", prefab="Plumber", position=[5, 0, -8])
+    obj(name="UpgradePanel", prefab="UpgradePanel", components={
+        "Window/Holder/%sRow:WorkerUpgrade" % w: {"m_IWorker": "Gym/" + w, "m_ButtonCosts": TUNING[w]}
+        for w in ("Receptionist", "Trainer", "Plumber")})
+
+    obj(name="Progression", prefab="GameProgressionManager", components={"GameProgressionManager": {
+        "m_UnlockPurchareAreas": [s for s, _ in order], "m_NeedToBeUnlocked": [p for _, p in order]}})
+
+    # ---- the tutorial: the starting money lands, then arrows lead to the desk, to the first
+    # purchase and to the first customer's training; the last step marks it passed. ----
+    desk_zone = (-6, -1.6)               # where the player stands to serve (the desk faces the entrance)
+    first_spot = (-5, 7 - 1.8)           # the treadmill's spot
+    first_training = (-9, 7 - 1.6)       # the bench press's coaching place, where the first customer trains
+    obj(name="Tutorial", prefab="TutorialManager", saveId="Tutorial", children=[
+        {"name": "StartingMoney", "prefab": "StartingMoney", "position": [-3, 0, -2.2],
+         "components": {"MoneyTutorialAnimation": {"m_FirstTutorial": "Gym/Tutorial/ToTheDesk"}}},
+        {"name": "ToTheDesk", "prefab": "TutorialStep", "position": [desk_zone[0], 0, desk_zone[1]], "active": False,
+         "components": {"Tutorial": {"m_ReceptionDesk": "Gym/Reception", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstPurchase"],
+                                     "m_CameraMovePosition": view(*first_spot), "m_CameraMoveTime": 0.9,
+                                     "m_CameraMoveDelayForward": 0.3, "m_CameraMoveDelayBackward": 0.8}}},
+        {"name": "ToTheFirstPurchase", "prefab": "TutorialStep", "position": [first_spot[0], 0, first_spot[1]], "active": False,
+         "components": {"Tutorial": {"m_PurchareArea": "Gym/Treadmill1Spot", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstTraining"],
+                                     "m_CameraMovePosition": view(*first_training), "m_CameraMoveTime": 0.8,
+                                     "m_CameraMoveDelayForward": 0.6, "m_CameraMoveDelayBackward": 0.8}}},
+        {"name": "ToTheFirstTraining", "prefab": "TutorialStep", "position": [first_training[0], 0, first_training[1]], "active": False,
+         "components": {"Tutorial": {"m_TrainingArea": "Gym/BenchPress/TrainingArea", "m_TutorialPassedTarget": "Gym/Tutorial",
+                                     "m_UnlockAreasTarget": "Gym/Progression"}}},
+    ])
+
+    obj(name="Player", prefab="Player", position=[0, 0, -1.5], saveId="Player")
+    obj(name="MainCamera", prefab="MainCamera")
 
 
-last_east = room("East", 1, EAST, ["Bicycle2Spot", "Shower3Spot"])
-room("West", -1, WEST, [last_east])
+SPOTS = 0
+# Where a machine's repair place lies, from the machine (as the machine prefabs put it), and how far
+# inside the floor it must be for a walker to stand in it.
+REPAIR_OFFSET = (-2.0, 1.2)
+MARGIN = 0.9
 
-# ---- the office, where the staff are hired and trained, and the staff themselves ----
-obj(name="Office", prefab="OfficeFloor", position=[8, 0, -8], scale=[5, 1, 4])
-obj(name="UpgradeZone", prefab="GymUpgradeZone", position=[8, 0, -8])
-obj(name="Receptionist", prefab="Receptionist", position=[-8.5, 0, -1])
-obj(name="Trainer", prefab="Trainer", position=[0, 0, 3.5])
-obj(name="Plumber", prefab="Plumber", position=[5, 0, -8])
-obj(name="UpgradePanel", prefab="UpgradePanel", components={
-    "Window/Holder/%sRow:WorkerUpgrade" % w: {"m_IWorker": "Gym/" + w} for w in ("Receptionist", "Trainer", "Plumber")})
 
-obj(name="Progression", prefab="GameProgressionManager", components={"GameProgressionManager": {
-    "m_UnlockPurchareAreas": [s for s, _ in order], "m_NeedToBeUnlocked": [p for _, p in order]}})
-obj(name="Player", prefab="Player", position=[0, 0, -1.5], saveId="Player")
-obj(name="MainCamera", prefab="MainCamera")
+def check_floor():
+    """Every machine's repair place and every spot must be well inside the floor: a repair nobody can
+    reach leaves the machine broken for good and its customers waiting."""
+    import math
 
-level = {"name": "Gym", "objects": objects}
-here = os.path.dirname(os.path.abspath(__file__))
-path = os.path.join(here, "..", "..", "assets", "levels", "gym.json")
-with open(path, "w") as f:
-    json.dump(level, f, indent=1)
-    f.write("\n")
-print("wrote %s: %d objects, %d purchase spots, %d coins in all" % (
-    os.path.normpath(path), len(objects), len(order),
-    sum(o["components"]["PurchareArea"]["m_PurchareCost"] for o in objects if o.get("prefab") in ("PurchaseSpot", "HireSpot"))))
+    def on_floor(x, z):
+        return any(abs(x - r[0]) <= r[2] / 2 and abs(z - r[1]) <= r[3] / 2 for r in floors)
+
+    def inside(x, z):
+        return all(on_floor(x + dx, z + dz) for dx in (-MARGIN, 0, MARGIN) for dz in (-MARGIN, 0, MARGIN))
+
+    problems = []
+    for name, x, z, yaw in placed:
+        a = math.radians(yaw)
+        ox, oz = REPAIR_OFFSET
+        rx, rz = x + ox * math.cos(a) + oz * math.sin(a), z - ox * math.sin(a) + oz * math.cos(a)
+        if not inside(rx, rz):
+            problems.append("%s: its repair place (%.1f, %.1f) is off the floor" % (name, rx, rz))
+    for o in objects:
+        if o.get("prefab") == "PurchaseSpot" and not inside(o["position"][0], o["position"][2]):
+            problems.append("%s: off the floor" % o["name"])
+    if problems:
+        raise SystemExit("the gym's layout has problems:\n  " + "\n  ".join(problems))
+
+
+def main():
+    global SPOTS
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "levels", "gym.json"))
+    parser.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
+    args = parser.parse_args()
+    for item in args.set:
+        name, _, value = item.partition("=")
+        if name not in TUNING:
+            parser.error("no tuning number called %r (there are: %s)" % (name, ", ".join(TUNING)))
+        TUNING[name] = json.loads(value)
+    # Count the spots first (the price curve needs to know where it ends), then build for real.
+    build()
+    SPOTS = len(prices)
+    objects.clear(), order.clear(), prices.clear(), placed.clear(), floors.clear()
+    build()
+    check_floor()
+    with open(args.out, "w") as f:
+        json.dump({"name": "Gym", "objects": objects}, f, indent=1)
+    print("%d purchase spots, %d coins in all; prices: %s" % (len(prices), sum(prices), " ".join(map(str, prices))))
+
+
+if __name__ == "__main__":
+    main()

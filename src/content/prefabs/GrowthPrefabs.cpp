@@ -7,6 +7,7 @@
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthKit.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "core/SaveableEntity.h"
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
@@ -21,6 +22,7 @@
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
 #include "economy/LabelText.h"
+#include "economy/Money.h"
 #include "economy/PurchareArea.h"
 #include "economy/Reward.h"
 #include "economy/RewardAnimation.h"
@@ -35,6 +37,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
@@ -102,6 +105,9 @@ Text& Words(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 po
 
 constexpr glm::vec4 kInk{0.16f, 0.18f, 0.32f, 0.85f};
 constexpr glm::vec4 kGold{1.0f, 0.78f, 0.16f, 1};
+// The starting money: eight bundles of two coins.
+constexpr int kStartingBundles = 8;
+constexpr int32_t kStartingBundleValue = 2;
 
 // ---- price labels ----
 
@@ -217,6 +223,9 @@ SceneObject& SinkingWall(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("SinkingWall", parent);
   root.SetLayer(8);
   GrowthKit::Solid(s, "Wall", &root, k.wall, k.palette, {}, 0, false);
+  // Nobody walks through a standing wall; the room behind it opens when it has sunk.
+  auto& block = root.AddComponent<NavObstacle>();
+  block.size = {4.0f, 1.5f, 0.5f};
   root.AddComponent<DisableWall>();
   return root;
 }
@@ -361,13 +370,17 @@ SceneObject& Manager(Scene& s, SceneObject* parent) {
   return root;
 }
 
+// The newcomer's first coins: bundles the player picks up like any money on the floor, enough for
+// the first purchase.
 SceneObject& StartingMoney(Scene& s, SceneObject* parent) {
-  const GrowthKit& k = GrowthKit::Get();
   SceneObject& root = s.CreateObject("StartingMoney", parent);
   auto& anim = root.AddComponent<MoneyTutorialAnimation>();
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 at((i % 4) * 0.7f - 1.05f, (i / 4) * 0.13f, 0);
-    SceneObject& bundle = GrowthKit::Solid(s, "Bundle" + std::to_string(i), &root, k.money, k.palette, at, i * 7.0f);
+  for (int i = 0; i < kStartingBundles; ++i) {
+    SceneObject& bundle = LevelFile::MakePrefab("MoneyBundle", s, &root);
+    bundle.SetName("Bundle" + std::to_string(i));
+    bundle.GetTransform().SetLocalPosition({(i % 4) * 0.7f - 1.05f, 0, (i / 4) * 0.8f});
+    bundle.GetTransform().SetLocalEulerAngles({0, i * 7.0f, 0});
+    bundle.GetComponent<Money>()->SetMoneyValue(kStartingBundleValue);
     bundle.SetActive(false);
     anim.m_Money.emplace_back(&bundle);
   }
@@ -495,6 +508,7 @@ void GrowthPrefabs::AttachPlayerParts(SceneObject& player) {
 }
 
 void RegisterGrowthPrefabs() {
+  RegisterVisitPrefabs();  // the starting money is the money bundles customers pay with
   RegisterTypes<PurchareArea, UnclokArea, UnlockPurchares, UnlockParticals, Unlockobecjtcount, BuildSurfaceNavmesh,
                 GameProgressionManager, RewardAnimation, ActivateReward, RewardPanel, BagImageGlow,
                 IsAdRewardWorking, CameraHolder, CameraTransition, CameraFollow, CharacterController, Tutorial, TutorialManager,

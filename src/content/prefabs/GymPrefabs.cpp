@@ -84,12 +84,20 @@ void WalkableFloor::BuildLook() {
   for (SceneObject* o : made) Engine::Current()->Place(*o);
 }
 
+void FollowPlayer::OnCreated() { Follow(); }
+
+// A player made after the camera is found at the start.
 void FollowPlayer::OnStart() {
+  if (!m_Following) Follow();
+}
+
+void FollowPlayer::Follow() {
   auto* rig = GetComponent<FollowRig>();
   Mover* player = Engine::Current()->FindObjectOfType<Mover>();
   if (!rig || !player) return;
   rig->target = &player->Object();
   rig->SnapToTarget();
+  m_Following = true;
 }
 
 SceneObject& GymPrefabs::Hall(Scene& s, SceneObject* parent) {
