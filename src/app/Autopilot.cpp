@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "platform/core/Time.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,9 @@ void Autopilot::Choose(glm::vec3 player) {
   m_Goal = best->goal;
   // PUMPED_AUTOPILOT_TRACE=1 prints each choice, for tuning the bot and the level.
   static const bool trace = std::getenv("PUMPED_AUTOPILOT_TRACE") != nullptr;
-  if (trace) std::fprintf(stderr, "[autopilot] %s at (%.1f, %.1f)\n", m_Goal.kind.c_str(), m_Goal.position.x, m_Goal.position.z);
+  if (trace)
+    std::fprintf(stderr, "[autopilot] %.1f s: %s at (%.1f, %.1f), from (%.1f, %.1f)\n", Time::GameTime(), m_Goal.kind.c_str(),
+                 m_Goal.position.x, m_Goal.position.z, player.x, player.z);
 }
 
 void Autopilot::Frame(float dt) {

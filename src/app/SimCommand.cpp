@@ -1,5 +1,6 @@
 // pumped sim: the autopilot plays headless for a number of minutes of game time and says how the
 // gym did.
+#include <algorithm>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,7 +55,11 @@ struct Tally {
   std::vector<Ref<PurchareArea>> spots;
   std::map<const PurchareArea*, bool> bought;
   std::vector<Unlock> timeline;
-  double start = 0, lastAffordable = 0, longestWait = 0, longestWaitEnded = 0;
+  double start = 0, lastAffordable = 0, longestWait = 0;
+  struct Wait {
+    double ended, seconds;
+  };
+  std::vector<Wait> waits;  // every stretch over half a minute, for the longest few
   struct Sample {
     double second;
     int32_t money, level;
@@ -127,10 +132,11 @@ struct Tally {
       allBought = false;
       if (money >= r->ReturnButtonCost()) affordable = true;
     }
-    if (affordable || allBought) lastAffordable = now;
-    if (now - lastAffordable > longestWait) {
-      longestWait = now - lastAffordable;
-      longestWaitEnded = now - start;
+    const double waited = now - lastAffordable;
+    longestWait = std::max(longestWait, waited);
+    if (affordable || allBought) {
+      if (waited > 30) waits.push_back({now - start, waited});
+      lastAffordable = now;
     }
   }
 
@@ -299,7 +305,11 @@ int Commands::Sim(const CommandLine& cl) {
   summary["spots"] = static_cast<int>(tally.spots.size());
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
   summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.longestWait);
-  summary["longestWaitEndedAtSecond"] = std::round(tally.longestWaitEnded);
+  std::sort(tally.waits.begin(), tally.waits.end(), [](auto& a, auto& b) { return a.seconds > b.seconds; });
+  Json waits = Json::array();
+  for (size_t i = 0; i < tally.waits.size() && i < 5; ++i)
+    waits.push_back({{"endedAtSecond", std::round(tally.waits[i].ended)}, {"seconds", std::round(tally.waits[i].seconds)}});
+  summary["longestWaits"] = waits;
   Json timeline = Json::array();
   for (auto& u : tally.timeline) timeline.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});
   summary["unlockTimeline"] = timeline;

@@ -3,6 +3,7 @@
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/VisitPrefabs.h"
+#include "customers/ClientPayMoney.h"
 #include "economy/GameProgressionManager.h"
 #include "economy/GrowthFixture.h"
 #include "economy/RewardPanel.h"
@@ -108,6 +109,33 @@ TEST_F(GrowthPrefabTest, TheGamesPlayerBuysWithBundlesFromTheGamesMoneyPool) {
   EXPECT_TRUE(bench->IsUnlcokedArea());
   EXPECT_EQ(Money(), 40);
   EXPECT_EQ(Record("bench"), R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"60"}})");
+}
+
+// A pile at the desk grows in layers up to well above the head; the player standing at it reaches
+// the top layer too, so no payment is ever out of reach.
+TEST_F(GrowthPrefabTest, ThePlayerPicksUpAFullDeskPileToTheTopLayer) {
+  SceneObject& root = LevelFile::Build(*scene, Json::parse(R"({
+    "name": "Gym",
+    "objects": [
+      { "name": "Labels", "prefab": "LabelManager" },
+      { "name": "Pool", "prefab": "MoneyPool" },
+      { "name": "Desk", "prefab": "ReceptionDesk", "position": [0, 0, 0] },
+      { "name": "Hero", "prefab": "Player", "position": [0, 0, -10] }
+    ]})"), "gym.json");
+  SceneObject* hero = root.Find("Hero");
+  GrowthPrefabs::AttachPlayerParts(*hero);
+  engine.Place(root);
+  Steps(2);
+  auto* pile = root.Find("Desk/Pile")->GetComponent<ClientPayMoney>();
+  const int slots = ClientPayMoney::kLayers * 4;
+  pile->ClientPay(1, slots);
+  StepSeconds(2);
+  for (int i = 0; i < 4; ++i) {
+    hero->GetTransform().SetPosition(root.Find("Desk/Pile/Stack" + std::to_string(i))->GetTransform().Position());
+    StepSeconds(1);
+  }
+  StepSeconds(2);
+  EXPECT_EQ(Money(), slots) << "every bundle of every layer was picked up";
 }
 
 TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {

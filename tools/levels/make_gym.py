@@ -12,7 +12,7 @@ import json
 import os
 
 HALL = (26, 22)          # the main hall, x by z, centred on the origin; the entrance is at -z
-SIDE = (14, 22)          # the east and west rooms, beside the hall at +x and -x
+SIDE = (16, 22)          # the east and west rooms, beside the hall at +x and -x
 NORTH = (26, 12)         # the north room, behind the hall's back wall
 WALLS = {"East": 5, "West": 5, "North": 6}   # wall segments between the hall and each room
 LABEL = {"WeightBar_Bench": 1, "Shower": 2, "Tredmil": 3, "DumbelBench": 7, "PullUp": 8,
@@ -174,12 +174,12 @@ def build():
                         extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
         k = 0
         for row, z in enumerate([8, 4, 0, -4]):
-            for col in range(4):
+            for col in range(5):
                 kind = kinds[k % len(kinds)]
-                previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 1.8 + col * 2.9), z, after=[previous])
+                previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 1.8 + col * 2.75), z, after=[previous])
                 k += 1
             if row == 1:
-                previous = buy("Shower", side + "Shower1", sign * (hw + SIDE[0] - 3), -8, after=[previous])
+                previous = buy("Shower", side + "Shower1", sign * (hw + SIDE[0] - 3.5), -8, after=[previous])
         return buy("Shower", side + "Shower2", sign * (hw + 5), -8, after=[previous])
 
     def north_room(after):
@@ -188,14 +188,14 @@ def build():
         previous = spot("NorthRoomSpot", "NorthFloor", 0, 10.5, 9.4, after=after,
                         extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
         k = 0
-        for row, z in enumerate([hd + 3.5, hd + 7.5]):
-            for col in range(6):
+        for row, z in enumerate([hd + 3, hd + 7]):
+            for col in range(5):
                 kind = kinds[(k + 3) % len(kinds)]
-                previous = buy(kind, "North%s%d" % (kind, k), -9 + col * 3.6, z, after=[previous])
+                previous = buy(kind, "North%s%d" % (kind, k), -9.5 + col * 4.75, z, after=[previous])
                 k += 1
-            # The shower's repair place is at its left: the one on the west side is turned round.
-            previous = buy("Shower", "NorthShower%d" % (row + 1), (1 if row == 0 else -1) * (hw - 1.5),
-                           hd + NORTH[1] - 2.5, after=[previous], yaw=0 if row == 0 else 180)
+            # The showers stand at the back, between the machines, facing the room.
+            previous = buy("Shower", "NorthShower%d" % (row + 1), (1 if row == 0 else -1) * 2.5, hd + NORTH[1] - 2,
+                           after=[previous], yaw=180)
         return previous
 
     east = side_room("East", 1, ["PullUp2Spot", "Shower3Spot"])
@@ -240,9 +240,10 @@ def build():
 
 
 SPOTS = 0
-# Where a machine's repair place lies, from the machine (as the machine prefabs put it), and how far
-# inside the floor it must be for a walker to stand in it.
-REPAIR_OFFSET = (-2.0, 1.2)
+# The places around a machine that someone must walk to, from the machine (as the machine prefabs
+# put them): its repair place and where tips land for the player and for the trainer; and how far
+# inside the floor each must be for a walker to stand in it.
+REACHED = {"repair place": (-2.0, 1.2), "player's tips": (0, 3.0), "trainer's tips": (-2.2, 0.6)}
 MARGIN = 0.9
 
 
@@ -260,10 +261,10 @@ def check_floor():
     problems = []
     for name, x, z, yaw in placed:
         a = math.radians(yaw)
-        ox, oz = REPAIR_OFFSET
-        rx, rz = x + ox * math.cos(a) + oz * math.sin(a), z - ox * math.sin(a) + oz * math.cos(a)
-        if not inside(rx, rz):
-            problems.append("%s: its repair place (%.1f, %.1f) is off the floor" % (name, rx, rz))
+        for what, (ox, oz) in REACHED.items():
+            rx, rz = x + ox * math.cos(a) + oz * math.sin(a), z - ox * math.sin(a) + oz * math.cos(a)
+            if not inside(rx, rz):
+                problems.append("%s: its %s (%.1f, %.1f) is off the floor" % (name, what, rx, rz))
     for o in objects:
         if o.get("prefab") == "PurchaseSpot" and not inside(o["position"][0], o["position"][2]):
             problems.append("%s: off the floor" % o["name"])

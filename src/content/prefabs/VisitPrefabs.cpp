@@ -385,6 +385,9 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   auto& collider = o.AddComponent<Collider>();
   collider.shape = Collider::Shape::Circle;
   collider.radius = 0.45f;
+  // From the floor to above the head: the top of a full money pile at the desk is in reach.
+  collider.center = {0, 1.5f, 0};
+  collider.height = 3;
   collider.motion = Collider::Motion::Moving;
   auto& agent = o.AddComponent<NavAgent>();
   // Thin in the crowd: customers walk up to a spot the player stands on instead of circling it.
