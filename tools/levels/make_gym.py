@@ -28,7 +28,7 @@ TUNING = {
     "first": 10,         # the first spot: the starting money pays it
     "growth": 1.19,      # early prices grow by this factor per spot
     "plateau": 300,      # where the early growth stops
-    "last": 380,         # the price of the last spot
+    "last": 520,         # the price of the last spot
     "customerEvery": 3,  # seconds between customers coming in while the queue has room
     # Each worker's hire and two upgrades, in the same band as the spots.
     "Receptionist": [120, 300, 420],
