@@ -10,7 +10,9 @@
 #include "economy/RewardedVideo.h"
 #include "economy/UnlockPurchares.h"
 #include "platform/anim/Animator.h"
+#include "player/DisableWall.h"
 #include "player/Door.h"
+#include "platform/nav/Navigation.h"
 
 namespace {
 
@@ -136,6 +138,28 @@ TEST_F(GrowthPrefabTest, ThePlayerPicksUpAFullDeskPileToTheTopLayer) {
   }
   StepSeconds(2);
   EXPECT_EQ(Money(), slots) << "every bundle of every layer was picked up";
+}
+
+// A row of walls between the hall and a room nobody has bought keeps walkers out; once the walls
+// have sunk, the room is a walk away.
+TEST_F(GrowthPrefabTest, StandingWallsCloseARoomAndSunkWallsOpenIt) {
+  Navigation nav(engine);
+  nav.Mesh().AddFloorRect({0, 0, 0}, {8, 8});   // the hall
+  nav.Mesh().AddFloorRect({0, 0, 8}, {8, 8});   // the room behind it, from z = 4 to 12
+  SceneObject& root = Level(R"({"name": "Gym", "objects": [
+      { "name": "Wall0", "prefab": "SinkingWall", "position": [-2, 0, 4], "scale": [1, 1, 1] },
+      { "name": "Wall1", "prefab": "SinkingWall", "position": [2, 0, 4], "scale": [1, 1, 1] } ]})");
+  nav.AdoptObstacles();
+  ASSERT_TRUE(nav.Mesh().Build());
+  std::vector<glm::vec3> path;
+  const glm::vec3 hall{0, 0, -2}, room{0, 0, 9};
+  EXPECT_FALSE(nav.Mesh().FindPath(hall, room, path) && glm::distance(path.back(), room) < 0.2f)
+      << "no way through a standing wall";
+  for (const char* wall : {"Wall0", "Wall1"}) root.Find(wall)->GetComponent<DisableWall>()->DisableObject();
+  StepSeconds(1.5f);
+  EXPECT_FALSE(root.Find("Wall0")->ActiveSelf());
+  ASSERT_TRUE(nav.Mesh().FindPath(hall, room, path));
+  EXPECT_LT(glm::distance(path.back(), room), 0.2f) << "the sunk walls let walkers into the room";
 }
 
 TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {

@@ -9,6 +9,7 @@ here and one run:  python3 tools/levels/make_gym.py
 """
 import argparse
 import json
+import math
 import os
 
 HALL = (26, 22)          # the main hall, x by z, centred on the origin; the entrance is at -z
@@ -20,13 +21,15 @@ LABEL = {"WeightBar_Bench": 1, "Shower": 2, "Tredmil": 3, "DumbelBench": 7, "Pul
 # The camera looks at a place from this height, this far south of it (as the progression's flights do).
 VIEW_HEIGHT, VIEW_BACK = 12.5, 10.5
 
-# Tuning. The price of the i-th spot in the order the gym grows: small steps while income is small,
-# rising with the income the gym grows to, then a slow climb once the desk is the limit (a customer
-# every few seconds, about 5-6 coins a second), kept low enough that something is always within a
-# minute or so of income.
+# Tuning. The price of the i-th spot in the order the gym grows: growing by a factor while income is
+# small, then by a fixed step while the first staff are hired and income catches up, then a slow climb
+# once the desk is the limit (a customer every few seconds, 6-7 coins a second), kept low enough that
+# something is always within about a minute of income. Checked with `pumped sim --minutes 120`.
 TUNING = {
     "first": 10,         # the first spot: the starting money pays it
     "growth": 1.19,      # early prices grow by this factor per spot
+    "knee": 150,         # from this price on they grow by a fixed step instead, while income catches up
+    "kneeStep": 15,
     "plateau": 300,      # where the early growth stops
     "last": 520,         # the price of the last spot
     "customerEvery": 3,  # seconds between customers coming in while the queue has room
@@ -51,13 +54,14 @@ def obj(**o):
 def price():
     i = len(prices)
     t = TUNING
-    early = t["first"] * t["growth"] ** i
-    if early < t["plateau"]:
-        p = early
+    knee = next(k for k in range(200) if t["first"] * t["growth"] ** k >= t["knee"])
+    flat = knee + math.ceil((t["plateau"] - t["knee"]) / t["kneeStep"])
+    if i < knee:
+        p = t["first"] * t["growth"] ** i
+    elif i < flat:
+        p = t["knee"] + t["kneeStep"] * (i - knee)
     else:
-        # The step where the growth reached the plateau, and a straight climb from there.
-        start = next(k for k in range(200) if t["first"] * t["growth"] ** k >= t["plateau"])
-        p = t["plateau"] + (t["last"] - t["plateau"]) * (i - start) / max(1, SPOTS - 1 - start)
+        p = t["plateau"] + (t["last"] - t["plateau"]) * (i - flat) / max(1, SPOTS - 1 - flat)
     p = int(round(p / 5.0)) * 5
     prices.append(p)
     return p
@@ -250,8 +254,6 @@ MARGIN = 0.9
 def check_floor():
     """Every machine's repair place and every spot must be well inside the floor: a repair nobody can
     reach leaves the machine broken for good and its customers waiting."""
-    import math
-
     def on_floor(x, z):
         return any(abs(x - r[0]) <= r[2] / 2 and abs(z - r[1]) <= r[3] / 2 for r in floors)
 
