@@ -12,6 +12,7 @@
 #include "platform/ui/Widgets.h"
 #include "player/Tutorial.h"
 #include "staff/FixingArea.h"
+#include "staff/Receptionist.h"
 #include "staff/UpgradePanel.h"
 #include "staff/WorkerUpgrade.h"
 
@@ -40,8 +41,16 @@ void Collect(Engine& engine, glm::vec3 player, std::vector<Autopilot::Offer>& ou
   }
 }
 
+// The desk needs the player until a receptionist is hired for it.
+bool Staffed(Engine& engine, const ReceptionDesk& desk) {
+  for (Receptionist* r : engine.FindObjectsOfType<Receptionist>())
+    if (r->IsPurcharedWorker() && r->ReturnReceptionDesk() == &desk) return true;
+  return false;
+}
+
 void Serve(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   for (ReceptionDesk* desk : engine.FindObjectsOfType<ReceptionDesk>()) {
+    if (Staffed(engine, *desk)) continue;
     const auto& queue = desk->ReturnQueue();
     if (queue.empty() || !queue.front() || !queue.front()->IsTargetNull()) continue;
     Ref<ReceptionDesk> ref(desk);

@@ -31,12 +31,12 @@ TUNING = {
     "knee": 150,         # from this price on they grow by a fixed step instead, while income catches up
     "kneeStep": 15,
     "plateau": 300,      # where the early growth stops
-    "last": 520,         # the price of the last spot
+    "last": 420,         # the price of the last spot
     "customerEvery": 3,  # seconds between customers coming in while the queue has room
     # Each worker's hire and two upgrades, in the same band as the spots.
-    "Receptionist": [120, 300, 420],
-    "Plumber": [180, 320, 440],
-    "Trainer": [220, 340, 460],
+    "Receptionist": [120, 280, 380],
+    "Plumber": [180, 300, 400],
+    "Trainer": [220, 320, 400],
 }
 
 objects = []
@@ -192,14 +192,17 @@ def build():
         previous = spot("NorthRoomSpot", "NorthFloor", 0, 10.5, 9.4, after=after,
                         extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
         k = 0
-        for row, z in enumerate([hd + 3, hd + 7]):
+        for row, z in enumerate([hd + 2.5, hd + 6.25, hd + 10]):
             for col in range(5):
                 kind = kinds[(k + 3) % len(kinds)]
                 previous = buy(kind, "North%s%d" % (kind, k), -9.5 + col * 4.75, z, after=[previous])
                 k += 1
-            # The showers stand at the back, between the machines, facing the room.
-            previous = buy("Shower", "NorthShower%d" % (row + 1), (1 if row == 0 else -1) * 2.5, hd + NORTH[1] - 2,
-                           after=[previous], yaw=180)
+            if row < 2:
+                # A shower at each end of the front row; the west one is turned round so that its
+                # repair place is on the room's side.
+                sign = 1 if row == 0 else -1
+                previous = buy("Shower", "NorthShower%d" % (row + 1), sign * (hw - 1.2), hd + 3,
+                               after=[previous], yaw=0 if sign > 0 else 180)
         return previous
 
     east = side_room("East", 1, ["PullUp2Spot", "Shower3Spot"])
