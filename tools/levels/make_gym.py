@@ -31,8 +31,11 @@ TUNING = {
     "knee": 150,         # from this price on they grow by a fixed step instead, while income catches up
     "kneeStep": 15,
     "plateau": 300,      # where the early growth stops
-    "last": 420,         # the price of the last spot
+    "last": 480,         # the price of the last spot
     "customerEvery": 3,  # seconds between customers coming in while the queue has room
+    # Uses before a breakdown, drawn between the two: repairs punctuate the game without taking it over.
+    "wear": [8, 14],
+    "showerWear": [6, 10],
     # Each worker's hire and two upgrades, in the same band as the spots.
     "Receptionist": [120, 280, 380],
     "Plumber": [180, 300, 400],
@@ -73,9 +76,9 @@ def machine(name, kind, x, z, owned=False, yaw=None):
         yaw = 180 if kind != "Shower" else 0
     placed.append((name, x, z, yaw))
     m = {"name": name, "prefab": kind, "position": [x, 0, z], "rotation": [0, yaw, 0],
-         # Wear: a machine lasts a few trainings before it needs a repair, a shower a few stays.
+         # Wear: a machine lasts some trainings before it needs a repair, a shower some stays.
          "components": {("Shower" if kind == "Shower" else "WeightBarBench"):
-                        {"m_MinUsableObject": 3 if kind == "Shower" else 5, "m_MaxUsableObject": 6 if kind == "Shower" else 9}}}
+                        dict(zip(("m_MinUsableObject", "m_MaxUsableObject"), TUNING["showerWear" if kind == "Shower" else "wear"]))}}
     if not owned:
         m["active"] = False
     obj(**m)
@@ -183,8 +186,12 @@ def build():
                 previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 1.8 + col * 2.75), z, after=[previous])
                 k += 1
             if row == 1:
-                previous = buy("Shower", side + "Shower1", sign * (hw + SIDE[0] - 3.5), -8, after=[previous])
-        return buy("Shower", side + "Shower2", sign * (hw + 5), -8, after=[previous])
+                # The room's shower row along its front: the far half comes midway, the near half last.
+                for j in (3, 2):
+                    previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2 + j * 3.6), -8, after=[previous])
+        for j in (1, 0):
+            previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2 + j * 3.6), -8, after=[previous])
+        return previous
 
     def north_room(after):
         cz = hd + NORTH[1] / 2

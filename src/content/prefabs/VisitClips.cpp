@@ -96,7 +96,8 @@ void MovingPart(InteractiveObjectEnum kind, AnimationClip& loop) {
     loop.Key("Moving", P::LocalPosition, 0, a).Key("Moving", P::LocalPosition, d / 2, b).Key("Moving", P::LocalPosition, d, a);
   };
   switch (kind) {
-    case InteractiveObjectEnum::WeightBar_Bench: bounce({0, 1.15f, 0.55f}, {0, 1.5f, 0.75f}); break;
+    // The bar rests on the uprights at the head end and is pressed from the chest to arm's length.
+    case InteractiveObjectEnum::WeightBar_Bench: bounce({0, 1.22f, -0.55f}, {0, 0.85f, -0.4f}); break;
     case InteractiveObjectEnum::Tredmil: bounce({0, 0.31f, 0.1f}, {0, 0.31f, -0.5f}); break;
     case InteractiveObjectEnum::DumbelBench: bounce({0, 0.75f, 1.0f}, {0, 1.35f, 1.0f}); break;
     case InteractiveObjectEnum::PullUp: bounce({0, 2.3f, 0}, {0, 2.3f, 0.04f}); break;

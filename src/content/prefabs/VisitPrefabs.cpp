@@ -360,6 +360,8 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
     o.AddComponent<ShowerUsingPayment>().m_CostumerTips = &tips;
     return o;
   }
+  // The bike's flywheel turns in place at the front, clear of the floor.
+  if (kind == InteractiveObjectEnum::Bicycle) o.Find("Moving")->GetTransform().SetLocalPosition({0, 0.48f, -0.62f});
   SceneObject& zone = Point(s, "TrainingArea", &o, {0, 0, 1.6f});
   zone.SetTag("TrainingArea");
   Zone(zone, {2.4f, 1.8f});
