@@ -31,9 +31,6 @@ std::vector<glm::vec4> Colours(const BodyColours& body) {
   return c;
 }
 
-glm::mat4 At(glm::vec3 p, float yawDegrees = 0) {
-  return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
-}
 glm::mat4 Lying(glm::vec3 p) { return glm::rotate(glm::translate(glm::mat4(1), p), kQuarter, glm::vec3(0, 0, 1)); }
 
 using Build = void (*)(MeshBuilder&);
@@ -219,6 +216,10 @@ BodyColours BodyOf(int i) {
 glm::vec4 Color(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 glm::vec2 Uv(Cell c) { return Texture::PaletteUv(int(c)); }
+
+glm::mat4 At(glm::vec3 p, float yawDegrees) {
+  return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+}
 
 const std::shared_ptr<Material>& Palette() {
   static auto m = std::make_shared<Material>(Texture::Palette(Colours(BodyOf(0))));

@@ -27,6 +27,8 @@ enum Cell {
 };
 
 glm::vec2 Uv(Cell c);
+// A mesh part's place in its mesh: moved to p, turned yawDegrees about the vertical.
+glm::mat4 At(glm::vec3 p, float yawDegrees = 0);
 const std::shared_ptr<Material>& Palette();
 // One outfit: a palette whose body cells hold a skin tone, shirt, shorts and shoes; the shower look
 // swaps the shirt for bare skin and the shorts for a towel.
