@@ -123,7 +123,7 @@ SceneObject* CorePrefabs::GameSystems(Scene& scene) {
   Rect(hud, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   SceneObject& coins = scene.CreateObject("Coins", &hud);
   Rect(coins, {0.5f, 1}, {0.5f, 1}, {0, -90}, {360, 96});
-  Picture(coins, "pill", {0.1f, 0.12f, 0.25f, 0.55f});
+  Picture(coins, "pill", {0.1f, 0.12f, 0.25f, 0.85f});
   SceneObject& coinText = scene.CreateObject("CoinText", &coins);
   Rect(coinText, {0, 0}, {1, 1}, {24, 0}, {0, 0});
   auto& text = coinText.AddComponent<Text>();

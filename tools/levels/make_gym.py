@@ -18,6 +18,8 @@ NORTH = (26, 12)         # the north room, behind the hall's back wall
 WALLS = {"East": 5, "West": 5, "North": 6}   # wall segments between the hall and each room
 LABEL = {"WeightBar_Bench": 1, "Shower": 2, "Tredmil": 3, "DumbelBench": 7, "PullUp": 8,
          "Bicycle": 9, "BackMachine": 10}
+# The tutorial's arrows face the camera and bob without turning, so they always read as arrows.
+ARROW = {"m_Rotation": [0, 0, 0]}
 # The camera looks at a place from this height, this far south of it (as the progression's flights do).
 VIEW_HEIGHT, VIEW_BACK = 12.5, 10.5
 
@@ -237,15 +239,15 @@ def build():
         {"name": "StartingMoney", "prefab": "StartingMoney", "position": [-3, 0, -2.2],
          "components": {"MoneyTutorialAnimation": {"m_FirstTutorial": "Gym/Tutorial/ToTheDesk"}}},
         {"name": "ToTheDesk", "prefab": "TutorialStep", "position": [desk_zone[0], 0, desk_zone[1]], "active": False,
-         "components": {"Tutorial": {"m_ReceptionDesk": "Gym/Reception", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstPurchase"],
+         "components": {"TutorialArrow:ArrowAnimation": ARROW, "Tutorial": {"m_ReceptionDesk": "Gym/Reception", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstPurchase"],
                                      "m_CameraMovePosition": view(*first_spot), "m_CameraMoveTime": 0.9,
                                      "m_CameraMoveDelayForward": 0.3, "m_CameraMoveDelayBackward": 0.8}}},
         {"name": "ToTheFirstPurchase", "prefab": "TutorialStep", "position": [first_spot[0], 0, first_spot[1]], "active": False,
-         "components": {"Tutorial": {"m_PurchareArea": "Gym/Treadmill1Spot", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstTraining"],
+         "components": {"TutorialArrow:ArrowAnimation": ARROW, "Tutorial": {"m_PurchareArea": "Gym/Treadmill1Spot", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstTraining"],
                                      "m_CameraMovePosition": view(*first_training), "m_CameraMoveTime": 0.8,
                                      "m_CameraMoveDelayForward": 0.6, "m_CameraMoveDelayBackward": 0.8}}},
         {"name": "ToTheFirstTraining", "prefab": "TutorialStep", "position": [first_training[0], 0, first_training[1]], "active": False,
-         "components": {"Tutorial": {"m_TrainingArea": "Gym/BenchPress/TrainingArea", "m_TutorialPassedTarget": "Gym/Tutorial",
+         "components": {"TutorialArrow:ArrowAnimation": ARROW, "Tutorial": {"m_TrainingArea": "Gym/BenchPress/TrainingArea", "m_TutorialPassedTarget": "Gym/Tutorial",
                                      "m_UnlockAreasTarget": "Gym/Progression"}}},
     ])
 

@@ -63,7 +63,7 @@ GrowthKit Make() {
   // Tutorial arrow, pointing down at the floor.
   b.SetUv(Uv(kYellow));
   b.SetTransform(glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
-  b.Arrow(0.9f, 0.7f, 0.18f);
+  b.Arrow(1.5f, 1.2f, 0.4f);
   k.arrow = b.Build();
 
   // A bundle of notes.

@@ -336,7 +336,7 @@ SceneObject& UnlockCount(Scene& s, SceneObject* parent) {
   SceneObject& pill = s.CreateObject("Counter", &root);
   Rect(pill, {0, 1}, {190, -90}, {320, 70});
   auto& back = pill.AddComponent<Image>();
-  back.color = {0.1f, 0.12f, 0.25f, 0.45f};
+  back.color = {0.1f, 0.12f, 0.25f, 0.8f};
   back.sprite = "pill";
   Text& text = Words(s, "Text", pill, {0, 0}, {300, 60}, "Unlocked Object =0", 30);
   root.AddComponent<Unlockobecjtcount>().m_UnlockObjectText = &text;
