@@ -1,5 +1,7 @@
 #include "app/AutopilotJobs.h"
 
+#include <algorithm>
+
 #include "app/Autopilot.h"
 #include "customers/AiController.h"
 #include "customers/ReceptionDesk.h"
@@ -17,6 +19,32 @@
 #include "staff/WorkerUpgrade.h"
 
 namespace {
+
+// The level's own objects of a kind (spots, worker rows, tutorial steps, desks, machines' zones):
+// the set never changes within a session, so it is looked up once rather than at every choice, and
+// looked up again when the session is a new one (its objects are gone).
+template <class T>
+std::vector<T*> Fixed(Engine& engine, bool inactiveToo = false) {
+  static const Engine* owner = nullptr;
+  static std::vector<Ref<T>> all;
+  const bool stale = owner != &engine || all.empty() ||
+                     std::any_of(all.begin(), all.end(), [](const Ref<T>& r) { return !r; });
+  if (stale) {
+    owner = &engine;
+    all.clear();
+    for (T* t : engine.FindObjectsOfType<T>(true)) all.emplace_back(t);
+  }
+  std::vector<T*> out;
+  for (auto& r : all)
+    if (inactiveToo || r->Object().ActiveInHierarchy()) out.push_back(r.Get());
+  return out;
+}
+
+template <class T>
+T* FixedOne(Engine& engine) {
+  const auto all = Fixed<T>(engine);
+  return all.empty() ? nullptr : all.front();
+}
 
 // Where to stand for a zone: the middle of the first trigger on the object or below it.
 glm::vec3 ZoneOf(SceneObject& o, const char* tag = nullptr) {
@@ -43,13 +71,13 @@ void Collect(Engine& engine, glm::vec3 player, std::vector<Autopilot::Offer>& ou
 
 // The desk needs the player until a receptionist is hired for it.
 bool Staffed(Engine& engine, const ReceptionDesk& desk) {
-  for (Receptionist* r : engine.FindObjectsOfType<Receptionist>())
+  for (Receptionist* r : Fixed<Receptionist>(engine))
     if (r->IsPurcharedWorker() && r->ReturnReceptionDesk() == &desk) return true;
   return false;
 }
 
 void Serve(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
-  for (ReceptionDesk* desk : engine.FindObjectsOfType<ReceptionDesk>()) {
+  for (ReceptionDesk* desk : Fixed<ReceptionDesk>(engine)) {
     if (Staffed(engine, *desk)) continue;
     const auto& queue = desk->ReturnQueue();
     if (queue.empty() || !queue.front() || !queue.front()->IsTargetNull()) continue;
@@ -63,7 +91,7 @@ void Serve(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
 }
 
 void Coach(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
-  for (TrainingArea* area : engine.FindObjectsOfType<TrainingArea>()) {
+  for (TrainingArea* area : Fixed<TrainingArea>(engine)) {
     if (area->IsTraining() || area->IsNeededAiTrainer()) continue;
     Ref<TrainingArea> ref(area);
     out.push_back({{"coach", ZoneOf(area->Object(), "TrainingArea"),
@@ -73,7 +101,7 @@ void Coach(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
 }
 
 void Repair(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
-  for (FixingArea* area : engine.FindObjectsOfType<FixingArea>()) {
+  for (FixingArea* area : Fixed<FixingArea>(engine)) {
     if (area->IsFixed() || area->IsNeededAiPlumber()) continue;
     Ref<FixingArea> ref(area);
     out.push_back({{"repair", ZoneOf(area->Object(), "FixingArea"),
@@ -84,9 +112,9 @@ void Repair(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
 
 // A spot on offer that the wallet can pay off now: walk onto it and stand until it is built.
 void Buy(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
-  auto* wallet = engine.FindObjectOfType<SaveProgression>();
+  auto* wallet = FixedOne<SaveProgression>(engine);
   if (!wallet) return;
-  for (PurchareArea* spot : engine.FindObjectsOfType<PurchareArea>()) {
+  for (PurchareArea* spot : Fixed<PurchareArea>(engine)) {
     if (!spot->IsPurchareObjectActive() || spot->IsUnlcokedArea()) continue;
     if (wallet->ReturnMoney() < spot->ReturnUnlcokAreaCost()) continue;
     Ref<PurchareArea> ref(spot);
@@ -100,7 +128,7 @@ void Buy(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
 // The cheapest purchase spot on offer, by what is left to pay; none when nothing is on offer.
 const PurchareArea* CheapestSpot(Engine& engine) {
   const PurchareArea* cheapest = nullptr;
-  for (PurchareArea* spot : engine.FindObjectsOfType<PurchareArea>()) {
+  for (PurchareArea* spot : Fixed<PurchareArea>(engine)) {
     if (!spot->IsPurchareObjectActive() || spot->IsUnlcokedArea()) continue;
     if (!cheapest || spot->ReturnUnlcokAreaCost() < cheapest->ReturnUnlcokAreaCost()) cheapest = spot;
   }
@@ -111,11 +139,11 @@ const PurchareArea* CheapestSpot(Engine& engine) {
 // is cheaper, or once the wallet holds twice its price. Walk into the office, and when the panel is
 // open, press the row.
 void Hire(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
-  auto* wallet = engine.FindObjectOfType<SaveProgression>();
+  auto* wallet = FixedOne<SaveProgression>(engine);
   SceneObject* zone = engine.Find("Gym/UpgradeZone");
   if (!wallet || !zone) return;
   WorkerUpgrade* cheapest = nullptr;
-  for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true)) {
+  for (WorkerUpgrade* row : Fixed<WorkerUpgrade>(engine, true)) {
     if (row->ReturnButtonLvl() >= WorkerUpgrade::kSteps) continue;
     if (!cheapest || row->ReturnButtonCost() < cheapest->ReturnButtonCost()) cheapest = row;
   }
@@ -150,7 +178,7 @@ bool StepIsDue(Tutorial& step) {
 }
 
 void FollowTutorial(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
-  for (Tutorial* step : engine.FindObjectsOfType<Tutorial>()) {
+  for (Tutorial* step : Fixed<Tutorial>(engine)) {
     if (step->IsCompleted() || !StepIsDue(*step)) continue;
     Ref<Tutorial> ref(step);
     out.push_back({{"tutorial", ZoneOf(step->Object()), [ref] { return !ref || ref->IsCompleted(); }, 30}, 55});

@@ -16,6 +16,7 @@
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
+#include "customers/AiCharacterSpawner.h"
 #include "customers/AiController.h"
 #include "customers/EnvironmentType.h"
 #include "customers/InteractiveEnvironment.h"
@@ -41,6 +42,7 @@ struct Tally {
   std::map<const AiController*, AiControllerStates> states;
   std::map<const InteractiveEnvironment*, bool> broken;
   std::vector<Ref<AiController>> customers;
+  Ref<AiCharacterSpawner> spawner;
   std::vector<Ref<InteractiveEnvironment>> machines;
   Ref<SaveProgression> wallet;
   int32_t lastMoney = 0;
@@ -142,13 +144,19 @@ struct Tally {
 
   void Watch(Engine& engine) {
     if (frames++ % 60 == 0) {
+      // Customers are the spawner's, made as the gym needs more of them.
+      if (!spawner) spawner = engine.FindObjectOfType<AiCharacterSpawner>(true);
       customers.clear();
-      for (AiController* c : engine.FindObjectsOfType<AiController>(true)) customers.emplace_back(c);
-      machines.clear();
-      for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>(true)) machines.emplace_back(e);
+      if (AiCharacterSpawner* s = spawner.Get())
+        customers = s->ReturnCharacters();
+      else
+        for (AiController* c : engine.FindObjectsOfType<AiController>(true)) customers.emplace_back(c);
+      // The machines and spots are the level's own, there from the start: looked up once.
+      if (machines.empty())
+        for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>(true)) machines.emplace_back(e);
       if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
-      spots.clear();
-      for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
+      if (spots.empty())
+        for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
       if (rows.empty())
         for (WorkerUpgrade* r : engine.FindObjectsOfType<WorkerUpgrade>(true)) rows.emplace_back(r);
       const double now = Time::GameTime();
