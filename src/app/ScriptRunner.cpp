@@ -165,9 +165,16 @@ bool ScriptRunner::WalkTo(const Step& step) {
     return false;
   }
   const int frames = static_cast<int>(step.seconds / kFrame);
+  // The target may leave play on the way (a bundle of money is picked up as the player reaches
+  // it): the walk is over then.
+  Ref<SceneObject> goal = target;
   bool arrived = false;
   for (int i = 0; i < frames && !arrived; ++i) {
-    glm::vec3 d = target->GetTransform().Position() - player->GetTransform().Position();
+    if (!goal || !goal->ActiveInHierarchy()) {
+      arrived = true;
+      break;
+    }
+    glm::vec3 d = goal->GetTransform().Position() - player->GetTransform().Position();
     d.y = 0;
     const float distance = glm::length(d);
     if (distance < 0.3f) {
