@@ -3,34 +3,18 @@
 #include <glm/geometric.hpp>
 
 #include "audio/The.h"
-#include "core/SaveableEntity.h"
-#include "core/SavingWrapper.h"
 #include "customers/AiMover.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "staff/FixingArea.h"
 #include "staff/FixingAreaManager.h"
-#include "staff/WorkerRecord.h"
 
 namespace {
 constexpr float kArrived = AiMover::kArrived;
 }
 
-void PlumberAiController::OnCreated() {
-  if (Engine* e = Engine::Current()) {
-    m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
-    m_FixingAreaManager = e->FindObjectOfType<FixingAreaManager>();
-  }
-  if (!m_Saveable) m_Saveable = GetComponent<SaveableEntity>();
-  if (!m_AiMover) m_AiMover = GetComponent<AiMover>();
-  m_DefaultMovePosition = GetTransform().Position();
-}
-
-void PlumberAiController::OnStart() {
-  if (m_IsPurcharedWorker)
-    ChangeDetails();
-  else
-    Object().SetActive(false);
+void PlumberAiController::FindJobRegistry(Engine& engine) {
+  m_FixingAreaManager = engine.FindObjectOfType<FixingAreaManager>();
 }
 
 void PlumberAiController::OnFrame() {
@@ -64,9 +48,7 @@ void PlumberAiController::GoIntoFixingLocation() {
   if (!IsSpotInPlay()) {
     // Someone finished the repair first: let go of the claim, stop, turn, and look again.
     if (FixingArea* spot = m_BrokenArea.Get()) spot->PlumberEndFix();
-    SceneObject* target = m_Target.Get();
-    AiMover* mover = m_AiMover.Get();
-    if (!target || !mover || mover->IsStoppedMove(*target)) {
+    if (HasStoppedAtTarget()) {
       m_Target = nullptr;
       m_BrokenArea = nullptr;
       m_AiFixingStates = AiFixingStates::FindBrokenEnvironment;
@@ -87,33 +69,7 @@ void PlumberAiController::StartFixing() {
   m_AiFixingStates = AiFixingStates::FindBrokenEnvironment;
 }
 
-bool PlumberAiController::MovoToTarget() { return AiMover::WalkToTarget(m_AiMover.Get(), GetTransform(), m_Target); }
-
-void PlumberAiController::InstianteParticalsChange() { WorkerRecord::BurstCopy(m_UnlockParticals.Get()); }
-
-void PlumberAiController::Upgrade() {
-  if (!Object().ActiveInHierarchy()) Object().SetActive(true);
-  InstianteParticalsChange();
-  ++m_LevelWorker;
-  ChangeDetails();
-  m_IsPurcharedWorker = true;
-  if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = m_Saveable.Get()) saver->SaveOne(*entity);
-}
-
-void PlumberAiController::ChangeDetails() {
-  if (!m_WorkerStat) return;
-  m_WorkerStat->ApplyLook(m_MeshRender.Get(), m_LevelWorker);
-  if (const WorkerStat* stat = m_WorkerStat->ForLevel(m_LevelWorker)) m_FixingSpeed = stat->m_WorkTime;
-}
-
 bool PlumberAiController::IsSpotInPlay() const {
   const FixingArea* spot = m_BrokenArea.Get();
   return spot && spot->Object().ActiveInHierarchy();
-}
-
-StateMap PlumberAiController::CaptureState() { return WorkerRecord::Capture(m_LevelWorker, m_IsPurcharedWorker); }
-
-void PlumberAiController::RestoreState(const StateMap& state) {
-  WorkerRecord::Restore(state, m_LevelWorker, m_IsPurcharedWorker);
 }

@@ -1,9 +1,5 @@
 #include "staff/TrainerAiController.h"
 
-#include <glm/geometric.hpp>
-
-#include "core/SaveableEntity.h"
-#include "core/SavingWrapper.h"
 #include "customers/AiMover.h"
 #include "customers/AiSpeechPopUpHolder.h"
 #include "customers/TrainingArea.h"
@@ -11,27 +7,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "staff/WorkerRecord.h"
 
 namespace {
 constexpr float kBubbleDelayMin = 0.2f, kBubbleDelayMax = 1.0f;
 }  // namespace
 
-void TrainerAiController::OnCreated() {
-  if (Engine* e = Engine::Current()) {
-    m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
-    m_TrainingAreaManager = e->FindObjectOfType<TrainingAreaManager>();
-  }
-  if (!m_Saveable) m_Saveable = GetComponent<SaveableEntity>();
-  if (!m_AiMover) m_AiMover = GetComponent<AiMover>();
-  m_DefaultMovePosition = GetTransform().Position();
-}
-
-void TrainerAiController::OnStart() {
-  if (m_IsPurcharedWorker)
-    ChangeDetails();
-  else
-    Object().SetActive(false);
+void TrainerAiController::FindJobRegistry(Engine& engine) {
+  m_TrainingAreaManager = engine.FindObjectOfType<TrainingAreaManager>();
 }
 
 void TrainerAiController::OnFrame() {
@@ -61,9 +43,7 @@ void TrainerAiController::GoIntroTrainingLocation() {
   if (!IsAreaInPlay()) {
     // The training ended before the trainer got there: nothing was added, so nothing is taken off.
     if (TrainingArea* area = m_TrainingArea.Get()) area->AiTrainerStopHelpTraining();
-    SceneObject* target = m_Target.Get();
-    AiMover* mover = m_AiMover.Get();
-    if (!target || !mover || mover->IsStoppedMove(*target)) {
+    if (HasStoppedAtTarget()) {
       m_Target = nullptr;
       m_TrainingArea = nullptr;
       m_AiTrainerStates = AiTrainerStates::FindEmptyTrainingArea;
@@ -84,26 +64,6 @@ void TrainerAiController::StartTraining() {
   ReleaseArea();
 }
 
-bool TrainerAiController::MovoToTarget() { return AiMover::WalkToTarget(m_AiMover.Get(), GetTransform(), m_Target); }
-
-void TrainerAiController::InstianteParticalsChange() { WorkerRecord::BurstCopy(m_UnlockParticals.Get()); }
-
-void TrainerAiController::Upgrade() {
-  if (!Object().ActiveInHierarchy()) Object().SetActive(true);
-  InstianteParticalsChange();
-  ++m_LevelWorker;
-  ChangeDetails();
-  m_IsPurcharedWorker = true;
-  if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = m_Saveable.Get()) saver->SaveOne(*entity);
-}
-
-void TrainerAiController::ChangeDetails() {
-  if (!m_WorkerStat) return;
-  m_WorkerStat->ApplyLook(m_MeshRender.Get(), m_LevelWorker);
-  if (const WorkerStat* stat = m_WorkerStat->ForLevel(m_LevelWorker)) m_TrainingSpeed = stat->m_WorkTime;
-}
-
 bool TrainerAiController::IsAreaInPlay() const {
   const TrainingArea* area = m_TrainingArea.Get();
   return area && area->Object().ActiveInHierarchy();
@@ -120,10 +80,4 @@ void TrainerAiController::ReleaseArea() {
   if (Animator* a = m_Animator.Get()) a->SetBool("Training", false);
   if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get()) bubbles->EndTrainingSpeechPopUp(0);
   m_AiTrainerStates = AiTrainerStates::FindEmptyTrainingArea;
-}
-
-StateMap TrainerAiController::CaptureState() { return WorkerRecord::Capture(m_LevelWorker, m_IsPurcharedWorker); }
-
-void TrainerAiController::RestoreState(const StateMap& state) {
-  WorkerRecord::Restore(state, m_LevelWorker, m_IsPurcharedWorker);
 }

@@ -1,53 +1,27 @@
 #pragma once
 // TrainerAiController: a hired worker who walks to a customer's training that nobody else coaches
 // and speeds it up until it ends, then looks for the next one; idle, it walks back to its home spot.
-#include <glm/glm.hpp>
-
-#include "core/ISaveable.h"
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "staff/AiTrainerStates.h"
-#include "staff/IWorkerStats.h"
-#include "staff/WorkerStats.h"
+#include "staff/WalkingWorker.h"
 
-class AiMover;
 class AiSpeechPopUpHolder;
-class Animator;
-class MeshRenderer;
-class SaveableEntity;
-class SavingWrapper;
 class TrainingArea;
 class TrainingAreaManager;
 
-class TrainerAiController : public Component, public IWorkerStats, public ISaveable {
+class TrainerAiController : public WalkingWorker {
  public:
-  void Upgrade() override;
-  void ChangeDetails();
   void FindEmptyTrainingArea();
   void GoIntroTrainingLocation();
   void StartTraining();
-  bool MovoToTarget();
-  void InstianteParticalsChange();
-  StateMap CaptureState() override;
-  void RestoreState(const StateMap& state) override;
 
-  int ReturnLevelWorker() const { return m_LevelWorker; }
-  bool IsPurcharedWorker() const { return m_IsPurcharedWorker; }
   AiTrainerStates ReturnState() const { return m_AiTrainerStates; }
   TrainingArea* ReturnTrainingArea() const { return m_TrainingArea.Get(); }
-  SceneObject* ReturnTarget() const { return m_Target.Get(); }
   float ReturnTrainingSpeed() const { return m_TrainingSpeed; }
-  glm::vec3 ReturnDefaultMovePosition() const { return m_DefaultMovePosition; }
 
   float m_TrainingSpeed = 0.1f;
   float m_TrainingCostumerAnimationSpeed = 0.5f;
-  Ref<MeshRenderer> m_MeshRender;
   Ref<AiSpeechPopUpHolder> m_AiSpeechPopUpHolder;
-  Ref<SceneObject> m_UnlockParticals;
-  WorkerStatsPtr m_WorkerStat;
-  Ref<Animator> m_Animator;
-  Ref<AiMover> m_AiMover;
-  Ref<SaveableEntity> m_Saveable;
 
   template <class V>
   void Visit(V& v) {
@@ -62,20 +36,15 @@ class TrainerAiController : public Component, public IWorkerStats, public ISavea
   }
 
  protected:
-  void OnCreated() override;
-  void OnStart() override;
   void OnFrame() override;
+  void FindJobRegistry(Engine& engine) override;
+  void ApplyWorkTime(float workTime) override { m_TrainingSpeed = workTime; }
 
  private:
   bool IsAreaInPlay() const;
   void ReleaseArea();
 
-  int m_LevelWorker = 0;
-  bool m_IsPurcharedWorker = false;
-  Ref<SceneObject> m_Target;
   Ref<TrainingArea> m_TrainingArea;
-  Ref<SavingWrapper> m_SavingWrapper;
   Ref<TrainingAreaManager> m_TrainingAreaManager;
-  glm::vec3 m_DefaultMovePosition{0};
   AiTrainerStates m_AiTrainerStates = AiTrainerStates::FindEmptyTrainingArea;
 };
