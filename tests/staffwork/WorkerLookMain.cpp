@@ -7,14 +7,9 @@
 #include "content/prefabs/StaffPrefabs.h"
 #include "customers/TinyGym.h"
 #include "platform/anim/Tweens.h"
+#include "support/LookStage.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Texture.h"
 #include "staff/IWorkerStats.h"
 #include "staff/UpgradePanel.h"
 #include "staff/WorkerUpgrade.h"
@@ -44,24 +39,7 @@ int main(int argc, char** argv) {
   engine.RegisterScene("WorkerLook", [](Scene&) {});
   Scene& scene = engine.LoadSceneNow("WorkerLook");
 
-  MeshBuilder b;
-  b.Plane(30, 30, glm::vec2(15));
-  auto floor = std::make_shared<Material>(
-      Texture::Tiles({0.84f, 0.87f, 0.93f, 1}, {0.78f, 0.82f, 0.9f, 1}, {0.66f, 0.7f, 0.8f, 1}));
-  SceneObject& ground = scene.CreateObject("Floor");
-  ground.GetTransform().SetPosition({0, 0, 2});
-  ground.AddComponent<MeshRenderer>(b.Build(), floor).castShadow = false;
-  engine.Place(ground);
-  SceneObject& sun = scene.CreateObject("Sun");
-  sun.GetTransform().SetEulerAngles({50, 30, 0});
-  sun.AddComponent<Light>();
-  engine.Place(sun);
-  SceneObject& cam = scene.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<Camera>();
-  cam.GetTransform().SetPosition({0, 9, -12});
-  cam.GetTransform().LookAt({0, 1, -4});
-  engine.Place(cam);
+  LookStage(engine, scene, {0, 9, -12}, {0, 1, -4});
 
   TinyGym gym(engine, scene, nav);
   gym.wallet->m_Money = 2000;
