@@ -125,7 +125,7 @@ SceneObject* CorePrefabs::GameSystems(Scene& scene) {
   Rect(coins, {0.5f, 1}, {0.5f, 1}, {0, -90}, {360, 96});
   Picture(coins, "pill", {0.1f, 0.12f, 0.25f, 0.85f});
   SceneObject& coinText = scene.CreateObject("CoinText", &coins);
-  Rect(coinText, {0, 0}, {1, 1}, {24, 0}, {0, 0});
+  Rect(coinText, {0, 0}, {1, 1}, {48, 0}, {0, 0});  // right of the coin at the pill's left end
   auto& text = coinText.AddComponent<Text>();
   text.text = "0";
   text.fontSize = 56;

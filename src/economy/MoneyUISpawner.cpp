@@ -9,17 +9,33 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
-// A widget's place on the canvas: the anchored positions down from the canvas root.
-glm::vec2 PlaceOf(const RectTransform& rt) {
-  glm::vec2 p = rt.anchoredPosition;
-  for (SceneObject* o = rt.Object().Parent(); o; o = o->Parent())
-    if (auto* up = o->GetComponent<RectTransform>(); up && !o->GetComponent<Canvas>()) p += up->anchoredPosition;
+// A widget's place on the canvas, measured from the canvas centre: its anchored position from its
+// anchor, the anchor's place in its parent (the parent's size, or the whole canvas at the top), and
+// so on up to the canvas root.
+glm::vec2 PlaceOf(const RectTransform& rt, glm::vec2 canvas) {
+  glm::vec2 p(0);
+  const RectTransform* at = &rt;
+  while (at) {
+    const SceneObject* parent = at->Object().Parent();
+    const RectTransform* up = parent && !parent->GetComponent<Canvas>() ? parent->GetComponent<RectTransform>() : nullptr;
+    const glm::vec2 parentSize = up ? up->sizeDelta : canvas;
+    p += at->anchoredPosition + ((at->anchorMin + at->anchorMax) * 0.5f - glm::vec2(0.5f)) * parentSize;
+    at = up;
+  }
   return p;
 }
 }  // namespace
+
+glm::vec2 MoneyUISpawner::CanvasSize() {
+  // The canvas covers the screen at the interface's scale (a portrait phone is the reference).
+  const glm::vec2 screen = Screen::Size();
+  return screen / UiLayout::CanvasScale(screen);
+}
 
 void MoneyUISpawner::OnStart() {
   if (Engine* e = Engine::Current()) {
@@ -51,7 +67,7 @@ void MoneyUISpawner::SpawnMoneyUI(Transform& position, int32_t moneyValue, bool 
   const RectTransform* target = m_MovePosition.Get();
   const glm::vec3 goalScale = target ? target->GetTransform().LocalScale() : glm::vec3(1);
   const glm::quat goalRotation = target ? target->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
-  const glm::vec2 goal = target ? PlaceOf(*target) : glm::vec2(0);
+  const glm::vec2 goal = target ? PlaceOf(*target, CanvasSize()) : glm::vec2(0);
   Tweens::Scale(t, goalScale, kFlight)->SetDelay(delaySpawn)->SetEase(Ease::InOutSine);
   Tweens::Rotate(t, goalRotation, kFlight)->SetDelay(delaySpawn)->SetEase(Ease::InOutSine);
   Ref<RectTransform> flying(icon);
@@ -112,9 +128,10 @@ glm::vec2 MoneyUISpawner::CanvasPoint(glm::vec3 world) const {
   // measured from the centre, y up.
   const Camera* camera = m_MainCamera.Get();
   if (!camera) return {0, 0};
-  auto screen = camera->WorldToScreen(world, kScreen);
+  const glm::vec2 canvas = CanvasSize();
+  auto screen = camera->WorldToScreen(world, canvas);
   if (!screen) return {0, 0};
-  return {screen->x - kScreen.x / 2, kScreen.y / 2 - screen->y};
+  return {screen->x - canvas.x / 2, canvas.y / 2 - screen->y};
 }
 
 SaveProgression* MoneyUISpawner::Wallet() const {

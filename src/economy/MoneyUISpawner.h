@@ -26,6 +26,8 @@ class MoneyUISpawner : public Component {
 
   int32_t ReturnMoneyTextIndex() const { return m_MoneyTextIndex; }
   int ReturnIconsInFlight() const { return m_InFlight; }
+  // The canvas's size in its own units: the screen over the interface's scale.
+  static glm::vec2 CanvasSize();
 
   Ref<Camera> m_Camera;
   Ref<RectTransform> m_MovePosition;

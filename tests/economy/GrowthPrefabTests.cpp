@@ -5,6 +5,7 @@
 #include "content/prefabs/VisitPrefabs.h"
 #include "customers/ClientPayMoney.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/MoneyUISpawner.h"
 #include "economy/GrowthFixture.h"
 #include "economy/RewardPanel.h"
 #include "economy/RewardedVideo.h"
@@ -13,6 +14,8 @@
 #include "player/DisableWall.h"
 #include "player/Door.h"
 #include "platform/nav/Navigation.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiLayout.h"
 
 namespace {
 
@@ -160,6 +163,41 @@ TEST_F(GrowthPrefabTest, StandingWallsCloseARoomAndSunkWallsOpenIt) {
   EXPECT_FALSE(root.Find("Wall0")->ActiveSelf());
   ASSERT_TRUE(nav.Mesh().FindPath(hall, room, path));
   EXPECT_LT(glm::distance(path.back(), room), 0.2f) << "the sunk walls let walkers into the room";
+}
+
+// Collected money flies into the coin at the left end of the wallet's pill, whatever the shape of
+// the screen: the flight's end and the coin are the same place on screen.
+TEST_F(GrowthPrefabTest, CollectedMoneyFliesIntoTheWalletCoinOnAnyScreen) {
+  MakeCamera();
+  SceneObject& root = Level(R"({"name": "Ui", "objects": [ { "name": "Hud", "prefab": "MoneyHud" } ]})");
+  auto* spawner = root.Find("Hud")->GetComponent<MoneyUISpawner>();
+  SceneObject& from = scene->CreateObject("Bundle");
+  engine.Place(from);
+  Steps(2);
+  for (glm::ivec2 screen : {glm::ivec2(1080, 1920), glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+    Screen::SetSize(screen, 1);
+    spawner->SpawnMoneyUI(from.GetTransform(), 5, false, 0, false);
+    SceneObject* icon = nullptr;
+    for (auto& child : root.Find("Hud/Icons")->Children())
+      if (child->ActiveSelf()) icon = child.get();
+    ASSERT_NE(icon, nullptr);
+    StepSeconds(MoneyUISpawner::kFlight + 0.2f);
+    // The icon is back in its pool where it landed; shown again, it lies on the coin.
+    ASSERT_FALSE(icon->ActiveSelf());
+    icon->SetActive(true);
+    UiLayout layout;
+    UiView view;
+    view.screenSize = glm::vec2(screen);
+    layout.Build(engine, view);
+    const auto landed = layout.RectOf(*icon), coin = layout.RectOf(*root.Find("Hud/WalletCounter/WalletIcon"));
+    ASSERT_TRUE(landed && coin);
+    const glm::vec2 a = (landed->first + landed->second) * 0.5f, b = (coin->first + coin->second) * 0.5f;
+    EXPECT_LT(glm::distance(a, b), 2.0f) << screen.x << "x" << screen.y;
+    EXPECT_GT(b.y, 0) << "the coin is on the screen";
+    EXPECT_LT(b.y, screen.y * 0.2f) << "at the top";
+    icon->SetActive(false);
+  }
+  Screen::SetSize({1280, 720}, 1);
 }
 
 TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {

@@ -206,9 +206,13 @@ SceneObject& MoneyHud(Scene& s, SceneObject* parent) {
   SceneObject& o = s.CreateObject("MoneyHud", parent);
   o.AddComponent<Canvas>().sortingOrder = 20;
   o.AddComponent<RectTransform>().sizeDelta = MoneyUISpawner::kScreen;
+  // The coin at the left end of the wallet's pill at the top of the screen: collected money flies
+  // into it.
   SceneObject& counter = s.CreateObject("WalletCounter", &o);
-  counter.AddComponent<RectTransform>().anchoredPosition = {-395, 870};
-  SceneObject& icon = Panel(s, "WalletIcon", counter, {0, 0}, {80, 80}, Color(255, 199, 40, 0), "circle");
+  auto& place = counter.AddComponent<RectTransform>();
+  place.anchorMin = place.anchorMax = {0.5f, 1};
+  place.anchoredPosition = {-128, -90};
+  SceneObject& icon = Panel(s, "WalletIcon", counter, {0, 0}, {72, 72}, Color(255, 199, 40), "circle");
   SceneObject& plus = Words(s, "PlusText", o, {0, 0}, {240, 90}, "+0", 60, Color(255, 230, 120));
   plus.AddComponent<DisableMoneyText>();
   plus.SetActive(false);
