@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "content/GameScenes.h"
@@ -38,6 +40,22 @@ TEST_F(StartUpTest, TheLoadingSceneLeadsIntoTheGameSceneAfterTheFiveSecondWait) 
   ASSERT_NE(loader, nullptr);
   EXPECT_FALSE(loader->ActiveSelf()) << "the loading screen is out of the way";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A fresh game opens with the camera flying to the first spot and back to the player: it stays up
+// over the gym all the way, never dipping to where it stood before it was put on the player.
+TEST_F(StartUpTest, TheOpeningCameraFlightStaysOverTheGym) {
+  GameSession session(dir.Path());
+  ASSERT_GT(RunUntilGameScene(session), 0);
+  Engine& engine = session.GetEngine();
+  SceneObject* camera = engine.Find("Gym/MainCamera");
+  ASSERT_NE(camera, nullptr);
+  float lowest = 1e9f;
+  for (int i = 0; i < 6 * 60; ++i) {
+    engine.Step(kFrame);
+    lowest = std::min(lowest, camera->GetTransform().Position().y);
+  }
+  EXPECT_GT(lowest, 8.0f) << "the camera came down towards the floor during the opening flight";
 }
 
 TEST_F(StartUpTest, ProgressSurvivesARestartOnTheSameFolder) {
