@@ -61,7 +61,14 @@ void Tutorial::ActivateObjects() {
   for (auto& target : m_GameObjectsTargets)
     if (target) target->SetActive(true);
   if (m_TutorialPassedTarget) m_TutorialPassedTarget->TutorialPassed();
-  if (m_UnlockAreasTarget) m_UnlockAreasTarget->UnlockAreas();
+  if (m_UnlockAreasTarget) {
+    // A step may fly the camera right after completing: look again once this frame's work is done,
+    // and leave the hand-over to the flight's end if there is one.
+    Ref<Tutorial> self = this;
+    Tweens::DelayedCall(0, [self] {
+      if (self && !self->m_Flying) self->HandOver();
+    });
+  }
   m_GameObjects.Invoke();
 }
 
@@ -71,6 +78,8 @@ void Tutorial::CameraMoveAnimation() {
   if (!brain) return;
   Ref<FollowRig> rig = brain;
   Ref<Joystick> stick = m_FloatingJoystick;
+  Ref<Tutorial> self = this;
+  m_Flying = true;
   brain->SetEnabled(false);
   if (stick) stick->SetEnabled(false);
   Transform& camera = brain->GetTransform();
@@ -82,14 +91,32 @@ void Tutorial::CameraMoveAnimation() {
   Tweens::LocalMove(camera, m_CameraMovePosition, m_CameraMoveTime)
       ->SetDelay(m_CameraMoveDelayForward)
       ->SetEase(ease)
-      ->OnComplete([rig, stick, back, backTime, backDelay, ease] {
+      ->OnComplete([rig, stick, self, back, backTime, backDelay, ease] {
         if (!rig) return;
         Tweens::LocalMove(rig->GetTransform(), back, backTime)
             ->SetDelay(backDelay)
             ->SetEase(ease)
-            ->OnComplete([rig, stick] {
+            ->OnComplete([rig, stick, self] {
               if (rig) rig->SetEnabled(true);
               if (stick) stick->SetEnabled(true);
+              if (!self) return;
+              self->m_Flying = false;
+              if (self->m_Completed) self->HandOver();
             });
       });
+}
+
+void Tutorial::HandOver() {
+  if (m_HandedOver) return;
+  // A spot paid in full is built a moment later, when the last coins have landed: what it opens is
+  // due only then.
+  if (PurchareArea* spot = m_PurchareArea.Get(); spot && !spot->IsUnlcokedArea()) {
+    Ref<Tutorial> self = this;
+    Tweens::DelayedCall(0.25f, [self] {
+      if (self) self->HandOver();
+    });
+    return;
+  }
+  m_HandedOver = true;
+  if (GameProgressionManager* progression = m_UnlockAreasTarget.Get()) progression->UnlockAreas();
 }

@@ -31,9 +31,10 @@ class Tutorial : public Component {
   void CameraMoveAnimation();
   bool IsCompleted() const { return m_Completed; }
 
-  // Scene event: switches on the next step's objects. The authored targets are its binding, and
-  // the last step of the chain names the manager it marks passed and the progression it hands the
-  // gym over to (the tutorial's own purchase offers nothing new until then).
+  // Scene event: switches on the next step's objects. The authored targets are its binding; the last
+  // step of the chain names the manager it marks passed, and the step after the tutorial's own
+  // purchase (which offers nothing new by itself) names the progression it hands the gym over to,
+  // once the step's camera flight is back.
   Event<> m_GameObjects;
   std::vector<Ref<SceneObject>> m_GameObjectsTargets;
   Ref<TutorialManager> m_TutorialPassedTarget;
@@ -73,5 +74,8 @@ class Tutorial : public Component {
  private:
   bool FirstClientPaid();
   bool FirstClientTraining();
+  void HandOver();
   bool m_Completed = false;
+  bool m_Flying = false;
+  bool m_HandedOver = false;
 };

@@ -90,7 +90,7 @@ TEST(RunScript, AFreshGymWalksANewcomerThroughTheTutorial) {
   // The bundles lie on the way from the start to the desk.
   const std::string script = R"({"steps": [{"wait": 3}, {"dump": "landed"}, {"walkTo": "Tutorial/StartingMoney/Bundle0"},
       {"walkTo": "Tutorial/ToTheDesk"}, {"wait": 25}, {"dump": "served"},
-      {"walkTo": "Tutorial/ToTheFirstPurchase"}, {"wait": 6}, {"dump": "bought"},
+      {"walkTo": "Tutorial/ToTheFirstPurchase"}, {"wait": 1}, {"dump": "paying"}, {"wait": 9}, {"dump": "bought"},
       {"walkTo": "Tutorial/ToTheFirstTraining"}, {"wait": 45}, {"dump": "trained"},
       "restart", {"wait": 6}, {"dump": "restarted"}]})";
   std::vector<ScriptRunner::Step> steps;
@@ -132,10 +132,12 @@ TEST(RunScript, AFreshGymWalksANewcomerThroughTheTutorial) {
   }
   EXPECT_EQ(dumps["landed"]["wallet"], 0) << "the starting money lies on the floor until it is picked up";
   EXPECT_GE(dumps["served"]["wallet"].get<int>(), 10) << "picked up, it pays the first purchase";
+  EXPECT_EQ(spot("paying", "Dumbbell1Spot")["onOffer"], false) << "nothing new while the step shows the way on";
   EXPECT_EQ(spot("bought", "Treadmill1Spot")["unlocked"], true);
-  EXPECT_EQ(spot("bought", "Dumbbell1Spot")["onOffer"], false) << "the tutorial's purchase offers nothing new yet";
+  EXPECT_EQ(spot("bought", "Dumbbell1Spot")["onOffer"], true)
+      << "once the step's camera is back the progression offers what the purchase opened, last step or not";
+  EXPECT_EQ(dumps["bought"]["tutorial"]["passed"], false);
   EXPECT_EQ(dumps["trained"]["tutorial"]["passed"], true);
-  EXPECT_EQ(spot("trained", "Dumbbell1Spot")["onOffer"], true) << "the end of the tutorial hands over to the progression";
   EXPECT_EQ(dumps["restarted"]["tutorial"]["passed"], true);
   for (auto& s : dumps["restarted"]["tutorial"]["steps"]) EXPECT_EQ(s["shown"], false) << s.dump();
   EXPECT_EQ(spot("restarted", "Treadmill1Spot")["unlocked"], true);

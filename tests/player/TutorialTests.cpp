@@ -2,6 +2,7 @@
 
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
+#include "economy/GameProgressionManager.h"
 #include "economy/GrowthFixture.h"
 #include "player/PressMeAnimation.h"
 #include "player/Tutorial.h"
@@ -105,6 +106,51 @@ TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
   EXPECT_TRUE(toBench.IsCompleted());
   EXPECT_TRUE(manager->IsFirstPlay);
   EXPECT_EQ(Record("tutorial"), R"({"TutorialManager":{"FirstPlay":"True"}})");
+}
+
+// The tutorial's own purchase offers nothing by itself; its step hands the gym over to the
+// progression, but only once the step's camera flight is back, so the two flights never share the
+// camera. A step that flies nowhere hands over at once.
+TEST_F(TutorialTest, ThePurchaseStepHandsTheGymOverWhenItsCameraIsBack) {
+  for (const bool flies : {true, false}) {
+    SCOPED_TRACE(flies ? "with a flight" : "without a camera to fly");
+    SceneObject& pm = scene->CreateObject("Progression");
+    auto& progression = pm.AddComponent<GameProgressionManager>();
+    PurchareArea& spot = MakeSpot("spot", {10, 0, 0}, 20);
+    spot.m_Tutorial = true;
+    PurchareArea& next = MakeSpot("next", {20, 0, 20}, 30);
+    progression.m_ProgressLabels.push_back({&spot, {}});
+    progression.m_ProgressLabels.push_back({&next, {&spot}});
+    engine.Place(spot.Object());
+    engine.Place(next.Object());
+    engine.Place(pm);
+    Tutorial& toSpot = Step("ToSpot", {10, 0, 0}, true);
+    toSpot.m_PurchareArea = &spot;
+    toSpot.m_UnlockAreasTarget = &progression;
+    toSpot.m_CameraMoveTime = 1;
+    if (!flies) engine.DestroyNow(rig->Object());
+    engine.Place(*root);
+    engine.Place(MakePlayer({10, 0, -20}));
+    StepSeconds(3);  // the opening sweep offers the tutorial's spot
+    ASSERT_TRUE(spot.IsPurchareObjectActive());
+
+    wallet->m_Money = 20;
+    player->GetTransform().SetPosition({10, 0, 0});
+    for (int i = 0; i < 300 && !toSpot.IsCompleted(); ++i) Steps(1);
+    ASSERT_TRUE(toSpot.IsCompleted());
+    bool sweptDuringFlight = false;
+    for (int i = 0; i < 60 * 1.2f; ++i) {
+      Steps(1);
+      sweptDuringFlight |= progression.IsSweeping() || next.IsPurchareObjectActive();
+    }
+    EXPECT_EQ(sweptDuringFlight, !flies) << "the sweep waits for the step's camera, and only for it";
+    StepSeconds(6);
+    EXPECT_TRUE(spot.IsUnlcokedArea());
+    EXPECT_TRUE(next.IsPurchareObjectActive()) << "what the tutorial's purchase opened is on offer";
+    EXPECT_FALSE(manager->IsFirstPlay) << "handing over is not passing the tutorial";
+    // Fresh objects for the next round.
+    for (SceneObject* o : {&pm, &spot.Object(), &next.Object(), &toSpot.Object(), player}) engine.DestroyNow(*o);
+  }
 }
 
 TEST_F(TutorialTest, AStepCompletesOnceThoughThePlayerStays) {

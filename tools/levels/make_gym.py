@@ -158,8 +158,8 @@ def build():
     machine("Shower1", "Shower", 11, -6, owned=True)
 
     # ---- the main hall, in the order it grows ----
-    # The first spot belongs to the tutorial: buying it offers nothing new until the tutorial hands
-    # the gym over to the progression.
+    # The first spot belongs to the tutorial: buying it offers nothing new until the tutorial's step
+    # there has shown the way on and hands the gym over to the progression.
     first = buy("Tredmil", "Treadmill1", -5, 7, extra={"m_Tutorial": True})
     buy("DumbelBench", "Dumbbell1", -1, 7, after=[first])
     buy("Bicycle", "Bicycle1", 3, 7, after=[first])
@@ -244,11 +244,11 @@ def build():
                                      "m_CameraMoveDelayForward": 0.3, "m_CameraMoveDelayBackward": 0.8}}},
         {"name": "ToTheFirstPurchase", "prefab": "TutorialStep", "position": [first_spot[0], 0, first_spot[1]], "active": False,
          "components": {"TutorialArrow:ArrowAnimation": ARROW, "Tutorial": {"m_PurchareArea": "Gym/Treadmill1Spot", "m_GameObjectsTargets": ["Gym/Tutorial/ToTheFirstTraining"],
+                                     "m_UnlockAreasTarget": "Gym/Progression",
                                      "m_CameraMovePosition": view(*first_training), "m_CameraMoveTime": 0.8,
                                      "m_CameraMoveDelayForward": 0.6, "m_CameraMoveDelayBackward": 0.8}}},
         {"name": "ToTheFirstTraining", "prefab": "TutorialStep", "position": [first_training[0], 0, first_training[1]], "active": False,
-         "components": {"TutorialArrow:ArrowAnimation": ARROW, "Tutorial": {"m_TrainingArea": "Gym/BenchPress/TrainingArea", "m_TutorialPassedTarget": "Gym/Tutorial",
-                                     "m_UnlockAreasTarget": "Gym/Progression"}}},
+         "components": {"TutorialArrow:ArrowAnimation": ARROW, "Tutorial": {"m_TrainingArea": "Gym/BenchPress/TrainingArea", "m_TutorialPassedTarget": "Gym/Tutorial"}}},
     ])
 
     obj(name="Player", prefab="Player", position=[0, 0, -1.5], saveId="Player")
