@@ -1,8 +1,8 @@
 // pumped sim: the autopilot plays headless for a number of minutes of game time and says how the
 // gym did.
-#include <algorithm>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
