@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "publisher/OrvaleLanguages.h"
+
 namespace {
 
 bool IsCommand(const std::string& s) {
@@ -32,6 +34,8 @@ Common options:
                         (default: $XDG_DATA_HOME/pumped, else ~/.local/share/pumped)
   --seed N              seed of the game's randomness, for repeatable runs
   --level FILE          level file to play
+  --language CODE       show the game in this language instead of the device's
+                        (de, en, fr, it, pt, es, ru, tr, ar, hi, ja, ko, zh, zh_TW)
   --help                this text
   --version             the version
 
@@ -82,6 +86,9 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     } else if (arg == "--level") {
       if (!(v = value(arg))) return needs("a file");
       out.level = *v;
+    } else if (arg == "--language") {
+      if (!(v = value(arg)) || !OrvaleLanguageNames::Parse(*v)) return needs("a language code such as de, ja or ar");
+      out.language = *v;
     } else if (arg == "--screenshot") {
       if (!(v = value(arg))) return needs("a file name");
       out.screenshot = *v;

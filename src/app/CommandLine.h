@@ -11,6 +11,7 @@ struct CommandLine {
   std::string dataDir;            // empty: the default folder
   std::optional<uint64_t> seed;
   std::string level;
+  std::string language;  // a language code that stands in for the device's for this run
   bool help = false;
   bool version = false;
   // play

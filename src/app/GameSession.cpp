@@ -6,6 +6,8 @@
 #include "core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
+#include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleRemoteConfig.h"
 
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
@@ -13,6 +15,9 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   Time::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
+  // The local configuration (saved copy, else built-in copy) is in use before the first scene, so
+  // the loading screen already speaks the player's language.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleConfig::gameId(), OrvaleConfig::ApplicationVersion());
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();

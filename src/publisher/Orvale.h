@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/core/Event.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
 #include "publisher/RemoteGameConfig.h"
 
 // The record the publisher layer keeps between runs (written to its settings file once the layer's
@@ -40,6 +42,16 @@ class Orvale {
   // With nothing ready it does nothing and onResult is never called; ask RewardedAvailable first.
   static void ShowRewarded(const std::string& placement, std::function<void(bool)> onResult);
   static void showRatePopup();
+  // Localised texts (see OrvaleLocalization): the text of a key in the display language, with
+  // {1}..{5} replaced by the values given.
+  static std::string GetLocalizedText(const std::string& key, const OrvaleLocalization::Value& val1 = {},
+                                      const OrvaleLocalization::Value& val2 = {},
+                                      const OrvaleLocalization::Value& val3 = {},
+                                      const OrvaleLocalization::Value& val4 = {},
+                                      const OrvaleLocalization::Value& val5 = {}) {
+    return OrvaleLocalization::GetLocalizedText(key, val1, val2, val3, val4, val5);
+  }
+  static void OverrideLanguage(OrvaleLanguages language) { OrvaleLocalization::OverrideLanguage(language); }
 
   // The bearer token for the maker's backend: from the PUMPED_PUBLISHER_TOKEN setting, never from
   // source text, and never written to a log or an event. Empty when not configured.

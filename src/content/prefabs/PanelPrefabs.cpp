@@ -21,6 +21,8 @@
 #include "player/UIButtonScaleAnim.h"
 #include "player/UIEnviromentCornersImage.h"
 #include "player/VictoryPanel.h"
+#include "content/prefabs/Localized.h"
+#include "publisher/Orvale.h"
 
 using namespace PanelWidgets;
 namespace C = PanelWidgets::Colors;
@@ -53,10 +55,10 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
   Picture(s, "IconShadow", row, {0.5f, 0.5f}, {-240, -5}, {96, 96}, C::kShadow, "circle");
   SceneObject& badge = Picture(s, "Icon", row, {0.5f, 0.5f}, {-240, 0}, {96, 96}, iconColor, "circle").Object();
   icon(s, badge, C::kWhite);
-  Caption(s, "Name", row, {-24, 0}, {300, 80}, caption, 46, C::kInk, Text::Align::Left);
+  Localized(Caption(s, "Name", row, {-24, 0}, {300, 80}, "", 46, C::kInk, Text::Align::Left), caption);
   Picture(s, name + "Well", row, {0.5f, 0.5f}, {205, -4}, {184, 88}, C::kShadow, "pill");
   SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {205, 0}, {184, 88}, C::kGreen, "pill").Object();
-  Caption(s, "State", track, {-36, 0}, {90, 60}, "ON", 32, C::kWhite);
+  Caption(s, "State", track, {-36, 0}, {90, 60}, Orvale::GetLocalizedText("options.on"), 32, C::kWhite);
   SceneObject& knob = Picture(s, "Knob", track, {0.5f, 0.5f}, {46, 0}, {72, 72}, C::kWhite, "circle").Object();
   Picture(s, "KnobDot", knob, {0.5f, 0.5f}, {0, 0}, {26, 26}, C::kRow, "circle");
   return track.AddComponent<Button>();
@@ -65,7 +67,7 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
 // The coloured ribbon with the window's title, standing over the window's top edge.
 void TitleRibbon(Scene& s, SceneObject& window, const char* title, float y, glm::vec4 color) {
   Image& ribbon = RaisedFace(s, "Ribbon", window, {0, y}, {520, 124}, color, "pill", 10);
-  Caption(s, "Title", ribbon.Object(), {0, 2}, {500, 110}, title, 62, C::kWhite);
+  Localized(Caption(s, "Title", ribbon.Object(), {0, 2}, {500, 110}, "", 62, C::kWhite), title);
 }
 
 Button& CloseButton(Scene& s, SceneObject& window, glm::vec2 at) {
@@ -86,13 +88,13 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
   Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 700}, C::kShadow, "");
   RoundedRect(s, "Face", window, {0, 0}, {760, 700}, C::kWhite, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {704, 540}, {0.91f, 0.93f, 0.99f, 1}, 40);
-  TitleRibbon(s, window, "SETTINGS", 350, C::kBlue);
+  TitleRibbon(s, window, "options.title", 350, C::kBlue);
   Button& close = CloseButton(s, window, {352, 320});
-  Button& sound = SwitchRow(s, window, "Sound", "SOUND", 150, C::kBlue, &SpeakerIcon);
-  Button& music = SwitchRow(s, window, "Music", "MUSIC", 0, C::kPurple, &NoteIcon);
-  Button& haptic = SwitchRow(s, window, "Haptic", "VIBRATION", -150, C::kYellow,
+  Button& sound = SwitchRow(s, window, "Sound", "options.sound", 150, C::kBlue, &SpeakerIcon);
+  Button& music = SwitchRow(s, window, "Music", "options.music", 0, C::kPurple, &NoteIcon);
+  Button& haptic = SwitchRow(s, window, "Haptic", "options.vibration", -150, C::kYellow,
                              [](Scene& sc, SceneObject& p, glm::vec4 c) { PhoneIcon(sc, p, c, C::kYellow); });
-  Caption(s, "Footer", window, {0, -272}, {700, 60}, "Your choices are saved on this device", 30, C::kSoftInk);
+  Localized(Caption(s, "Footer", window, {0, -272}, {700, 60}, "", 30, C::kSoftInk), "options.footer");
   window.SetActive(false);
 
   // How a switch looks on and off; never shown themselves.
@@ -117,7 +119,9 @@ Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, 
   Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 9}, {600, 100}, {0, 0, 0, 0.3f}, "pill");
   SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {600, 100}, color, "pill").Object();
   Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 20}, {540, 30}, {1, 1, 1, 0.14f}, "pill");
-  Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, caption, 42, C::kWhite);
+  // A button whose panel writes its state text starts with it looked up; the others keep their key.
+  Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, Orvale::GetLocalizedText(caption), 42, C::kWhite);
+  if (!text) Localized(t, caption);
   if (text) *text = &t;
   return face.AddComponent<Button>();
 }
@@ -128,13 +132,13 @@ void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
   Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {700, 700}, {0, 0, 0, 0.32f}, "");
   RoundedRect(s, "Face", window, {0, 0}, {720, 700}, {0.13f, 0.15f, 0.28f, 1}, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {664, 540}, {0.18f, 0.2f, 0.36f, 1}, 40);
-  TitleRibbon(s, window, "DEVELOPER", 350, C::kYellow);
-  Caption(s, "Hint", window, {0, 200}, {640, 50}, "SPACE shows and hides this panel", 28, {0.72f, 0.75f, 0.92f, 1});
+  TitleRibbon(s, window, "developer.title", 350, C::kYellow);
+  Localized(Caption(s, "Hint", window, {0, 200}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1}), "developer.hint");
   Text* ads = nullptr;
   Text* speed = nullptr;
-  Button& adsButton = DeveloperButton(s, window, "NoAds", 104, C::kGreen, "ADS ON", &ads);
-  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -26, C::kCoral, "RELEASE DAY MODE OFF", &speed);
-  Button& palette = DeveloperButton(s, window, "Pallete", -156, C::kPurple, "NEXT PALETTE", nullptr);
+  Button& adsButton = DeveloperButton(s, window, "NoAds", 104, C::kGreen, "developer.ads_on", &ads);
+  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -26, C::kCoral, "developer.fast_off", &speed);
+  Button& palette = DeveloperButton(s, window, "Pallete", -156, C::kPurple, "developer.next_palette", nullptr);
   Text& number = Caption(s, "PalleteNumber", window, {0, -248}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1});
   window.SetActive(false);
 

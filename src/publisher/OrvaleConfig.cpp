@@ -1,0 +1,60 @@
+#include "publisher/OrvaleConfig.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/core/Application.h"
+
+#ifndef PUMPED_GAME_ID
+#define PUMPED_GAME_ID "a3f19c0d7be24e6d8c15f0a9b7d2e4c6"
+#endif
+#ifndef PUMPED_BACKEND_URL
+#define PUMPED_BACKEND_URL ""
+#endif
+
+namespace {
+std::string FromEnvironment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+std::string& GameId() {
+  static std::string id = FromEnvironment("PUMPED_GAME_ID", PUMPED_GAME_ID);
+  return id;
+}
+std::string& Backend() {
+  static std::string url = FromEnvironment("PUMPED_BACKEND_URL", PUMPED_BACKEND_URL);
+  return url;
+}
+std::optional<std::string>& VersionOverride() {
+  static std::optional<std::string> version;
+  return version;
+}
+}  // namespace
+
+const std::string& OrvaleConfig::gameId() { return GameId(); }
+void OrvaleConfig::SetGameId(std::string id) { GameId() = std::move(id); }
+
+std::string OrvaleConfig::ApplicationVersion() {
+  return VersionOverride() ? *VersionOverride() : std::string(Application::version);
+}
+void OrvaleConfig::SetApplicationVersion(std::string version) { VersionOverride() = std::move(version); }
+
+const std::string& OrvaleConfig::BackendUrl() { return Backend(); }
+void OrvaleConfig::SetBackendUrl(std::string url) { Backend() = std::move(url); }
+
+bool OrvaleConfig::IsGameIdWellFormed(std::string_view id) {
+  if (id.size() != 32) return false;
+  for (char c : id)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+bool OrvaleConfig::IsVersionWellFormed(std::string_view version) {
+  if (version.empty() || version.size() > 32 || version[0] == '.') return false;
+  for (char c : version) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+                    c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// OrvaleConfig: the publisher layer's build settings. The game identifier names this game at the
+// maker's backend and appears in file names and request paths, so it and the application version
+// are checked for their form before either is used in a path.
+#include <string>
+#include <string_view>
+
+class OrvaleConfig {
+ public:
+  // 32 lower-case hexadecimal digits. From $PUMPED_GAME_ID when set, else the build's PUMPED_GAME_ID.
+  static const std::string& gameId();
+  static void SetGameId(std::string id);
+
+  // The application's version text as the platform reports it (not the facade's appVersion, which
+  // the configuration may replace).
+  static std::string ApplicationVersion();
+  static void SetApplicationVersion(std::string version);
+
+  // Where the maker's backend lives: $PUMPED_BACKEND_URL when set, else the build's setting
+  // (empty: no backend, nothing is requested).
+  static const std::string& BackendUrl();
+  static void SetBackendUrl(std::string url);
+
+  static bool IsGameIdWellFormed(std::string_view id);
+  // Letters, digits, '.', '-' and '_', 1 to 32 characters, not starting with '.'.
+  static bool IsVersionWellFormed(std::string_view version);
+};
