@@ -11,6 +11,7 @@
 #include "economy/Unlockobecjtcount.h"
 #include "economy/GrowthFixture.h"
 #include "staff/IWorkerStats.h"
+#include "support/BuiltInTexts.h"
 
 namespace {
 
@@ -342,6 +343,7 @@ TEST(PurchasePrice, APriceBeyondTheWalletsRangeStaysAWholeNumberOfCoins) {
 }
 
 TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {
+  UseBuiltInTexts();
   Engine engine;
   engine.RegisterScene("T", [](Scene&) {});
   Scene& s = engine.LoadSceneNow("T");

@@ -23,6 +23,7 @@
 #include "player/DebugPanel.h"
 #include "player/OptionPanel.h"
 #include "publisher/Orvale.h"
+#include "support/BuiltInTexts.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -102,6 +103,7 @@ class PanelFixture : public ::testing::Test {
  protected:
   PanelFixture() {
     Orvale::ResetForNewProcess();
+    UseBuiltInTexts();
     Start();
   }
   ~PanelFixture() override {
