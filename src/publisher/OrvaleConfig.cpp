@@ -37,7 +37,12 @@ void OrvaleConfig::SetGameId(std::string id) { GameId() = std::move(id); }
 std::string OrvaleConfig::ApplicationVersion() {
   return VersionOverride() ? *VersionOverride() : std::string(Application::version);
 }
-void OrvaleConfig::SetApplicationVersion(std::string version) { VersionOverride() = std::move(version); }
+void OrvaleConfig::SetApplicationVersion(std::string version) {
+  if (version.empty())
+    VersionOverride().reset();
+  else
+    VersionOverride() = std::move(version);
+}
 
 const std::string& OrvaleConfig::BackendUrl() { return Backend(); }
 void OrvaleConfig::SetBackendUrl(std::string url) { Backend() = std::move(url); }

@@ -14,7 +14,7 @@ class OrvaleConfig {
   // The application's version text as the platform reports it (not the facade's appVersion, which
   // the configuration may replace).
   static std::string ApplicationVersion();
-  static void SetApplicationVersion(std::string version);
+  static void SetApplicationVersion(std::string version);  // "": the platform's again
 
   // Where the maker's backend lives: $PUMPED_BACKEND_URL when set, else the build's setting
   // (empty: no backend, nothing is requested).
