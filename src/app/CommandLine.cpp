@@ -7,7 +7,7 @@
 namespace {
 
 bool IsCommand(const std::string& s) {
-  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo";
+  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo" || s == "config";
 }
 
 template <class T>
@@ -28,6 +28,8 @@ Commands:
   save dump             prints every saved record: key, a tab, the stored text
   save reset            clears the saved progress
   wavinfo FILE...       prints the format, cue and section data of wave files
+  config check FILE     checks a configuration document: what would apply, what is refused
+                        (exit status 2 on a refusal)
 
 Common options:
   --data-dir DIR        where progress and settings live

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CommandLine {
-  std::string command = "play";   // play, sim, run, save, wavinfo
+  std::string command = "play";   // play, sim, run, save, wavinfo, config
   std::vector<std::string> args;  // positional arguments after the command
   std::string dataDir;            // empty: the default folder
   std::optional<uint64_t> seed;

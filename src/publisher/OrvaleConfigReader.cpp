@@ -139,7 +139,8 @@ class RecordReader {
     const Range* range = RangeOf(name);
     const double lo = range ? range->min : std::numeric_limits<int32_t>::min();
     const double hi = range ? range->max : std::numeric_limits<int32_t>::max();
-    const std::string want = "must be a whole number from " + TextFormat::Double(lo) + " to " + TextFormat::Double(hi);
+    const std::string want = "must be a whole number from " + std::to_string(static_cast<int64_t>(lo)) + " to " +
+                             std::to_string(static_cast<int64_t>(hi));
     if (!v->is_number_integer() && !v->is_number_unsigned()) return Refuse(name, want + ", not " + Shown(*v));
     if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(hi)
                                 : (v->get<int64_t>() < lo || v->get<int64_t>() > hi))

@@ -231,9 +231,10 @@ TextShaper::Line TextShaper::ShapeLine(const std::u32string& text) {
       const char32_t c = text[info[g].cluster];
       if (info[g].codepoint == 0 && c != U' ' && c != 0x200D && c != 0x200C) {
         // No font has it: nothing is drawn, and the text is marked so a check can catch it.
-        run.glyphs.push_back({kNoFace, 0, pen, 0});
+        run.glyphs.push_back({kNoFace, 0, pen, 0, info[g].cluster});
       } else {
-        run.glyphs.push_back({faceIndex, info[g].codepoint, pen + pos[g].x_offset / 64.0f, pos[g].y_offset / 64.0f});
+        run.glyphs.push_back(
+            {faceIndex, info[g].codepoint, pen + pos[g].x_offset / 64.0f, pos[g].y_offset / 64.0f, info[g].cluster});
       }
       pen += pos[g].x_advance / 64.0f;
     }

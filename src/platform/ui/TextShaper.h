@@ -22,6 +22,7 @@ class TextShaper {
     uint32_t face = 0;
     uint32_t glyph = 0;
     float x = 0, y = 0;  // origin from the line's start on its baseline, y up
+    uint32_t cluster = 0;  // the character of the line it comes from
   };
   struct Line {
     std::vector<Glyph> glyphs;
