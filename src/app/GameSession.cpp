@@ -6,10 +6,12 @@
 #include "core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
-#include "publisher/OrvaleConfig.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/FakeTransport.h"
+#include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleRemoteConfig.h"
 
-GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
   Time::Reset();
@@ -17,10 +19,17 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   DataPaths::SetPersistentDataPath(dataDir);
   // The local configuration (saved copy, else built-in copy) is in use before the first scene, so
   // the loading screen already speaks the player's language.
-  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleConfig::gameId(), OrvaleConfig::ApplicationVersion());
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();
+  // Answers to web requests are handed over at the start of each frame.
+  std::unique_ptr<HttpTransport> transport;
+  if (network == Network::On)
+    transport = std::make_unique<CurlTransport>();
+  else
+    transport = std::make_unique<FakeTransport>();
+  m_Http = std::make_unique<Http>(*m_Engine, std::move(transport));
   m_Tweens = std::make_unique<Tweens>(*m_Engine);
   m_Physics = std::make_unique<PhysicsWorld>(*m_Engine);
   m_Navigation = std::make_unique<Navigation>(*m_Engine);
@@ -32,6 +41,7 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
 }
 
 GameSession::~GameSession() {
+  m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
   m_Physics.reset();
   m_Tweens.reset();

@@ -13,8 +13,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
+#include "platform/net/Http.h"
 #include "publisher/Orvale.h"
-#include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleLocalization.h"
 
 #ifndef PUMPED_BUILT_IN_CONFIG_DIR
@@ -79,6 +80,9 @@ std::optional<std::string> WriteCrashSafe(const std::string& path, const std::st
   }
   return std::nullopt;
 }
+// The device's identity for the request's query, as the facade knows it.
+std::string DeviceIdfa() { return ""; }
+std::string DeviceId() { return Orvale::orvaleSavedSettings.deviceId; }
 }  // namespace
 
 std::string OrvaleRemoteConfig::ConfigName(const std::string& gameId, const std::string& version) {
@@ -147,7 +151,7 @@ void OrvaleRemoteConfig::MoveAside(const std::string& path) {
 }
 
 void OrvaleRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion) {
-  if (!OrvaleConfig::IsGameIdWellFormed(gameId) || !OrvaleConfig::IsVersionWellFormed(appVersion)) {
+  if (!OrvaleGameIdentity::IsGameIdWellFormed(gameId) || !OrvaleGameIdentity::IsVersionWellFormed(appVersion)) {
     Log::Error("LoadLocalGameConfig exception: the game id or version is not of the expected form; no copy is read.");
     return;
   }
@@ -173,8 +177,8 @@ void OrvaleRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const st
 }
 
 void OrvaleRemoteConfig::EmbedConfig(const std::string& jsonString, const std::string& gameId) {
-  const std::string appVersion = OrvaleConfig::ApplicationVersion();
-  if (!OrvaleConfig::IsGameIdWellFormed(gameId) || !OrvaleConfig::IsVersionWellFormed(appVersion)) {
+  const std::string appVersion = OrvaleGameIdentity::ApplicationVersion();
+  if (!OrvaleGameIdentity::IsGameIdWellFormed(gameId) || !OrvaleGameIdentity::IsVersionWellFormed(appVersion)) {
     Log::Error("Save exception: the game id or version is not of the expected form; nothing is written.");
     return;
   }
@@ -183,10 +187,27 @@ void OrvaleRemoteConfig::EmbedConfig(const std::string& jsonString, const std::s
 }
 
 Routine OrvaleRemoteConfig::RemoteConfigRoutine() {
-  LoadLocalGameConfig(OrvaleConfig::gameId(), OrvaleConfig::ApplicationVersion());
-  // The download from the maker's backend joins here once the HTTP service is in the build.
+  const std::string gameId = OrvaleGameIdentity::gameId();
+  const std::string appVersion = OrvaleGameIdentity::ApplicationVersion();
+  LoadLocalGameConfig(gameId, appVersion);
+  std::string backend = OrvaleGameIdentity::BackendUrl();
+  while (!backend.empty() && backend.back() == '/') backend.pop_back();
+  if (!backend.empty() && OrvaleGameIdentity::IsGameIdWellFormed(gameId) &&
+      OrvaleGameIdentity::IsVersionWellFormed(appVersion)) {
+    const std::string url =
+        backend + RequestTarget(gameId, appVersion, NewRequestId(), DeviceIdfa(), DeviceId());
+    auto call = Http::Get(url, {{"Authorization", "Bearer " + Orvale::AppToken()}}, requestTimeoutSeconds);
+    co_await WaitFor(call);
+    const HttpResponse& answer = call->Response();
+    if (answer.networkError) {
+      Log::Info("Error: " + answer.error);
+    } else if (answer.status == 200) {
+      // A body the game refuses is treated like any answer other than 200: the local values stay
+      // and nothing is saved.
+      if (ApplyText(answer.body, Source::Download, "Configuration download refused: ")) EmbedConfig(answer.body, gameId);
+    }
+  }
   initialized = true;
-  co_return;
 }
 
 void OrvaleRemoteConfig::ResetForNewProcess() {

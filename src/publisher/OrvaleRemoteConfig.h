@@ -51,7 +51,8 @@ class OrvaleRemoteConfig {
   static inline bool initialized = false;
   static inline Source source = Source::Defaults;
 
-  static constexpr double kRequestTimeoutSeconds = 5;
+  // The request gives up after this long; the local values stay in use.
+  static inline double requestTimeoutSeconds = 5;
 
   // Back to the state of a fresh process.
   static void ResetForNewProcess();

@@ -5,13 +5,13 @@
 
 #include "platform/data/DataPaths.h"
 #include "platform/ui/TextShaper.h"
-#include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleConfigReader.h"
 #include "publisher/OrvaleRemoteConfig.h"
 
 namespace {
 OrvaleRemoteJSONConfig BuiltIn() {
-  const std::string name = OrvaleRemoteConfig::ConfigName(OrvaleConfig::gameId(), OrvaleConfig::ApplicationVersion());
+  const std::string name = OrvaleRemoteConfig::ConfigName(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
   const auto text = DataPaths::ReadTextFile(OrvaleRemoteConfig::BuiltInConfigDir() + "/" + name);
   EXPECT_TRUE(text) << "the build installs " << name;
   const OrvaleConfigReading reading = OrvaleConfigReader::Read(text ? *text : "");

@@ -8,7 +8,7 @@
 
 #include "platform/data/DataPaths.h"
 #include "publisher/Orvale.h"
-#include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleRemoteConfig.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -25,13 +25,13 @@ class RemoteConfigTest : public ::testing::Test {
   RemoteConfigTest() {
     OrvaleRemoteConfig::ResetForNewProcess();
     Orvale::ResetForNewProcess();
-    OrvaleConfig::SetApplicationVersion("1.2.0");
+    OrvaleGameIdentity::SetApplicationVersion("1.2.0");
     DataPaths::SetPersistentDataPath(data.Path());
     setenv("PUMPED_CONFIG_DIR", builtIn.Path().c_str(), 1);
   }
   ~RemoteConfigTest() override {
     unsetenv("PUMPED_CONFIG_DIR");
-    OrvaleConfig::SetApplicationVersion("");
+    OrvaleGameIdentity::SetApplicationVersion("");
     OrvaleRemoteConfig::ResetForNewProcess();
     Orvale::ResetForNewProcess();
   }
@@ -171,14 +171,14 @@ TEST_F(RemoteConfigTest, AGameIdOrVersionOfTheWrongFormReadsAndWritesNothing) {
 }
 
 TEST(OrvaleConfigForm, GameIdsAndVersions) {
-  EXPECT_TRUE(OrvaleConfig::IsGameIdWellFormed("a3f19c0d7be24e6d8c15f0a9b7d2e4c6"));
+  EXPECT_TRUE(OrvaleGameIdentity::IsGameIdWellFormed("a3f19c0d7be24e6d8c15f0a9b7d2e4c6"));
   for (const char* bad : {"", "A3F19C0D7BE24E6D8C15F0A9B7D2E4C6", "a3f19c0d7be24e6d8c15f0a9b7d2e4c", "../../../../../../../../etc/passwd",
                           "a3f19c0d7be24e6d8c15f0a9b7d2e4cg"})
-    EXPECT_FALSE(OrvaleConfig::IsGameIdWellFormed(bad)) << bad;
-  for (const char* good : {"0.1.0", "2.4.1-beta_3", "10"}) EXPECT_TRUE(OrvaleConfig::IsVersionWellFormed(good)) << good;
+    EXPECT_FALSE(OrvaleGameIdentity::IsGameIdWellFormed(bad)) << bad;
+  for (const char* good : {"0.1.0", "2.4.1-beta_3", "10"}) EXPECT_TRUE(OrvaleGameIdentity::IsVersionWellFormed(good)) << good;
   for (const char* bad : {"", "..", ".hidden", "1.0/2", "1 0", "1.0?x=y", "1.0%2F"})
-    EXPECT_FALSE(OrvaleConfig::IsVersionWellFormed(bad)) << bad;
-  EXPECT_TRUE(OrvaleConfig::IsGameIdWellFormed(OrvaleConfig::gameId())) << "the build's own id";
+    EXPECT_FALSE(OrvaleGameIdentity::IsVersionWellFormed(bad)) << bad;
+  EXPECT_TRUE(OrvaleGameIdentity::IsGameIdWellFormed(OrvaleGameIdentity::gameId())) << "the build's own id";
 }
 
 TEST(RemoteConfigRequest, TheQueryValuesArePercentEncodedAndTheRequestIdHasNineDigits) {

@@ -1,4 +1,4 @@
-#include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleGameIdentity.h"
 
 #include <cstdlib>
 #include <optional>
@@ -18,11 +18,11 @@ std::string FromEnvironment(const char* name, const char* fallback) {
   return value && *value ? value : fallback;
 }
 std::string& GameId() {
-  static std::string id = FromEnvironment("PUMPED_GAME_ID", PUMPED_GAME_ID);
+  static std::string id = FromEnvironment("PUMPED_PUBLISHER_GAME_ID", PUMPED_GAME_ID);
   return id;
 }
 std::string& Backend() {
-  static std::string url = FromEnvironment("PUMPED_BACKEND_URL", PUMPED_BACKEND_URL);
+  static std::string url = FromEnvironment("PUMPED_PUBLISHER_BACKEND", PUMPED_BACKEND_URL);
   return url;
 }
 std::optional<std::string>& VersionOverride() {
@@ -31,30 +31,32 @@ std::optional<std::string>& VersionOverride() {
 }
 }  // namespace
 
-const std::string& OrvaleConfig::gameId() { return GameId(); }
-void OrvaleConfig::SetGameId(std::string id) { GameId() = std::move(id); }
+const std::string& OrvaleGameIdentity::gameId() { return GameId(); }
+void OrvaleGameIdentity::SetGameId(std::string id) {
+  GameId() = id.empty() ? FromEnvironment("PUMPED_PUBLISHER_GAME_ID", PUMPED_GAME_ID) : std::move(id);
+}
 
-std::string OrvaleConfig::ApplicationVersion() {
+std::string OrvaleGameIdentity::ApplicationVersion() {
   return VersionOverride() ? *VersionOverride() : std::string(Application::version);
 }
-void OrvaleConfig::SetApplicationVersion(std::string version) {
+void OrvaleGameIdentity::SetApplicationVersion(std::string version) {
   if (version.empty())
     VersionOverride().reset();
   else
     VersionOverride() = std::move(version);
 }
 
-const std::string& OrvaleConfig::BackendUrl() { return Backend(); }
-void OrvaleConfig::SetBackendUrl(std::string url) { Backend() = std::move(url); }
+const std::string& OrvaleGameIdentity::BackendUrl() { return Backend(); }
+void OrvaleGameIdentity::SetBackendUrl(std::string url) { Backend() = std::move(url); }
 
-bool OrvaleConfig::IsGameIdWellFormed(std::string_view id) {
+bool OrvaleGameIdentity::IsGameIdWellFormed(std::string_view id) {
   if (id.size() != 32) return false;
   for (char c : id)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
 }
 
-bool OrvaleConfig::IsVersionWellFormed(std::string_view version) {
+bool OrvaleGameIdentity::IsVersionWellFormed(std::string_view version) {
   if (version.empty() || version.size() > 32 || version[0] == '.') return false;
   for (char c : version) {
     const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||

@@ -1,22 +1,22 @@
 #pragma once
-// OrvaleConfig: the publisher layer's build settings. The game identifier names this game at the
-// maker's backend and appears in file names and request paths, so it and the application version
+// OrvaleGameIdentity: what names this game and its version at the maker's backend, and where that
+// backend is. The game identifier and the version appear in file names and request paths, so both
 // are checked for their form before either is used in a path.
 #include <string>
 #include <string_view>
 
-class OrvaleConfig {
+class OrvaleGameIdentity {
  public:
-  // 32 lower-case hexadecimal digits. From $PUMPED_GAME_ID when set, else the build's PUMPED_GAME_ID.
+  // 32 lower-case hexadecimal digits. From $PUMPED_PUBLISHER_GAME_ID when set, else the build's PUMPED_GAME_ID.
   static const std::string& gameId();
-  static void SetGameId(std::string id);
+  static void SetGameId(std::string id);  // "": the setting's again
 
   // The application's version text as the platform reports it (not the facade's appVersion, which
   // the configuration may replace).
   static std::string ApplicationVersion();
   static void SetApplicationVersion(std::string version);  // "": the platform's again
 
-  // Where the maker's backend lives: $PUMPED_BACKEND_URL when set, else the build's setting
+  // Where the maker's backend lives: $PUMPED_PUBLISHER_BACKEND when set, else the build's setting
   // (empty: no backend, nothing is requested).
   static const std::string& BackendUrl();
   static void SetBackendUrl(std::string url);
