@@ -13,7 +13,7 @@ void ObjectPooler::OnCreated() {
     auto& queue = m_PoolDictionary[pool.tag];
     if (pool.prefabs.empty()) continue;
     for (int i = 0; i < pool.size; ++i) {
-      const Template& make = pool.prefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(pool.prefabs.size())))];
+      const Prefab& make = pool.prefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(pool.prefabs.size())))];
       if (!make) continue;
       SceneObject& o = make(*scene, &Object());
       o.SetActive(false);

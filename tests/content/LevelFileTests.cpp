@@ -35,6 +35,15 @@ class LevelTestMachine : public Component {
   }
 };
 
+template <>
+struct EnumNames<LevelTestMachine::Kind> {
+  static const std::vector<std::pair<LevelTestMachine::Kind, std::string_view>>& All() {
+    static const std::vector<std::pair<LevelTestMachine::Kind, std::string_view>> names = {
+        {LevelTestMachine::Kind::Bench, "Bench"}, {LevelTestMachine::Kind::Tredmil, "Tredmil"}};
+    return names;
+  }
+};
+
 namespace {
 
 class LevelFileTest : public EngineFixture {
@@ -57,7 +66,7 @@ TEST_F(LevelFileTest, PlacesPrefabsSetsFieldsAndWiresReferences) {
     "objects": [
       { "name": "BenchA", "prefab": "Machine", "position": [1, 0, 2], "rotation": [0, 90, 0], "saveId": "bench-a",
         "components": { "LevelTestMachine": {
-          "m_Uses": 3, "m_Speed": 2.5, "m_Broken": true, "m_Label": "A", "m_Offset": [0, 1, 0], "m_Kind": 2,
+          "m_Uses": 3, "m_Speed": 2.5, "m_Broken": true, "m_Label": "A", "m_Offset": [0, 1, 0], "m_Kind": "Tredmil",
           "m_Spot": "BenchA/UseSpot", "m_Next": "BenchB", "m_Places": ["Queue/P1", "Queue/P2"],
           "m_Prices": [10, 20.5] } } },
       { "name": "BenchB", "prefab": "Machine" },
@@ -86,6 +95,7 @@ TEST_F(LevelFileTest, PlacesPrefabsSetsFieldsAndWiresReferences) {
   m->Visit(w);
   EXPECT_EQ(w.out["m_Next"], "Gym/BenchB");
   EXPECT_EQ(w.out["m_Places"][0], "Gym/Queue/P1");
+  EXPECT_EQ(w.out["m_Kind"], "Tredmil") << "an enum is written by name";
 }
 
 TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
@@ -106,6 +116,11 @@ TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
        "field \"m_Uses\" must be a whole number"},
       {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Offset": [1, 2]}}}]})",
        "must be a list of 3 numbers"},
+      // An enum is set by name: a number or a name the enum does not have names the allowed ones.
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Kind": "Rowing"}}}]})",
+       "field \"m_Kind\" must be one of Bench, Tredmil (not \"Rowing\")"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Kind": 2}}}]})",
+       "field \"m_Kind\" must be one of Bench, Tredmil"},
       {R"({"objects": [{"name": "A", "position": "here"}]})", "\"position\" must be a list of 3 numbers"},
       {R"({"objects": [{"name": "A", "colour": "red"}]})", "unknown key \"colour\""},
       {R"({"things": []})", "needs an \"objects\" list"},

@@ -66,7 +66,7 @@ TEST_F(GrowthPrefabTest, ALevelOfSpotsBuildsARoomSinksItsWallAndOffersItsGroup) 
                                            "m_DisableWallTargets": ["Gym/Wall"] } } },
       { "name": "Group", "prefab": "UnlockGroup", "saveId": "group",
         "children": [ { "name": "Bench", "prefab": "PurchaseSpot", "position": [4, 0, 8],
-                        "components": { "PurchareArea": { "m_PurchareCost": 75, "m_LabenEnum": 1 } } } ] },
+                        "components": { "PurchareArea": { "m_PurchareCost": 75, "m_LabenEnum": "UnlockBenchPressLabel" } } } ] },
       { "name": "Progression", "prefab": "GameProgressionManager",
         "components": { "GameProgressionManager": { "m_UnlockPurchareAreas": ["Gym/Room"],
                                                      "m_NeedToBeUnlocked": [[]] } } }
