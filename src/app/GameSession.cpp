@@ -10,7 +10,6 @@
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
-  Time::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
   m_Store.Open(dataDir + "/preferences.db");

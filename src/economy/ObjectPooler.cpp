@@ -1,8 +1,13 @@
 #include "economy/ObjectPooler.h"
 
+#include "core/ProcessState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+
+namespace {
+const ProcessState::Resetter kReset("ObjectPooler::Instance", [] { ObjectPooler::Instance = nullptr; });
+}  // namespace
 
 void ObjectPooler::OnCreated() {
   Instance = this;

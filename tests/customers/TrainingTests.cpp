@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ProcessState.h"
 #include "customers/ClientTrainer.h"
 #include "core/GameManager.h"
 #include "customers/VisitFixture.h"
@@ -8,7 +9,7 @@ namespace {
 
 class TrainingTest : public VisitFixture {
  protected:
-  TrainingTest() { GameManager::ResetProcessState(); }
+  TrainingTest() { ProcessState::Reset(); }
   LabelManager& labels = Labels();
   MoneyObjectPool& pool = Pool();
   InteractiveActivitiesManager& registry = Registry();

@@ -22,10 +22,6 @@ namespace {
 class GrowthPrefabTest : public GrowthFixture {
  protected:
   GrowthPrefabTest() { RegisterGrowthPrefabs(); }
-  ~GrowthPrefabTest() override {
-    RewardedVideo::m_IsReadyStandIn = nullptr;
-    RewardedVideo::m_ShowStandIn = nullptr;
-  }
   SceneObject& Level(const std::string& text) {
     SceneObject& root = LevelFile::Build(*scene, Json::parse(text), "growth.json");
     engine.Place(root);

@@ -32,10 +32,6 @@ class RewardTest : public GrowthFixture {
     gm->m_RewardPanel = panel;
     gm->m_RewardManager = manager;
   }
-  ~RewardTest() override {
-    RewardedVideo::m_IsReadyStandIn = nullptr;
-    RewardedVideo::m_ShowStandIn = nullptr;
-  }
   SceneObject& SpawnPoint(glm::vec3 at) {
     SceneObject& o = scene->CreateObject("BagPoint");
     o.SetTag("RewardSpawnPositions");

@@ -19,9 +19,8 @@ class ZoneTest : public EngineFixture {
     engine.Place(door->Object());
     subs.push_back(Door::m_OnComingIntoGym.Subscribe([this] { events += "in "; }));
     subs.push_back(Door::m_OnLeavingGym.Subscribe([this] { events += "out "; }));
-    Door::m_IsLeavingGym = [](SceneObject& o) { return o.Name().rfind("Leaving", 0) == 0; };
+    door->m_IsLeavingGym = [](SceneObject& o) { return o.Name().rfind("Leaving", 0) == 0; };
   }
-  ~ZoneTest() override { Door::m_IsLeavingGym = nullptr; }
   void Steps(int n) { Frames(n, Time::kPhysicsStep); }
 
   SceneObject& Zone(const std::string& name, glm::vec3 at, const std::string& tag) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ProcessState.h"
 #include "customers/VisitFixture.h"
 #include "core/GameManager.h"
 #include "player/Mover.h"
@@ -10,7 +11,7 @@ namespace {
 
 class RepairTest : public VisitFixture {
  protected:
-  RepairTest() { GameManager::ResetProcessState(); }
+  RepairTest() { ProcessState::Reset(); }
   LabelManager& labels = Labels();
   InteractiveActivitiesManager& registry = Registry();
   FixingAreaManager& broken = *registry.GetComponent<FixingAreaManager>();
