@@ -2,7 +2,7 @@
 // A small gym built in code for the visit's rules: a floor to walk on, the label manager with the
 // bar labels, the money pool, the equipment registry, machines, showers, customers and a player
 // collider that a test moves by hand. Frames are stepped at a fixed frame time. The bar labels and
-// the money bundles are the game's own prefabs, so a test sees what the game builds.
+// the money bundles and the customers are the game's own prefabs, so a test sees what the game builds.
 #include <string>
 
 #include "content/prefabs/VisitPrefabs.h"
@@ -137,32 +137,17 @@ class VisitFixture : public EngineFixture {
     return m;
   }
 
-  static SceneObject& CustomerTemplate(Scene& s, SceneObject* parent) {
-    SceneObject& o = s.CreateObject("Customer", parent);
-    o.SetTag("AI");
-    auto& agent = o.AddComponent<NavAgent>();
-    agent.SetEnabled(false);
-    auto& mover = o.AddComponent<AiMover>();
-    mover.m_NavMeshAgent = &agent;
-    mover.m_RotationSpeed = 6;
-    auto& body = o.AddComponent<MeshRenderer>();
-    auto& fat = o.AddComponent<FatController>();
-    fat.m_SkinnedMeshRenderer = &body;
-    body.SetBlendShapeWeight(100);
-    auto& stay = o.AddComponent<ShowerActivitie>();
-    stay.m_MaxStayingInShowerTime = 2;
-    auto& c = o.AddComponent<AiController>();
-    c.m_Mover = &mover;
-    c.m_NavMeshAgent = &agent;
-    c.m_FatController = &fat;
-    c.m_ShoverActivitie = &stay;
+  // The game's customer, with short shower stays to keep the tests quick.
+  static SceneObject& Customer(Scene& s, SceneObject* parent) {
+    SceneObject& o = VisitPrefabs::Customer(s, parent);
+    o.GetComponent<ShowerActivitie>()->m_MaxStayingInShowerTime = 2;
     return o;
   }
 
   AiCharacterSpawner& Spawner(glm::vec3 at) {
     SceneObject& o = Point("Spawner", at);
     auto& s = o.AddComponent<AiCharacterSpawner>();
-    s.m_AiController.push_back(&VisitFixture::CustomerTemplate);
+    s.m_AiController.push_back(&VisitFixture::Customer);
     engine.Place(o);
     return s;
   }
