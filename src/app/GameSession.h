@@ -33,4 +33,5 @@ class GameSession {
   std::unique_ptr<PhysicsWorld> m_Physics;
   std::unique_ptr<Navigation> m_Navigation;
   std::unique_ptr<AudioEngine> m_Audio;
+  Subscription m_DrainHook;
 };

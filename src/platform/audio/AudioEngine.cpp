@@ -106,6 +106,14 @@ void AudioEngine::RenderFrames(int frames, float* out) {
     m_Captured.insert(m_Captured.end(), out, out + size_t(frames) * 2);
 }
 
+void AudioEngine::DrainCommands() {
+  if (m_Device != 0) return;
+  do {  // a backlog longer than the queue goes through in turns
+    FlushBacklog();
+    m_Renderer->ApplyCommands();
+  } while (!m_Backlog.empty());
+}
+
 void AudioEngine::AdvanceMemoryOutput(float unscaledDelta) {
   m_PendingFrames += double(unscaledDelta) * SampleRate();
   const int frames = int(m_PendingFrames + 1e-6);
