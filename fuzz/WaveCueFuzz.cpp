@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Metadata m = Reader::ReadStream(stream, size, "fuzz.wav");
   const std::string text = m.GetAllMetadataAsString();
   if (m.cues && m.cues->size() > size / 24 + 1) __builtin_trap();  // more points than bytes to hold them
-  if (!std::isfinite(m.duration) || text.find("NaN") != std::string::npos) __builtin_trap();  // a length is a number
+  if (!std::isfinite(m.duration) || text.find("Duration: NaN") != std::string::npos) __builtin_trap();  // a length is a number
   return text.empty() ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -134,9 +135,8 @@ class ChunkWalk {
   uint64_t TrueSize(const std::string& id, uint32_t size32) const {
     if (!m_Rf64 || size32 != kSizeInDs64) return size32;
     if (id == "DATA" && m_DataSize64) return *m_DataSize64;
-    for (const auto& [tableId, size] : m_Table)
-      if (tableId == id) return size;
-    return size32;
+    const auto found = m_Table.find(id);
+    return found != m_Table.end() ? found->second : size32;
   }
 
   // RF64: the sizes that do not fit in 32 bits, and a table for chunks other than the data.
@@ -150,7 +150,8 @@ class ChunkWalk {
     const uint64_t room = (size - 28) / 12;
     for (uint64_t i = 0; i < std::min<uint64_t>(entries, room) && m_S; ++i) {
       std::string id = Upper(Reader::GetString(m_S, 4));
-      m_Table.emplace_back(std::move(id), GetUInt64(m_S));
+      const uint64_t size = GetUInt64(m_S);
+      m_Table.emplace(std::move(id), size);  // the first entry for an id counts
     }
   }
 
@@ -214,20 +215,18 @@ class ChunkWalk {
     }
   }
 
+  // The first label that names a cue id counts; later ones for the same id are ignored.
   void ReadLabel(uint32_t subSize) {
     const uint32_t cueId = Reader::GetUInt(m_S, 4);
-    m_Labels.emplace_back(cueId, Reader::GetString(m_S, subSize - 4));
+    std::string text = Reader::GetString(m_S, subSize - 4);
+    m_Labels.emplace(cueId, std::move(text));
   }
 
-  // Each point takes the first label that names its id; labels naming no point are ignored.
+  // Each point takes the label that names its id; labels naming no point are ignored.
   void NameCues() {
     if (!m_M.cues) return;
     for (Cue& c : *m_M.cues)
-      for (const auto& [id, text] : m_Labels)
-        if (id == c.ID) {
-          c.name = text;
-          break;
-        }
+      if (const auto found = m_Labels.find(c.ID); found != m_Labels.end()) c.name = found->second;
   }
 
   std::istream& m_S;
@@ -235,8 +234,8 @@ class ChunkWalk {
   Metadata& m_M;
   bool m_Rf64 = false;
   std::optional<uint64_t> m_DataSize64;
-  std::vector<std::pair<std::string, uint64_t>> m_Table;
-  std::vector<std::pair<uint32_t, std::string>> m_Labels;
+  std::unordered_map<std::string, uint64_t> m_Table;
+  std::unordered_map<uint32_t, std::string> m_Labels;
 };
 
 }  // namespace
