@@ -31,10 +31,15 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   audio.headless = audioMode != Audio::Device;
   audio.advanceWithFrames = audioMode != Audio::Unmixed;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
+  // A run that is never mixed still hands its sound commands over each frame, as the mixer would
+  // take them; otherwise they and the clips they release pile up for the whole run.
+  if (audioMode == Audio::Unmixed)
+    m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {
+  m_DrainHook = {};
   m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
   m_Physics.reset();
