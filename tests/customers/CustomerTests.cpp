@@ -53,14 +53,14 @@ TEST_F(CustomerTest, WithNoShowerFreeACustomerLeavesAndGoesBackToThePoolFatAgain
   c.LeaveOrStartAnotherActivitieAnimator();
   EXPECT_TRUE(In(c, AiControllerStates::LeaveGym));
   EXPECT_TRUE(c.ReturnIsleavingGym());
-  EXPECT_FLOAT_EQ(c.m_NavMeshAgent->speed, AiController::kWalkOnSpeed);
+  EXPECT_FLOAT_EQ(c.m_NavMeshAgent->speed, 3.0f) << "walks on at speed 3";
   ASSERT_TRUE(RunUntil([&] { return !c.Object().ActiveSelf(); }, 20));
   EXPECT_TRUE(In(c, AiControllerStates::EnterGym));
   EXPECT_EQ(c.m_FatController->m_SkinnedMeshRenderer->BlendShapeWeight(), 100);
   EXPECT_EQ(spawner.SpawnAiCharacter(), &c);
   spawner.OnTakeAiCharacterFromPool(c);
   EXPECT_FALSE(c.ReturnIsleavingGym());
-  EXPECT_FLOAT_EQ(c.m_NavMeshAgent->speed, AiController::kWalkInSpeed);
+  EXPECT_FLOAT_EQ(c.m_NavMeshAgent->speed, 2.0f) << "walks in at speed 2";
 }
 
 TEST_F(CustomerTest, AfterTrainingACustomerTakesTheFirstFreeShowerAndWaitsIfItIsBroken) {
