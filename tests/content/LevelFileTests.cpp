@@ -157,9 +157,9 @@ TEST_F(LevelFileTest, APortalPlacedInALevelTakesThePlayerWhoWalksInToItsScene) {
   EXPECT_EQ(nextBuilds, 0) << "a customer walking through is no traveller";
   EXPECT_EQ(engine.ActiveScene()->Name(), "Test") << "the player is not there yet";
   player.GetTransform().SetPosition({6, 0, 0.5f});
-  Frames(1);
+  Frames(2);
   player.GetTransform().SetPosition({0, 0, 0});
-  Frames(1);
+  Frames(2);
   player.GetTransform().SetPosition({6, 0, 0.5f});
   Frames(60);
   EXPECT_EQ(nextBuilds, 1) << "walking back and forth in the doorway starts one change of scene";
