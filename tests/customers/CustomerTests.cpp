@@ -58,12 +58,21 @@ TEST_F(CustomerTest, AnArrivingCustomerStopsAndTurnsToItsSpotBeforeItStarts) {
   Animator& a = Animate(c);
   bench.equipment->EnvironmentUsingStarts(&c);
   c.SetInteractiveObject(*bench.equipment);
-  float walking = 0;
+  float walking = 0, lastRun = 0;
+  glm::quat lastRotation = c.GetTransform().Rotation();
+  int turnedWhileMoving = 0;
   ASSERT_TRUE(RunUntil([&] {
-    walking = std::max(walking, a.GetFloat("Run"));
+    const glm::vec3 d = c.GetTransform().Position() - spot.GetTransform().Position();
+    const bool there = glm::length(glm::vec2(d.x, d.z)) < 0.1f;
+    const glm::quat now = c.GetTransform().Rotation();
+    if (there && lastRun > 0.1f && std::abs(glm::dot(now, lastRotation)) < 0.999999f) ++turnedWhileMoving;
+    lastRotation = now;
+    lastRun = a.GetFloat("Run");
+    walking = std::max(walking, lastRun);
     return In(c, AiControllerStates::LoopActivitie);
   }, 15));
   EXPECT_GT(walking, 1.0f) << "it walked there";
+  EXPECT_EQ(turnedWhileMoving, 0) << "at the spot it turns only once its run has eased off";
   EXPECT_LE(a.GetFloat("Run"), 0.1f) << "the run blend is down to standing before the activity starts";
   EXPECT_LT(AngleBetween(c.GetTransform(), spot.GetTransform()), 15.0f) << "turned to face the way the spot does";
 }
