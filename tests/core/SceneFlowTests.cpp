@@ -138,7 +138,9 @@ TEST(SceneLoaderProgress, TheBarIgnoresTheWindowAt072To073AndTheLoadHoldsAt09) {
       for (int i = 0; i < 60 * 4 && !builds; ++i) {
         engine.Step(dt);
         const float before = 0.5f * std::max(0.0f, loader.RemoteLoadTime() - dt) / 5.0f;
-        if (!builds) ASSERT_NEAR((fill.fillAmount - before) / 0.5f, 0.9f, 1e-3f) << "held at 0.9 while it waits";
+        if (!builds) {
+          ASSERT_NEAR((fill.fillAmount - before) / 0.5f, 0.9f, 1e-3f) << "held at 0.9 while it waits";
+        }
       }
       EXPECT_EQ(builds, 0) << "still waiting for the services";
       for (int i = 0; i < 60 && !builds; ++i) engine.Step(dt);

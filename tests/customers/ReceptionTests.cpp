@@ -66,7 +66,7 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
 }
 
 TEST_F(ReceptionTest, ACustomerIsServedOnlyOnceItStandsAtPlaceZero) {
-  Machine bench = MakeMachine("Bench", {8, 0, 0});
+  MakeMachine("Bench", {8, 0, 0});  // a free place, so only the walk can hold the service back
   ReceptionDesk& desk = Desk(1, 0.2f);
   Player({0, 0, 0});  // at the desk before anyone comes
   ASSERT_TRUE(RunUntil([&] { return !desk.ReturnQueue().empty(); }, 2));

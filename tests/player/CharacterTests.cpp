@@ -83,7 +83,9 @@ TEST_F(MoverTest, AReleasedStickStandsStillOnceTheRunBlendIsAtMostATenth) {
     mover->AnimationMoveTransitionCancel();
     Frames(1);
     ++frames;
-    if (!mover->IsStandingStill()) EXPECT_GT(animator->GetFloat("Run"), 0.1f) << "frame " << frames;
+    if (!mover->IsStandingStill()) {
+      EXPECT_GT(animator->GetFloat("Run"), 0.1f) << "frame " << frames;
+    }
   }
   EXPECT_LE(animator->GetFloat("Run"), 0.1f);
   EXPECT_GT(animator->GetFloat("Run"), 0.1f * (1 - 5.0f / 60)) << "still the moment it reaches a tenth";
