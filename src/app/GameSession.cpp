@@ -14,7 +14,6 @@
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
-  Time::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
   // The local configuration (saved copy, else built-in copy) is in use before the first scene, so
@@ -37,10 +36,15 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   audio.headless = audioMode != Audio::Device;
   audio.advanceWithFrames = audioMode != Audio::Unmixed;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
+  // A run that is never mixed still hands its sound commands over each frame, as the mixer would
+  // take them; otherwise they and the clips they release pile up for the whole run.
+  if (audioMode == Audio::Unmixed)
+    m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {
+  m_DrainHook = {};
   m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
   m_Physics.reset();

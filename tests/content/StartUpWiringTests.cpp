@@ -27,7 +27,6 @@ struct GameRun {
   explicit GameRun(const std::string& storePath) {
     ProcessState::Reset();
     UseBuiltInTexts();
-    Time::Reset();
     store.Open(storePath);
     PreferenceStore::SetCurrent(&store);
     engine = std::make_unique<Engine>();
@@ -48,7 +47,7 @@ struct GameRun {
     engine.reset();
     audio.reset();
     tweens.reset();
-    The::Sounds.reset();
+    ProcessState::Reset();
     PreferenceStore::SetCurrent(nullptr);
   }
   PreferenceStore store;

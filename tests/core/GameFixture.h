@@ -24,7 +24,10 @@ class GameFixture : public EngineFixture {
     UseBuiltInTexts();
     OpenStore();
   }
-  ~GameFixture() override { PreferenceStore::SetCurrent(nullptr); }
+  ~GameFixture() override {
+    PreferenceStore::SetCurrent(nullptr);
+    ProcessState::Reset();
+  }
 
   void OpenStore() {
     store = std::make_unique<PreferenceStore>();
