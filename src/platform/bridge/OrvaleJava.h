@@ -24,6 +24,16 @@ struct BridgeOptions {
   bool advertisingLookupHangs = false;
 };
 
+// What the plug-in was asked, for the dumps and tests.
+struct BridgeStats {
+  int eventsWritten = 0;
+  int initCalls = 0;
+  int ratePopups = 0;
+  bool gameAnalyticsStarted = false;
+  bool socialStarted = false;
+  std::string gameId;
+};
+
 class OrvaleJava {
  public:
   // Session wiring: where events go, and the frame hook that feeds the intake.
@@ -48,24 +58,11 @@ class OrvaleJava {
   // Messages the plug-in sends to the game's "[Orvale]" object: the tracking popup's status.
   static inline Event<const std::string&> TrackingPopupCallback;
 
-  // What the plug-in was asked, for the dumps and tests.
-  struct Stats {
-    int eventsWritten = 0;
-    int initCalls = 0;
-    int ratePopups = 0;
-    bool gameAnalyticsStarted = false;
-    bool socialStarted = false;
-    std::string gameId;
-  };
-  static const Stats& GetStats() { return s_Stats; }
-  static const EventUploader* Uploader() { return s_Uploader.get(); }
+  static const BridgeStats& GetStats();
+  // The intake's carrier, when an intake is configured.
+  static const EventUploader* Uploader();
   static std::string EventFilePath();
 
  private:
   static inline std::atomic<bool> s_CheckIdfa{false};
-  static inline Stats s_Stats;
-  static inline BridgeOptions s_Options;
-  static inline std::unique_ptr<EventUploader> s_Uploader;
-  static inline Subscription s_FrameHook;
-  static inline int s_EventFd = -1;
 };
