@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/PublisherDump.h"
 #include "app/ScriptRunner.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "customers/AiController.h"
@@ -130,4 +131,5 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("spots", Spots);
   ScriptRunner::AddDumpSection("workers", Workers);
   ScriptRunner::AddDumpSection("tutorial", TutorialState);
+  ScriptRunner::AddDumpSection("publisher", [](Engine&) { return PublisherDump::State(); });
 }

@@ -439,6 +439,7 @@ void Orvale::ResetForNewProcess() {
   lastDroppedEvent.clear();
   OrvaleConfig::Reset();
   OrvaleJava::Detach();
+  OrvaleJava::advertisingLookupHangs = false;
   AttributionSdk::Reset();
   Log::ClearSecrets();
   OrvalePlatformManager::Reset();

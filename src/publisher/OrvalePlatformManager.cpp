@@ -1,6 +1,7 @@
 #include "publisher/OrvalePlatformManager.h"
 
 #include "platform/bridge/OrvaleJava.h"
+#include "platform/core/Log.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleSendEventJson.h"
 
@@ -40,11 +41,13 @@ void OrvalePlatformManager::SendEvent(const std::string& eventName, int32_t leve
 
 void OrvalePlatformManager::SendEventAndroid(const std::string& eventName, const std::string& sendEventJsonString,
                                              const std::string& fps) {
+  // No event carries the backend's token, whatever text a caller put in it.
+  const std::string record = Log::Redact(sendEventJsonString);
   ++sentCount;
   ++sentByName[eventName];
-  lastEvents.push_back({eventName, sendEventJsonString, fps});
+  lastEvents.push_back({eventName, record, fps});
   while (lastEvents.size() > kLastEvents) lastEvents.pop_front();
-  OrvaleJava::SendEvent(eventName, sendEventJsonString, fps);
+  OrvaleJava::SendEvent(eventName, record, fps);
 }
 
 void OrvalePlatformManager::Init(const std::string& appToken, const std::string& gameId) {

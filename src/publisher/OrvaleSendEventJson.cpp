@@ -3,7 +3,19 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/data/TextFormat.h"
+#include <charconv>
+
+namespace {
+
+// Plain decimal notation (0.0005, not 5e-04), the shortest that reads back to the same value.
+std::string PlainNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  char text[400];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(text, end) : "0";
+}
+
+}  // namespace
 
 std::string OrvaleSendEventJson::ToJson() const {
   auto q = [](const std::string& s) { return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
@@ -14,6 +26,6 @@ std::string OrvaleSendEventJson::ToJson() const {
          ",\"external_device_id\":" + q(external_device_id) + ",\"source_app_id\":" + q(source_app_id) +
          ",\"placement\":" + q(placement) + ",\"ad_network\":" + q(ad_network) +
          ",\"network_placement_id\":" + q(network_placement_id) +
-         ",\"revenue\":" + TextFormat::Double(std::isfinite(revenue) ? revenue : 0.0) +
+         ",\"revenue\":" + PlainNumber(revenue) +
          ",\"batch_mode\":" + (batch_mode ? "true" : "false") + "}";
 }

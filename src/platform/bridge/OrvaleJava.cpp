@@ -109,7 +109,7 @@ void OrvaleJava::SendEvent(const std::string& eventName, const std::string& even
 void OrvaleJava::determineAdvertisingInfo() {
   if (s_CheckIdfa) return;  // a lookup is already running
   s_CheckIdfa = true;
-  if (s_Options.advertisingLookupHangs) return;  // never ends
+  if (advertisingLookupHangs) return;  // never ends
   // The desktop has no advertising service: the answer is the data folder's identifier, if any,
   // read at once (so a run takes the same frames every time).
   std::string id;

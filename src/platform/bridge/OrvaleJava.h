@@ -20,8 +20,6 @@ class EventUploader;
 struct BridgeOptions {
   std::string dataDir;    // where events.jsonl (and the advertising id, if any) live
   std::string intakeUrl;  // empty: events stay in the file
-  // Stand-in of a lookup that never answers (a platform service that hangs), for tests.
-  bool advertisingLookupHangs = false;
 };
 
 // What the plug-in was asked, for the dumps and tests.
@@ -53,6 +51,8 @@ class OrvaleJava {
   // ("advertising-id"); the lookup then reports the all-zero identifier a platform gives when
   // tracking is not allowed.
   static bool CheckIdfa() { return s_CheckIdfa.load(); }
+  // Makes the lookup never end, as a platform service that hangs would (tests).
+  static inline bool advertisingLookupHangs = false;
   static std::string IDFA();
 
   // Messages the plug-in sends to the game's "[Orvale]" object: the tracking popup's status.
