@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,7 +33,7 @@ std::string MakeTempDir() {
 
 struct Figures {
   double maxMs = 0, p99Ms = 0;
-  int frames = 0, queries = 0;
+  int frames = 0, queries = 0, over20 = 0, maxFrame = 0;
 };
 
 Figures PlayAgainst(const std::string& fault) {
@@ -55,17 +56,27 @@ Figures PlayAgainst(const std::string& fault) {
     OrvaleRemoteConfig::gameInternalSettings.offline_time_enabled = true;  // a server-time query every second
     Engine& engine = session.GetEngine();
     std::vector<double> ms;
+    // The frame that builds the game scene is a scene load, not a frame of play: timing starts after.
+    for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(1 / 60.f);
+    engine.Step(1 / 60.f);
     // Frames at the real pace of the clock would take minutes; these run back to back, which only
     // makes a frame that waits on the network stand out more.
     for (int i = 0; i < 60 * 60; ++i) {
       const auto t0 = Clock::now();
       engine.Step(1 / 60.f);
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      if (ms.back() > f.maxMs) {
+        f.maxMs = ms.back();
+        f.maxFrame = i;
+      }
     }
-    std::sort(ms.begin(), ms.end());
     f.frames = static_cast<int>(ms.size());
-    f.maxMs = ms.back();
-    f.p99Ms = ms[ms.size() * 99 / 100];
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    f.p99Ms = sorted[sorted.size() * 99 / 100];
+    for (size_t k = 0; k < ms.size(); ++k)
+      if (ms[k] > 20 && std::getenv("PUMPED_BENCH_SLOW_FRAMES")) std::printf("  slow frame %zu: %.1f ms\n", k, ms[k]);
+    f.over20 = static_cast<int>(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 20; }));
     f.queries = OrvaleServerManager::Queries();
   }
   backend.Stop();
@@ -92,10 +103,11 @@ double StartToGameSceneMs() {
 int main() {
   Log::SetConsoleOff();
   bool ok = true;
-  std::printf("%-12s %8s %10s %10s %8s\n", "backend", "frames", "max ms", "p99 ms", "queries");
+  std::printf("%-12s %8s %10s %8s %10s %8s %8s\n", "backend", "frames", "max ms", "at", "p99 ms", ">20 ms", "queries");
   for (const char* fault : {"", "delay=60000", "refuse", "reset", "garbage", "500"}) {
     const Figures f = PlayAgainst(fault);
-    std::printf("%-12s %8d %10.2f %10.2f %8d\n", *fault ? fault : "answers", f.frames, f.maxMs, f.p99Ms, f.queries);
+    std::printf("%-12s %8d %10.2f %8d %10.2f %8d %8d\n", *fault ? fault : "answers", f.frames, f.maxMs, f.maxFrame,
+                f.p99Ms, f.over20, f.queries);
     ok = ok && f.maxMs < 20;
   }
   double worst = 0;
