@@ -14,7 +14,6 @@
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
-  Time::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
   m_Store.Open(dataDir + "/preferences.db");
@@ -34,11 +33,16 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   audio.headless = audioMode != Audio::Device;
   audio.advanceWithFrames = audioMode != Audio::Unmixed;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
+  // A run that is never mixed still hands its sound commands over each frame, as the mixer would
+  // take them; otherwise they and the clips they release pile up for the whole run.
+  if (audioMode == Audio::Unmixed)
+    m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {
   OrvaleJava::Detach();  // the event file closes; an upload still running is given up
+  m_DrainHook = {};
   m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
   m_Physics.reset();
