@@ -37,7 +37,9 @@ GdprPopup* GdprPopup::getInstance() {
   root.AddComponent<Canvas>().sortingOrder = 900;
   Rect(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   root.AddComponent<CanvasGroup>();
-  auto& dim = root.AddComponent<Image>();
+  SceneObject& dimmer = scene.CreateObject("Dim", &root);
+  Rect(dimmer, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto& dim = dimmer.AddComponent<Image>();
   dim.sprite = "square";
   dim.color = {0, 0, 0, 0.6f};
 

@@ -224,6 +224,11 @@ void Orvale::OfflineTimeTracker(float startTime, float endTime, float waitForSec
 
 void Orvale::LoadSettings() {
   std::error_code ec;
+  // A write cut short by a crash leaves its temporary file; the file itself is whole either way.
+  const std::filesystem::path path(orvaleSavePath);
+  const std::string tempPrefix = path.filename().string() + ".tmp-";
+  for (auto& e : std::filesystem::directory_iterator(path.parent_path(), ec))
+    if (e.path().filename().string().rfind(tempPrefix, 0) == 0) std::filesystem::remove(e.path(), ec);
   if (!std::filesystem::exists(orvaleSavePath, ec)) return;
   auto text = DataPaths::ReadTextFile(orvaleSavePath);
   std::string why = "it cannot be read";
