@@ -80,9 +80,6 @@ std::optional<std::string> WriteCrashSafe(const std::string& path, const std::st
   }
   return std::nullopt;
 }
-// The device's identity for the request's query, as the facade knows it.
-std::string DeviceIdfa() { return ""; }
-std::string DeviceId() { return Orvale::orvaleSavedSettings.deviceId; }
 }  // namespace
 
 std::string OrvaleRemoteConfig::ConfigName(const std::string& gameId, const std::string& version) {
@@ -151,6 +148,7 @@ void OrvaleRemoteConfig::MoveAside(const std::string& path) {
 }
 
 void OrvaleRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const std::string& appVersion) {
+  localCopyLoaded = ConfigName(gameId, appVersion);
   if (!OrvaleGameIdentity::IsGameIdWellFormed(gameId) || !OrvaleGameIdentity::IsVersionWellFormed(appVersion)) {
     Log::Error("LoadLocalGameConfig exception: the game id or version is not of the expected form; no copy is read.");
     return;
@@ -189,13 +187,14 @@ void OrvaleRemoteConfig::EmbedConfig(const std::string& jsonString, const std::s
 Routine OrvaleRemoteConfig::RemoteConfigRoutine() {
   const std::string gameId = OrvaleGameIdentity::gameId();
   const std::string appVersion = OrvaleGameIdentity::ApplicationVersion();
-  LoadLocalGameConfig(gameId, appVersion);
+  // The game session may have applied the local copy already, before its first scene.
+  if (localCopyLoaded != ConfigName(gameId, appVersion)) LoadLocalGameConfig(gameId, appVersion);
   std::string backend = OrvaleGameIdentity::BackendUrl();
   while (!backend.empty() && backend.back() == '/') backend.pop_back();
   if (!backend.empty() && OrvaleGameIdentity::IsGameIdWellFormed(gameId) &&
       OrvaleGameIdentity::IsVersionWellFormed(appVersion)) {
     const std::string url =
-        backend + RequestTarget(gameId, appVersion, NewRequestId(), DeviceIdfa(), DeviceId());
+        backend + RequestTarget(gameId, appVersion, NewRequestId(), Orvale::deviceIDFA, Orvale::deviceId);
     auto call = Http::Get(url, {{"Authorization", "Bearer " + Orvale::AppToken()}}, requestTimeoutSeconds);
     co_await WaitFor(call);
     const HttpResponse& answer = call->Response();
@@ -218,6 +217,7 @@ void OrvaleRemoteConfig::ResetForNewProcess() {
   adsInternalSettings = {};
   version.clear();
   initialized = false;
+  localCopyLoaded.clear();
   source = Source::Defaults;
   OrvaleLocalization::ResetForNewProcess();
 }

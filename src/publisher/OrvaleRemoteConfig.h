@@ -50,6 +50,8 @@ class OrvaleRemoteConfig {
   static inline std::string version;
   static inline bool initialized = false;
   static inline Source source = Source::Defaults;
+  // The name of the local copy LoadLocalGameConfig last looked for in this process ("" before).
+  static inline std::string localCopyLoaded;
 
   // The request gives up after this long; the local values stay in use.
   static inline double requestTimeoutSeconds = 5;

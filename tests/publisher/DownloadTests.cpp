@@ -32,10 +32,9 @@ struct Host : Component {};
 class DownloadTest : public ::testing::Test {
  protected:
   DownloadTest() {
-    // The facade reads its token once per process; every test here uses the same one.
-    setenv("PUMPED_PUBLISHER_TOKEN", "hdr.download-tests.sig", 0);
     OrvaleRemoteConfig::ResetForNewProcess();
     Orvale::ResetForNewProcess();
+    Orvale::appToken = "hdr.download-tests.sig";
     OrvaleGameIdentity::SetGameId(kGame);
     OrvaleGameIdentity::SetApplicationVersion(kVersion);
     DataPaths::SetPersistentDataPath(data.Path());
@@ -138,6 +137,7 @@ TEST_F(DownloadTest, EveryFaultLeavesTheLocalValuesInUseAndSavesNothing) {
   for (const Case& c : cases) {
     OrvaleRemoteConfig::ResetForNewProcess();
     Orvale::ResetForNewProcess();
+    Orvale::appToken = "hdr.download-tests.sig";
     log.lines.clear();
     OrvaleRemoteConfig::requestTimeoutSeconds = 0.5;  // the stall runs past it
     Serve(c.document, c.faults);
