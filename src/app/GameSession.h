@@ -39,4 +39,5 @@ class GameSession {
   std::unique_ptr<Navigation> m_Navigation;
   std::unique_ptr<AudioEngine> m_Audio;
   std::unique_ptr<Http> m_Http;
+  Subscription m_DrainHook;
 };

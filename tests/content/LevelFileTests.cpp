@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/ComponentTypes.h"
+#include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
 #include "core/SaveableEntity.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
 
 // Authored fields of every kind a level file can set.
@@ -187,6 +190,45 @@ TEST_F(LevelFileTest, ARequiredReferenceIsCheckedOnceTheLevelIsWired) {
   }
   Frames(1);
   EXPECT_EQ(scene->Roots().size(), rootsBefore);
+}
+
+// A portal from the level designer's file, with nothing but the player walking into it: no test
+// hook calls the portal, its own trigger does.
+TEST_F(LevelFileTest, APortalPlacedInALevelTakesThePlayerWhoWalksInToItsScene) {
+  GamePrefabs::RegisterAll();
+  PhysicsWorld physics{engine};
+  int nextBuilds = 0;
+  const int next = engine.RegisterScene("Next", [&](Scene&) { ++nextBuilds; });
+  Json level = Json::parse(R"({"name": "Hall", "objects": [
+      {"name": "Exit", "prefab": "Portal", "position": [6, 0, 0],
+       "components": {"Portal": {"fadeWaitTime": 0.1}}}]})");
+  level["objects"][0]["components"]["Portal"]["sceneToLoad"] = next;
+  engine.Place(LevelFile::Build(*scene, level, "hall.json"));
+  auto walker = [&](const char* name, const char* tag) -> SceneObject& {
+    SceneObject& o = scene->CreateObject(name);
+    o.SetTag(tag);
+    auto& c = o.AddComponent<Collider>();
+    c.shape = Collider::Shape::Circle;
+    c.radius = 0.45f;
+    c.motion = Collider::Motion::Moving;
+    engine.Place(o);
+    return o;
+  };
+  SceneObject& customer = walker("Customer", "AI");
+  SceneObject& player = walker("Player", "Player");
+  Frames(30);
+  customer.GetTransform().SetPosition({6, 0, 0});
+  Frames(30);
+  EXPECT_EQ(nextBuilds, 0) << "a customer walking through is no traveller";
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Test") << "the player is not there yet";
+  player.GetTransform().SetPosition({6, 0, 0.5f});
+  Frames(2);
+  player.GetTransform().SetPosition({0, 0, 0});
+  Frames(2);
+  player.GetTransform().SetPosition({6, 0, 0.5f});
+  Frames(60);
+  EXPECT_EQ(nextBuilds, 1) << "walking back and forth in the doorway starts one change of scene";
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Next");
 }
 
 TEST_F(LevelFileTest, AFileThatIsNotJsonIsRefused) {

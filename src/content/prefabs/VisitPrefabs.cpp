@@ -54,6 +54,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Widgets.h"
+#include "player/Door.h"
 #include "player/Mover.h"
 #include "player/PlayerController.h"
 #include "staff/BrokenImageAnimation.h"
@@ -331,6 +332,9 @@ SceneObject& TvPanel(Scene& s, SceneObject* parent) {
   tv.m_PeopleText = people.GetComponent<Text>();
   tv.m_FreeTrainingSpotText = free.GetComponent<Text>();
   tv.m_HantelImage = hantel.GetComponent<Image>();
+  // The entrance door counts the people who come in and go out; the screen shows what it counted.
+  tv.m_OnComingIntoGym = &Door::m_OnComingIntoGym;
+  tv.m_OnLeavingGym = &Door::m_OnLeavingGym;
   return o;
 }
 
