@@ -36,11 +36,10 @@ uniform float uHazeEnd;
 uniform int uUnlit;
 // Flat: each triangle takes the normal of its last corner, so meshes can share their corners. The
 // sun and the sky light a flat face evenly, so they are worked out once per face here.
-flat out vec3 vNormal;
 flat out vec3 vLight;
+flat out float vRim;
 flat out vec4 vColor;
 out vec2 vUv;
-out vec3 vWorld;
 out float vHaze;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -53,37 +52,30 @@ void main() {
   vec3 wn = cof * n;
   float len = length(wn);
   wn = len > 0.0 ? wn / len : vec3(0.0, 1.0, 0.0);
-  vNormal = wn;
   vLight = uUnlit != 0 ? vec3(1.0)
                        : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
+  // A soft rim keeps the dark sides of low-poly shapes from going muddy; it is faint, so a face
+  // takes it as seen from its last corner.
+  float f = 1.0 - max(dot(wn, normalize(uCameraPos - w.xyz)), 0.0);
+  vRim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
   vColor = iColor;
-  vWorld = w.xyz;
   vHaze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   gl_Position = uViewProj * w;
 })";
 
 const char* kMeshFragment = R"(#version 330 core
-flat in vec3 vNormal;
 flat in vec3 vLight;
+flat in float vRim;
 flat in vec4 vColor;
 in vec2 vUv;
-in vec3 vWorld;
 in float vHaze;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
 uniform vec3 uHaze;
-uniform int uUnlit;
 out vec4 fragColor;
 void main() {
   vec4 base = texture(uTexture, vUv) * vColor;
-  vec3 color = base.rgb * vLight;
-  if (uUnlit == 0) {
-    // A soft rim keeps the dark sides of low-poly shapes from going muddy.
-    float f = 1.0 - max(dot(vNormal, normalize(uCameraPos - vWorld)), 0.0);
-    color += f * f * f * 0.12;
-  }
-  fragColor = vec4(mix(color, uHaze, vHaze), base.a);
+  fragColor = vec4(mix(base.rgb * vLight + vRim, uHaze, vHaze), base.a);
 })";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -378,6 +370,12 @@ bool CanShow(const Mesh& mesh, const glm::mat4& model, const glm::vec4 planes[6]
     if (glm::dot(glm::vec3(planes[i]), center) + planes[i].w < -radius) return false;
   return true;
 }
+
+// How large a mesh is; every copy of it counts the same, so that the copies stay in one batch.
+float SizeOf(const DrawItem& item) {
+  const glm::vec3 e = item.mesh->BoundsMax() - item.mesh->BoundsMin();
+  return e.x + e.y + e.z;
+}
 }  // namespace
 
 void Renderer::DrawMeshes(const DrawQueue& q) {
@@ -409,10 +407,16 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     return q.items[i].material ? q.items[i].material->mainTexture.get() : nullptr;
   };
   const auto opaqueEnd = std::stable_partition(m_Order.begin(), m_Order.end(), [&](uint32_t i) { return !see(i); });
+  // Small meshes first and the large ones (the floor, the walls) last, so that the depth test skips
+  // the floor under everything that stands on it instead of shading it twice.
   std::sort(m_Order.begin(), opaqueEnd, [&](uint32_t a, uint32_t b) {
     const Mesh* ma = q.items[a].mesh.get();
     const Mesh* mb = q.items[b].mesh.get();
-    if (ma != mb) return ma < mb;
+    if (ma != mb) {
+      const float sa = SizeOf(q.items[a]), sb = SizeOf(q.items[b]);
+      if (sa != sb) return sa < sb;
+      return ma < mb;
+    }
     if (textureOf(a) != textureOf(b)) return textureOf(a) < textureOf(b);
     if (unlitOf(a) != unlitOf(b)) return unlitOf(a) < unlitOf(b);
     return a < b;
