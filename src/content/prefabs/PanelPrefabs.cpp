@@ -141,12 +141,12 @@ SceneObject& MusicWindow(Scene& s, SceneObject& root, Button*& close) {
   auto& buttons = window.AddComponent<ButtonController>();
   for (int i = 0; i < kSectionSlots; ++i) {
     const glm::vec2 at{i % 2 == 0 ? -165.0f : 165.0f, i < 2 ? 90.0f : -30.0f};
-    Picture(s, "SectionShadow" + std::to_string(i), window, {0.5f, 0.5f}, at - glm::vec2(0, 8), {310, 96},
-            {0, 0, 0, 0.3f}, "pill");
-    SceneObject& face =
-        Picture(s, "Section" + std::to_string(i), window, {0.5f, 0.5f}, at, {310, 96}, C::kBlue, "pill").Object();
+    // The button with its shadow, so that a spare one hides whole.
+    SceneObject& slot = Box(s, "Section" + std::to_string(i), window, {0.5f, 0.5f}, at, {310, 96});
+    Picture(s, "Shadow", slot, {0.5f, 0.5f}, {0, -8}, {310, 96}, {0, 0, 0, 0.3f}, "pill");
+    SceneObject& face = Picture(s, "Face", slot, {0.5f, 0.5f}, {0, 0}, {310, 96}, C::kBlue, "pill").Object();
     buttons.m_SectionTexts.emplace_back(&Caption(s, "Text", face, {0, 0}, {300, 90}, "", 38, C::kWhite));
-    buttons.m_SectionButtons.emplace_back(&face.AddComponent<Button>());
+    buttons.m_SectionButtons.emplace_back(&slot.AddComponent<Button>());
   }
   buttons.m_StingerButton = &DeveloperButton(s, window, "Stinger", -150, C::kYellow, "NEXT WITH STINGER", nullptr);
   Text* stop = nullptr;
@@ -163,7 +163,7 @@ void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
   RoundedRect(s, "Face", window, {0, 0}, {720, 820}, {0.13f, 0.15f, 0.28f, 1}, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {664, 660}, {0.18f, 0.2f, 0.36f, 1}, 40);
   TitleRibbon(s, window, "DEVELOPER", 410, C::kYellow);
-  Caption(s, "Hint", window, {0, 260}, {640, 50}, "SPACE shows and hides this panel, F12 or P takes a screenshot", 24,
+  Caption(s, "Hint", window, {0, 260}, {640, 50}, "SPACE: this panel     F12 or P: a screenshot", 28,
           {0.72f, 0.75f, 0.92f, 1});
   Text* ads = nullptr;
   Text* speed = nullptr;
