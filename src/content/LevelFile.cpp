@@ -162,7 +162,7 @@ Json LevelFile::ReadFile(const std::string& path) {
   if (!text) throw LevelError(path + ": the level file cannot be read: " + DataPaths::WhyUnreadable(path));
   try {
     return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     throw LevelError(path + ": not valid JSON: " + e.what());
   }
 }

@@ -43,7 +43,7 @@ void SavingSystem::Restore(SaveableEntity& entity) {
     Json state;
     try {
       state = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       throw SaveDataError("The saved record \"" + entity.GetUniqueIdentifier() + "\" is not valid JSON: " +
                           e.what());
     }

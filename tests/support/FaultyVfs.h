@@ -34,7 +34,16 @@ class FaultyVfs {
     Scope& operator=(const Scope&) = delete;
   };
 
-  static void Set(Fault fault) { Current() = fault; }
+  static void Set(Fault fault) {
+    Later() = 0;
+    Current() = fault;
+  }
+  // The fault begins after this many more writes have gone through (a disk that fills up in play).
+  static void SetAfterWrites(Fault fault, int writes) {
+    Current() = Fault::None;
+    Pending() = fault;
+    Later() = writes;
+  }
   static Fault Get() { return Current(); }
 
  private:
@@ -46,6 +55,14 @@ class FaultyVfs {
   static std::atomic<Fault>& Current() {
     static std::atomic<Fault> fault{Fault::None};
     return fault;
+  }
+  static std::atomic<Fault>& Pending() {
+    static std::atomic<Fault> fault{Fault::None};
+    return fault;
+  }
+  static std::atomic<int>& Later() {
+    static std::atomic<int> writes{0};
+    return writes;
   }
   static sqlite3_vfs*& RealSlot() {
     static sqlite3_vfs* real = nullptr;
@@ -104,6 +121,7 @@ class FaultyVfs {
           return R(f)->pMethods->xRead(R(f), out, n, at);
         },
         [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+          if (Later() > 0 && --Later() == 0) Current() = Pending().load();
           if (Get() == Fault::DiskFull) return SQLITE_FULL;
           return R(f)->pMethods->xWrite(R(f), in, n, at);
         },

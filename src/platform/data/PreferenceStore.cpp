@@ -240,6 +240,7 @@ bool PreferenceStore::Open(const std::string& path) {
   m_InUseElsewhere = false;
   m_UnkeptSaves = 0;
   m_Failing = false;
+  m_SaveError.clear();
   m_Values.clear();
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
@@ -419,6 +420,7 @@ void PreferenceStore::SaveFailed(const std::string& error) {
   ++m_UnkeptSaves;
   if (m_Failing) return;  // said once; the rest are counted
   m_Failing = true;
+  if (m_SaveError.empty()) m_SaveError = error;
   Log::Error("Saving progress to " + m_Path + " failed (" + error +
              "). The game goes on and tries again at every save; until one works, progress is not kept.");
 }

@@ -64,6 +64,10 @@ class PreferenceStore {
   // Saves that did not reach the disk in this session: failed writes, and every save of a store
   // that runs in memory because its file could not be used.
   int UnkeptSaves() const { return m_UnkeptSaves; }
+  // The last save failed: what changed since the last save that worked is not on disk.
+  bool IsFailing() const { return m_Failing; }
+  // What the first of the failed saves said ("database or disk is full").
+  const std::string& SaveError() const { return m_SaveError; }
   // The bytes of the write-ahead log beside the database now.
   uint64_t LogBytes() const;
 
@@ -89,6 +93,7 @@ class PreferenceStore {
   std::string m_Path;
   std::string m_MovedAside;
   std::string m_NotKept;
+  std::string m_SaveError;
   bool m_InUseElsewhere = false;
   bool m_Read = false;
   int m_UnkeptSaves = 0;
