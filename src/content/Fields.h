@@ -185,10 +185,15 @@ Json FieldWriter::Write(const T& field) {
   if constexpr (IsRef<T>::value) {
     auto* p = field.Get();
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*p)>, SceneObject>)
+    using Target = std::remove_cvref_t<decltype(*p)>;
+    if constexpr (std::is_same_v<Target, SceneObject>)
       return p->Path();
-    else
+    else if constexpr (std::is_base_of_v<Component, Target>)
       return p->Object().Path();
+    else if (auto* c = dynamic_cast<const Component*>(p))  // an interface: the component behind it
+      return c->Object().Path();
+    else
+      return nullptr;
   } else if constexpr (IsVector<T>::value) {
     Json a = Json::array();
     for (auto& v : field) a.push_back(Write(v));

@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "core/GameEvents.h"
+#include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 class MoneyObjectPool;
-class Mover;
 class PurchareArea;
 class SaveProgression;
 class SavingWrapper;
@@ -27,7 +27,7 @@ class UnclokArea : public Component {
   std::function<SceneObject&(Scene& scene, SceneObject* parent)> m_MoneyTemplate;
 
   Ref<PurchareArea> m_PurchareArea;
-  Ref<Mover> m_Mover;
+  Ref<IPlayerMover> m_Mover;
   Ref<SaveProgression> m_SaveProgression;
   Ref<MoneyObjectPool> m_MoneyObjectPool;
   Ref<SavingWrapper> m_SavingWrapper;

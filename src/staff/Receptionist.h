@@ -5,7 +5,7 @@
 #include "core/ISaveable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 #include "staff/WorkerStats.h"
 
 class MeshRenderer;

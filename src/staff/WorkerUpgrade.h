@@ -8,10 +8,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "staff/IWorkerCameraVisit.h"
 #include "staff/UiSprite.h"
 
 class Button;
-class CameraTransition;
 class Image;
 class IWorkerStats;
 class SaveProgression;
@@ -52,7 +52,7 @@ class WorkerUpgrade : public Component, public ISaveable {
   Ref<SceneObject> m_IWorker;
   Ref<UpgradePanel> m_UpgradePanel;
   // Found in the scene when not set.
-  Ref<CameraTransition> m_CameraTransition;
+  Ref<IWorkerCameraVisit> m_CameraTransition;
 
   template <class V>
   void Visit(V& v) {

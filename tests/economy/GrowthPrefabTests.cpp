@@ -11,7 +11,7 @@
 #include "economy/RewardedVideo.h"
 #include "economy/UnlockPurchares.h"
 #include "platform/anim/Animator.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "player/Door.h"
 #include "platform/nav/Navigation.h"
 #include "platform/render/Screen.h"

@@ -10,7 +10,7 @@
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
 #include "economy/GrowthFixture.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 
 namespace {
 

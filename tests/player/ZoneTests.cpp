@@ -4,7 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/ActivateRugPlane.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "player/Door.h"
 #include "player/RugPlane.h"
 #include "player/TriggerEnter.h"

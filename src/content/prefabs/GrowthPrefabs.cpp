@@ -48,7 +48,7 @@
 #include "player/CameraHolder.h"
 #include "player/CameraTransition.h"
 #include "player/CharacterController.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "player/Door.h"
 #include "player/MoneyTutorialAnimation.h"
 #include "player/Mover.h"

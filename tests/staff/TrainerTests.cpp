@@ -3,7 +3,7 @@
 #include "customers/TrainingArea.h"
 #include "customers/TrainingAreaManager.h"
 #include "staff/TrainerAiController.h"
-#include "staffwork/WalkerFixture.h"
+#include "staff/WalkerFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "staff/FixingArea.h"
 #include "staff/FixingAreaManager.h"
 #include "staff/PlumberAiController.h"
-#include "staffwork/WalkerFixture.h"
+#include "staff/WalkerFixture.h"
 
 namespace {
 

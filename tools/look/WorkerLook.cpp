@@ -10,7 +10,7 @@
 #include "support/LookStage.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 #include "staff/UpgradePanel.h"
 #include "staff/WorkerUpgrade.h"
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "panels/PanelFixture.h"
+#include "player/PanelFixture.h"
 
 namespace {
 

@@ -113,7 +113,7 @@ TEST_F(MoneyTest, TheMoneyBubbleShowsOnThe51stPickup) {
   for (int i = 1; i <= 51; ++i) {
     Money& m = Drop({0, 0, 0}, 1);
     c.Collect(m);
-    const bool shown = c.m_SpeechPopUpHolder->ReturnSpeechSelected() != nullptr;
+    const bool shown = dynamic_cast<SpeechPopUpHolder*>(c.m_SpeechPopUpHolder.Get())->ReturnSpeechSelected() != nullptr;
     if (i == 50) {
       EXPECT_FALSE(shown);
     }

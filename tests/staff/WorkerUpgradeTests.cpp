@@ -6,7 +6,7 @@
 #include "player/CameraTransition.h"
 #include "staff/GymUpgrade.h"
 #include "staff/GymUpgradeManager.h"
-#include "staffwork/WorkerFixture.h"
+#include "staff/WorkerFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/Navigation.h"
-#include "staffwork/WorkerFixture.h"
+#include "staff/WorkerFixture.h"
 
 class WalkerFixture : public WorkerFixture {
  protected:

@@ -5,7 +5,7 @@
 #include "content/LevelFile.h"
 #include "content/prefabs/PanelPalettes.h"
 #include "content/prefabs/PanelPrefabs.h"
-#include "panels/PanelFixture.h"
+#include "player/PanelFixture.h"
 #include "platform/render/Texture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "staffwork/WorkerFixture.h"
+#include "staff/WorkerFixture.h"
 
 namespace {
 

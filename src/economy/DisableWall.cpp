@@ -1,4 +1,4 @@
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 
 #include "platform/anim/Tweens.h"
 #include "platform/core/SceneObject.h"

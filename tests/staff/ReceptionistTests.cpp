@@ -11,7 +11,7 @@
 #include "economy/LabelManager.h"
 #include "platform/render/ParticleEmitter.h"
 #include "staff/Receptionist.h"
-#include "staffwork/WorkerFixture.h"
+#include "staff/WorkerFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Widgets.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 #include "staff/UpgradePanel.h"
 #include "staff/WorkerStats.h"
 #include "staff/WorkerUpgrade.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "panels/PanelFixture.h"
+#include "player/PanelFixture.h"
 #include "platform/render/Material.h"
 #include "player/PalleteColorChange.h"
 

@@ -7,7 +7,7 @@
 #include "staff/PlumberAiController.h"
 #include "staff/Receptionist.h"
 #include "staff/TrainerAiController.h"
-#include "staffwork/WorkerFixture.h"
+#include "staff/WorkerFixture.h"
 
 namespace {
 
