@@ -19,10 +19,34 @@ std::optional<std::string> SavingSystem::Changed(SaveableEntity& entity) {
   return state.dump();
 }
 
+void SavingSystem::OnCreated() {
+  if (Scene* scene = Object().GetScene()) {
+    m_FrameEnd = scene->GetEngine().AddPhaseHook(FramePhase::Draw, [this] { Flush(); });
+    m_Hooked = true;
+  }
+}
+
+void SavingSystem::OnDestroyed() {
+  Flush();
+  m_FrameEnd = Subscription();
+  m_Hooked = false;
+}
+
+void SavingSystem::Flush() {
+  if (!m_FlushDue) return;
+  m_FlushDue = false;
+  if (Store().HasPendingChanges()) Store().Save();
+}
+
 void SavingSystem::CaptureState(SaveableEntity& entity) {
   auto json = Changed(entity);
   if (!json) return;
   Store().SetString(entity.GetUniqueIdentifier(), std::move(*json));
+  Scene* scene = Object().GetScene();
+  if (m_Hooked && scene && scene->GetEngine().InFrame()) {
+    m_FlushDue = true;  // committed at the frame's end, before it is drawn
+    return;
+  }
   Store().Save();
 }
 

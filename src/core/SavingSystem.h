@@ -4,14 +4,19 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class SaveableEntity;
 class PreferenceStore;
 
 class SavingSystem : public Component {
  public:
-  // Saves one entity and flushes the store.
+  // Saves one entity and flushes the store. Inside a frame the flush waits for the frame's end,
+  // before its picture is drawn: what the player is shown is on disk, and the saves one frame
+  // makes (three coins arriving, a payment and the wallet it came from) are one commit.
   void CaptureState(SaveableEntity& entity);
+  // Commits what this frame's saves left pending.
+  void Flush();
   // Saves every entity on an active object and flushes the store once.
   void CaptureAllStates();
   void SaveAllCaptureStates() { CaptureAllStates(); }
@@ -27,8 +32,15 @@ class SavingSystem : public Component {
 
   static std::string Serialize(SaveableEntity& entity);
 
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+
  private:
   static PreferenceStore& Store();
+  Subscription m_FrameEnd;
+  bool m_Hooked = false;
+  bool m_FlushDue = false;
   void Restore(SaveableEntity& entity);
   // The entity's record text, or nothing when the save would only rewrite an unread record.
   static std::optional<std::string> Changed(SaveableEntity& entity);

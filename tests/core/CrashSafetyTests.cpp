@@ -15,6 +15,14 @@ namespace {
 
 class CrashSafetyTest : public GameFixture {
  protected:
+  // Coins arriving inside frames: three a frame, told to the parent once the frame is over.
+  struct CoinsArrive : Component {
+    SaveProgression* wallet = nullptr;
+    void OnFrame() override {
+      for (int i = 0; i < 3; ++i) wallet->AddMoney(1);
+    }
+  };
+
   [[noreturn]] void RunChild(int reportFd) {
     PreferenceStore childStore;
     childStore.Open(dir / "preferences.db");
@@ -30,12 +38,21 @@ class CrashSafetyTest : public GameFixture {
       wallet = &Wallet(o, wrapper);
     });
     engine.LoadSceneNow("Child");  // restores the amount the last child reached
+    if (m_InFrames) {
+      wallet->Object().AddComponent<CoinsArrive>().wallet = wallet;
+      for (;;) {
+        engine.Step(1.0f / 60.0f);
+        const int32_t value = wallet->ReturnMoney();
+        if (write(reportFd, &value, sizeof value) != sizeof value) _exit(3);
+      }
+    }
     for (;;) {
       wallet->AddMoney(1);
       const int32_t value = wallet->ReturnMoney();
       if (write(reportFd, &value, sizeof value) != sizeof value) _exit(3);
     }
   }
+  bool m_InFrames = false;
 
   static int32_t StoredAmount(const std::string& path, bool& intact) {
     PreferenceStore reopened;
@@ -77,7 +94,8 @@ class CrashSafetyTest : public GameFixture {
       const int32_t stored = StoredAmount(dir / "preferences.db", intact);
       ASSERT_TRUE(intact) << "run " << run << ": the database did not open cleanly";
       // The save in flight when the kill came may or may not have landed; nothing reported is lost.
-      EXPECT_TRUE(stored == reported || stored == reported + 1)
+      const int32_t step = m_InFrames ? 3 : 1;
+      EXPECT_TRUE(stored == reported || stored == reported + step)
           << "run " << run << ": stored " << stored << ", last reported " << reported;
       EXPECT_GT(stored, lastSeen) << "each child goes on from where the last one stopped";
       lastSeen = stored;
@@ -90,5 +108,12 @@ TEST_F(CrashSafetyTest, EveryReturnedSaveSurvivesAKill) { KillRuns(40, 1, 400, 2
 // Long runs fill the write-ahead log past the length where the game folds it into the database
 // itself after a save: a kill during that fold, or just after the log starts over, loses nothing.
 TEST_F(CrashSafetyTest, EveryReturnedSaveSurvivesAKillWhileTheLogIsFoldedIn) { KillRuns(16, 400, 4000, 20261225); }
+
+// Saves made inside a frame are committed together at its end: every frame that was over (and so
+// could have been shown) survives the kill.
+TEST_F(CrashSafetyTest, EveryFinishedFrameSurvivesAKill) {
+  m_InFrames = true;
+  KillRuns(24, 1, 1500, 20261226);
+}
 
 }  // namespace

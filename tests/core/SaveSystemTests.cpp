@@ -70,6 +70,34 @@ TEST_F(SaveSystemTest, TheWalletRecordIsExactlyTheDocumentedText) {
       << "a save is on disk when it returns";
 }
 
+// Coins that arrive in the same frame are one commit, made before the frame is drawn: when the
+// frame is over, the wallet the player sees is on disk.
+TEST_F(SaveSystemTest, TheSavesOfOneFrameAreOneCommitOnDiskWhenTheFrameEnds) {
+  struct CoinsArrive : Component {
+    SaveProgression* wallet = nullptr;
+    int frames = 0;
+    void OnFrame() override {
+      if (++frames == 2)
+        for (int i = 0; i < 3; ++i) wallet->AddMoney(5);
+    }
+  };
+  SaveProgression* wallet = nullptr;
+  StartScene([&](Scene& s) {
+    SceneObject& o = EntityIn(s, "Wallet");
+    wallet = &Wallet(o, wrapper);
+    o.AddComponent<CoinsArrive>().wallet = wallet;
+  });
+  Frames(1);
+  const int before = store->Commits();
+  Frames(1);
+  EXPECT_EQ(store->Commits(), before + 1) << "three coins, one commit";
+  PreferenceStore reopened;
+  reopened.Open(dir / "preferences.db");
+  EXPECT_EQ(reopened.GetString("Wallet"), R"({"SaveProgression":{"MoneyCount":"15"}})");
+  Frames(2);
+  EXPECT_EQ(store->Commits(), before + 1) << "frames without a change commit nothing";
+}
+
 TEST_F(SaveSystemTest, ComponentsShareTheirEntityRecordInTheOrderTheySit) {
   SaveProgression* wallet = nullptr;
   GameManager* gm = nullptr;

@@ -239,6 +239,7 @@ bool PreferenceStore::Open(const std::string& path) {
   m_NotKept.clear();
   m_InUseElsewhere = false;
   m_UnkeptSaves = 0;
+  m_Commits = 0;
   m_Failing = false;
   m_SaveError.clear();
   m_Values.clear();
@@ -444,6 +445,7 @@ bool PreferenceStore::Save() {
   }
   m_Dirty.clear();
   m_DeleteAll = false;
+  ++m_Commits;
   if (m_Checkpointer) m_Checkpointer->Committed();
   // The checkpointer never caught up with the saves: fold the log in here, so that the next commit
   // starts it over.

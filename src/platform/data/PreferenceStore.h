@@ -61,6 +61,8 @@ class PreferenceStore {
   // answers true: there is nothing it could do better.
   bool Save();
   bool HasPendingChanges() const { return m_DeleteAll || !m_Dirty.empty(); }
+  // Transactions committed since the store was opened.
+  int Commits() const { return m_Commits; }
   // Saves that did not reach the disk in this session: failed writes, and every save of a store
   // that runs in memory because its file could not be used.
   int UnkeptSaves() const { return m_UnkeptSaves; }
@@ -97,6 +99,7 @@ class PreferenceStore {
   bool m_InUseElsewhere = false;
   bool m_Read = false;
   int m_UnkeptSaves = 0;
+  int m_Commits = 0;
   bool m_Failing = false;  // the last save failed; the next success says so
   int m_LockFd = -1;
   int m_LogPages = 0;  // pages in the write-ahead log after the last commit
