@@ -6,7 +6,7 @@
 namespace {
 
 bool IsCommand(const std::string& s) {
-  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo";
+  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo" || s == "backend";
 }
 
 template <class T>
@@ -27,6 +27,7 @@ Commands:
   save dump             prints every saved record: key, a tab, the stored text
   save reset            clears the saved progress
   wavinfo FILE...       prints the format, cue and section data of wave files
+  backend               a stand-in of the game maker's backend on 127.0.0.1 (until Ctrl-C)
 
 Common options:
   --data-dir DIR        where progress and settings live
@@ -43,24 +44,33 @@ Play options:
   --frames N            stop after N frames
   --screenshot FILE     render, write the picture as PNG and exit (with --frames N: after N frames)
   --bench-frames N      render N frames of a crowded gym and print frame-time percentiles
+  --publisher-backend URL
+                        the maker's backend the publisher layer talks to, e.g. http://127.0.0.1:8421
+                        (also PUMPED_PUBLISHER_BACKEND); the token comes from PUMPED_PUBLISHER_TOKEN
 
 Sim options:
   --minutes N           minutes of game time to play (default 10)
   --json                print the summary as one JSON object
   --plot FILE.svg       draw coins and level over time
+
+Backend options:
+  --port N              port on 127.0.0.1 (default: any free port, printed at start)
+  --configs DIR         folder of configuration documents: DIR/<gameId>/<version>.json
+  --fault KIND          inject a fault, repeatable: 404, 500, garbage, oversized, delay=MS, refuse,
+                        reset; KIND@/path limits it to paths under /path
 )";
 }
 
 namespace {
 
-// The positional arguments a command takes: none for play and sim, one script for run, one action
+// The positional arguments a command takes: none for play, sim and backend, one script for run, one action
 // for save, any number of files for wavinfo. Returns the message for the first one too many.
 std::optional<std::string> CheckArguments(const CommandLine& cl) {
   auto stray = [&](size_t first) -> std::optional<std::string> {
     if (cl.args.size() <= first) return std::nullopt;
     return "Unexpected argument \"" + cl.args[first] + "\" for " + cl.command + ".";
   };
-  if (cl.command == "play" || cl.command == "sim") return stray(0);
+  if (cl.command == "play" || cl.command == "sim" || cl.command == "backend") return stray(0);
   if (cl.command == "run" || cl.command == "save") return stray(1);
   return std::nullopt;
 }
@@ -108,6 +118,19 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     } else if (arg == "--screenshot") {
       if (!(v = value(arg))) return needs("a file name");
       out.screenshot = *v;
+    } else if (arg == "--publisher-backend") {
+      if (!(v = value(arg)) || v->empty()) return needs("a URL");
+      out.publisherBackend = *v;
+    } else if (arg == "--configs") {
+      if (!(v = value(arg)) || v->empty()) return needs("a folder");
+      out.configsDir = *v;
+    } else if (arg == "--fault") {
+      if (!(v = value(arg)) || v->empty()) return needs("a fault kind");
+      out.faults.push_back(*v);
+    } else if (arg == "--port") {
+      int port = 0;
+      if (!(v = value(arg)) || !ParseNumber(*v, port) || port < 0 || port > 65535) return needs("a port number");
+      out.port = port;
     } else if (arg == "--plot") {
       if (!(v = value(arg))) return needs("a file name");
       out.plot = *v;

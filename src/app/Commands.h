@@ -8,4 +8,5 @@ int Save(const CommandLine& cl);
 int Run(const CommandLine& cl);
 int Sim(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
+int Backend(const CommandLine& cl);
 }  // namespace Commands

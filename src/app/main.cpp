@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   if (cl.command == "run") return Commands::Run(cl);
   if (cl.command == "sim") return Commands::Sim(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
+  if (cl.command == "backend") return Commands::Backend(cl);
   return Commands::Play(cl);  // an unknown command was refused by the parser
 }

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/EnumNames.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Json.h"
@@ -141,8 +142,9 @@ void FieldReader::Read(const char* name, const Json& j, T& field) {
       if (!j.is_boolean()) Fail(name, "must be true or false");
       field = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-      if (!j.is_number_integer()) Fail(name, "must be a whole number");
-      field = static_cast<T>(j.get<int>());
+      // By name: a number or a name that is not one of the enum's would set a value nothing handles.
+      if (!j.is_string() || !EnumFromName(j.get<std::string>(), field))
+        Fail(name, "must be one of " + EnumNameList<T>() + (j.is_string() ? " (not \"" + j.get<std::string>() + "\")" : ""));
     } else if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) Fail(name, "must be a whole number");
       if (!FitsIn<T>(j)) Fail(name, "is out of range: " + j.dump());
@@ -199,7 +201,8 @@ Json FieldWriter::Write(const T& field) {
     for (auto& v : field) a.push_back(Write(v));
     return a;
   } else if constexpr (std::is_enum_v<T>) {
-    return static_cast<int>(field);
+    if (const std::string_view* name = EnumNameOf(field)) return std::string(*name);
+    return static_cast<int>(field);  // a value without a name (a dump of a bad state) shows as its number
   } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                        std::is_same_v<T, glm::vec4>) {
     Json a = Json::array();

@@ -10,6 +10,7 @@
 #include "economy/MovementRequests.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class BuildSurfaceNavmesh;
@@ -25,8 +26,6 @@ class UnlockPurchares;
 
 class PurchareArea : public Component, public ISaveable {
  public:
-  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
-
   void FindLabel();
   void PaidMoney(int moneyAmount);
   void UnlockText(float textPaidMoney);
@@ -58,7 +57,7 @@ class PurchareArea : public Component, public ISaveable {
   float m_PurchareCost = 100;
   Ref<SceneObject> m_UnlockObject;
   Ref<UnlockPurchares> m_UnlockPurchares;
-  Template m_Particals;
+  Prefab m_Particals;
   Ref<SceneObject> m_Worker;
   LabelEnum m_LabenEnum = LabelEnum::UnlockAreaLabel;
   bool m_PurchareObjectActivated = false;

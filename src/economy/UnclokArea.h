@@ -7,6 +7,7 @@
 #include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class MoneyObjectPool;
@@ -24,7 +25,7 @@ class UnclokArea : public Component {
   static int PaymentStep(int owed);
 
   // Builds the bundle that flies into a spot when the scene has no money pool.
-  std::function<SceneObject&(Scene& scene, SceneObject* parent)> m_MoneyTemplate;
+  Prefab m_MoneyTemplate;
 
   Ref<PurchareArea> m_PurchareArea;
   Ref<IPlayerMover> m_Mover;

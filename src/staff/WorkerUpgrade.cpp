@@ -53,7 +53,14 @@ void WorkerUpgrade::OnCreated() {
 void WorkerUpgrade::OnDestroyed() { m_OnClick.Reset(); }
 
 void WorkerUpgrade::OnStart() {
-  TakeWorker();
+  SettleWithWorker();
+  UpdateTextButtons();
+  ChangeWorkerSprite();
+}
+
+void WorkerUpgrade::LoadSavedStep() {
+  if (!m_SavingWrapper)
+    if (Engine* e = Engine::Current()) m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
   // The panel is hidden when the scene loads, so the load of every entity missed this row.
   if (SavingWrapper* saver = m_SavingWrapper.Get())
     if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
@@ -64,8 +71,16 @@ void WorkerUpgrade::OnStart() {
         Log::Error(e.what());
       }
     }
-  UpdateTextButtons();
-  ChangeWorkerSprite();
+}
+
+void WorkerUpgrade::SettleWithWorker() {
+  TakeWorker();
+  LoadSavedStep();
+  if (!m_Iworker) return;
+  const int level = m_Iworker->ReturnLevelWorker();
+  if (level < 0) return;
+  // Each missing step raises the worker once, as the flight would have; the worker saves itself.
+  for (int l = level; l < m_ButtonLvl; ++l) m_Iworker->Upgrade();
 }
 
 void WorkerUpgrade::TakeWorker() {

@@ -32,6 +32,11 @@ class WorkerUpgrade : public Component, public ISaveable {
   void ChangeWorkerSprite();
   void AnimateBarLevel();
   void AnimateWorkerIcon();
+  // Reads the saved step and raises the worker to it where it lags behind. A hire is paid and its
+  // step saved on the click, but the worker is raised only when the camera reaches it: a game
+  // closed during that flight comes back with the step paid and the worker not hired. Safe to call
+  // before the row has come into play (its panel opens only in the office).
+  void SettleWithWorker();
   StateMap CaptureState() override;
   void RestoreState(const StateMap& state) override;
 
@@ -69,6 +74,7 @@ class WorkerUpgrade : public Component, public ISaveable {
 
  private:
   void TakeWorker();
+  void LoadSavedStep();
   void Hire(int price);
   int Money();
   void Pay(int price);

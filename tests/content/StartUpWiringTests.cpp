@@ -25,7 +25,6 @@ namespace {
 struct GameRun {
   explicit GameRun(const std::string& storePath) {
     ProcessState::Reset();
-    Time::Reset();
     store.Open(storePath);
     PreferenceStore::SetCurrent(&store);
     engine = std::make_unique<Engine>();
@@ -46,7 +45,7 @@ struct GameRun {
     engine.reset();
     audio.reset();
     tweens.reset();
-    The::Sounds.reset();
+    ProcessState::Reset();
     PreferenceStore::SetCurrent(nullptr);
   }
   PreferenceStore store;

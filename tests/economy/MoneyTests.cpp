@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/ProcessState.h"
 #include "customers/SpeechPopUpHolder.h"
 #include "customers/VisitFixture.h"
 #include "economy/CollectMoney.h"
@@ -13,7 +14,7 @@ namespace {
 class MoneyTest : public VisitFixture {
  protected:
   MoneyTest() {
-    GameManager::ResetProcessState();
+    ProcessState::Reset();
     SceneObject& w = scene->CreateObject("Wallet");
     wallet = &w.AddComponent<SaveProgression>();
     engine.Place(w);

@@ -9,6 +9,7 @@
 #include "audio/The.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "core/GameManager.h"
+#include "core/ProcessState.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingSystem.h"
 #include "core/SavingWrapper.h"
@@ -30,10 +31,7 @@ struct PanelRun {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   explicit PanelRun(const std::string& storePath) {
-    GameManager::ResetProcessState();
-    SaveableEntity::globalLookup.clear();
-    Time::Reset();
-    Input::Reset();
+    ProcessState::Reset();
     store.Open(storePath);
     PreferenceStore::SetCurrent(&store);
     engine = std::make_unique<Engine>();
@@ -100,15 +98,10 @@ struct PanelRun {
 
 class PanelFixture : public ::testing::Test {
  protected:
-  PanelFixture() {
-    Orvale::ResetForNewProcess();
-    Start();
-  }
+  PanelFixture() { Start(); }
   ~PanelFixture() override {
     run.reset();
-    Time::SetTimeScale(1);
-    GameManager::ResetProcessState();
-    Input::Reset();
+    ProcessState::Reset();
   }
   void Start() { run = std::make_unique<PanelRun>(dir / "preferences.db"); }
   void Restart() {

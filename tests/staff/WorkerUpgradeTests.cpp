@@ -214,6 +214,53 @@ TEST_F(WorkerUpgradeTest, TheLevelIsSavedAtEveryStepAndAFinishedRowComesBackFini
   EXPECT_EQ(row.upgrade->ReturnButtonCost(), WorkerUpgrade::kFinishedCost);
 }
 
+// A worker that knows its level, as the gym's workers do.
+class LevelledWorker : public Component, public IWorkerStats {
+ public:
+  void Upgrade() override { ++level; }
+  int ReturnLevelWorker() const override { return level; }
+  int level = 0;
+};
+
+// The row's saved step and the worker's own level meet when the game starts again: a worker
+// behind the steps paid for (the game closed during a hire's camera flight) is raised to them, and
+// one that is not behind is left alone.
+TEST_F(WorkerUpgradeTest, AtStartAWorkerBehindItsPaidStepsIsRaisedToThem) {
+  struct Case {
+    int saved, workerLevel, expected;
+    bool throughTheZone;  // the panel stays closed; the office's upgrade zone is in the gym
+  } cases[] = {{1, 0, 1, false}, {3, 1, 3, false}, {2, 2, 2, false}, {0, 1, 1, false}, {1, 0, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.saved << ", worker level " << c.workerLevel
+                                    << (c.throughTheZone ? ", panel closed" : ""));
+    store->DeleteAll();
+    Seed("row.levelled", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"" + std::to_string(c.saved) + "\"}}");
+    SceneObject& w = scene->CreateObject("Levelled");
+    auto& worker = w.AddComponent<LevelledWorker>();
+    worker.level = c.workerLevel;
+    engine.Place(w);
+    SceneObject& p = scene->CreateObject("Panel");
+    auto& panel = p.AddComponent<UpgradePanel>();
+    Row r = MakeRow("row.levelled", w, {100, 200, 300}, &p);
+    panel.m_WorkerUpgrades.push_back(r.upgrade);
+    SceneObject* zone = nullptr;
+    if (c.throughTheZone) {
+      p.SetActive(false);
+      zone = &scene->CreateObject("Zone");
+      zone->AddComponent<GymUpgradeManager>().m_UpgradePanel = &panel;
+    }
+    engine.Place(p);
+    if (zone) engine.Place(*zone);
+    Steps(1);
+    EXPECT_EQ(worker.level, c.expected);
+    EXPECT_EQ(r.upgrade->ReturnButtonLvl(), c.saved);
+    engine.Destroy(p);
+    engine.Destroy(w);
+    if (zone) engine.Destroy(*zone);
+    Steps(1);
+  }
+}
+
 TEST_F(WorkerUpgradeTest, ASavedLevelOutOfRangeIsReadAsTheNearestStep) {
   const std::pair<const char*, int> cases[] = {{"7", 3}, {"-2", 0}};
   for (const auto& [saved, level] : cases) {

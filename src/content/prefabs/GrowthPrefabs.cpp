@@ -62,8 +62,6 @@
 
 namespace {
 
-using Prefab = LevelFile::Prefab;
-
 Collider& Zone(SceneObject& o, glm::vec2 size, float height = 2) {
   auto& c = o.AddComponent<Collider>();
   c.size = size;
