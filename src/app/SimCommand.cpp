@@ -25,6 +25,7 @@
 #include "staff/WorkerUpgrade.h"
 #include <fstream>
 #include <filesystem>
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -249,6 +250,8 @@ int Commands::Sim(const CommandLine& cl) {
     return 2;
   }
   Log::SetConsoleThreshold(LogLevel::Error);
+  // Nobody sees a sim: its characters keep their states and events but strike no poses.
+  Animator::SetPosesShown(false);
   // A sim plays a fresh gym: its own data folder unless one is named.
   std::string dataDir = cl.dataDir;
   std::string scratch;

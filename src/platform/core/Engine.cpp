@@ -215,8 +215,10 @@ void Engine::GoLive(Component& c) {
 
 void Engine::GoDead(Component& c) {
   if (c.m_LiveIndex >= 0 && c.m_LiveIndex < static_cast<int>(m_Live.size()) &&
-      m_Live[c.m_LiveIndex] == &c)
+      m_Live[c.m_LiveIndex] == &c) {
     m_Live[c.m_LiveIndex] = nullptr;
+    m_LiveHoles = true;
+  }
   c.m_Live = false;
   c.m_LiveIndex = -1;
 }
@@ -260,6 +262,7 @@ void Engine::KillComponent(Component& c) {
   }
   if (c.m_Created) Guard([&] { c.OnDestroyed(); });
   c.MarkDying();
+  SceneObject::Restructured();
   c.Expire();
 }
 
@@ -269,6 +272,7 @@ void Engine::Kill(SceneObject& o) {
   for (size_t i = 0; i < o.m_Components.size(); ++i)
     if (!o.m_Components[i]->IsBeingDestroyed()) KillComponent(*o.m_Components[i]);
   o.MarkDying();
+  SceneObject::Restructured();
   o.Expire();
 }
 
@@ -290,6 +294,7 @@ void Engine::Reap() {
 }
 
 void Engine::FreeDead() {
+  if (!m_DeadComponents.empty() || !m_DeadObjects.empty()) SceneObject::Restructured();
   for (Component* c : m_DeadComponents) {
     auto& list = c->m_Object->m_Components;
     std::erase_if(list, [&](auto& p) { return p.get() == c; });
@@ -306,8 +311,12 @@ void Engine::FreeDead() {
   }
   m_Unloaded.clear();
 
-  std::erase(m_Live, nullptr);
-  for (size_t i = 0; i < m_Live.size(); ++i) m_Live[i]->m_LiveIndex = static_cast<int>(i);
+  // Components that went dead leave holes in the live list; close them.
+  if (m_LiveHoles) {
+    std::erase(m_Live, nullptr);
+    for (size_t i = 0; i < m_Live.size(); ++i) m_Live[i]->m_LiveIndex = static_cast<int>(i);
+    m_LiveHoles = false;
+  }
 }
 
 Subscription Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
@@ -331,18 +340,24 @@ void Engine::Step(float deltaTime, float realDeltaTime) {
     m_PhysicsAccumulator -= Time::kPhysicsStep;
     Time::SetInPhysicsStep(true);
     RunPendingStarts();
-    ForEachLive([](Component& c) { Guard([&] { c.OnPhysicsStep(); }); });
+    ForEachLive([](Component& c) {
+      if (c.Has(Component::kIdlePhysicsStep)) Guard([&] { c.OnPhysicsStep(); });
+    });
     RunPhase(FramePhase::PhysicsStep);
     Time::SetInPhysicsStep(false);
   }
   if (m_PhysicsAccumulator < 0) m_PhysicsAccumulator = 0;
 
   RunPendingStarts();
-  ForEachLive([](Component& c) { Guard([&] { c.OnFrame(); }); });
+  ForEachLive([](Component& c) {
+    if (c.Has(Component::kIdleFrame)) Guard([&] { c.OnFrame(); });
+  });
   m_Routines.Step();
   RunPhase(FramePhase::Tweens);
   RunPhase(FramePhase::Animators);
-  ForEachLive([](Component& c) { Guard([&] { c.OnAfterFrame(); }); });
+  ForEachLive([](Component& c) {
+    if (c.Has(Component::kIdleAfterFrame)) Guard([&] { c.OnAfterFrame(); });
+  });
   m_InFrame = false;
   Reap();
   RunPhase(FramePhase::Draw);

@@ -166,6 +166,7 @@ class Engine {
   Event<> m_Phases[5];
   RoutineScheduler m_Routines;
   float m_PhysicsAccumulator = 0;
+  bool m_LiveHoles = false;
   bool m_HasFocus = true;
   bool m_InFrame = false;
   bool m_Reaping = false;

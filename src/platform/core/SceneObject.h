@@ -2,6 +2,7 @@
 // SceneObject: a named node of a scene with a transform, a tag, a layer, an active flag, children
 // and components. Objects are made dormant and brought into play as a whole tree (Engine::Place), so
 // that a builder can set every authored field before any component hears "created".
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +21,10 @@ class SceneObject : public Tracked {
   ~SceneObject() override;
 
   const std::string& Name() const { return m_Name; }
-  void SetName(std::string name) { m_Name = std::move(name); }
+  void SetName(std::string name) {
+    m_Name = std::move(name);
+    Restructured();
+  }
   const std::string& Tag() const { return m_Tag; }
   void SetTag(std::string tag) { m_Tag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
@@ -96,6 +100,11 @@ class SceneObject : public Tracked {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
+  // Grows whenever any object's name, parent, children or components change, or one starts to be
+  // destroyed: what was found by name or by type can be kept until it moves on.
+  static std::uint64_t StructureEpoch() { return s_StructureEpoch; }
+  static void Restructured() { ++s_StructureEpoch; }
+
  private:
   friend class Scene;
   friend class Engine;
@@ -113,6 +122,7 @@ class SceneObject : public Tracked {
   Transform m_Transform;
   std::vector<std::unique_ptr<SceneObject>> m_Children;
   std::vector<std::unique_ptr<Component>> m_Components;
+  static inline std::uint64_t s_StructureEpoch = 0;
 };
 
 template <class T>
