@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <unordered_map>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotJobs.h"
@@ -40,9 +41,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Tally {
   int customersServed = 0, trainingsCompleted = 0, showersTaken = 0, repairs = 0;
   int64_t coinsCollected = 0;
-  std::map<const AiController*, AiControllerStates> states;
-  std::map<const InteractiveEnvironment*, bool> broken;
-  std::vector<Ref<AiController>> customers;
+  // Each customer's state as last seen (a pooled customer keeps its entry) and each machine's
+  // broken flag, beside the lists that are walked every frame.
+  std::unordered_map<const AiController*, AiControllerStates> states;
+  std::vector<char> broken;
+  struct Watched {
+    Ref<AiController> customer;
+    AiControllerStates* state;
+  };
+  std::vector<Watched> customers;
   Ref<AiCharacterSpawner> spawner;
   std::vector<Ref<InteractiveEnvironment>> machines;
   Ref<SaveProgression> wallet;
@@ -147,14 +154,22 @@ struct Tally {
     if (frames++ % 60 == 0) {
       // Customers are the spawner's, made as the gym needs more of them.
       if (!spawner) spawner = engine.FindObjectOfType<AiCharacterSpawner>(true);
-      customers.clear();
+      std::vector<Ref<AiController>> found;
       if (AiCharacterSpawner* s = spawner.Get())
-        customers = s->ReturnCharacters();
+        found = s->ReturnCharacters();
       else
-        for (AiController* c : engine.FindObjectsOfType<AiController>(true)) customers.emplace_back(c);
+        for (AiController* c : engine.FindObjectsOfType<AiController>(true)) found.emplace_back(c);
+      customers.clear();
+      for (auto& ref : found) {
+        AiControllerStates* state = nullptr;
+        if (AiController* c = ref.Get()) state = &states.try_emplace(c, AiControllerStates::EnterGym).first->second;
+        customers.push_back({ref, state});
+      }
       // The machines and spots are the level's own, there from the start: looked up once.
-      if (machines.empty())
+      if (machines.empty()) {
         for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>(true)) machines.emplace_back(e);
+        broken.assign(machines.size(), 0);
+      }
       if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
       if (spots.empty())
         for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
@@ -165,12 +180,11 @@ struct Tally {
       WatchStaff(now);
       if (frames % 300 == 1) samples.push_back({now - start, wallet ? wallet->ReturnMoney() : 0, GameManager::m_HowMuchObjectUnlocked});
     }
-    for (auto& ref : customers) {
+    for (auto& [ref, state] : customers) {
       AiController* c = ref.Get();
       if (!c) continue;
       const AiControllerStates now = c->ReturnState();
-      auto it = states.find(c);
-      const AiControllerStates before = it == states.end() ? AiControllerStates::EnterGym : it->second;
+      const AiControllerStates before = *state;
       if (before == AiControllerStates::EnterGym && now == AiControllerStates::StartActivitie) ++customersServed;
       if (before == AiControllerStates::LoopActivitie && now == AiControllerStates::EndActivitie) {
         const InteractiveEnvironment* e = c->ReturnInteractiveActivitie();
@@ -179,14 +193,14 @@ struct Tally {
         else
           ++trainingsCompleted;
       }
-      states[c] = now;
+      *state = now;
     }
-    for (auto& ref : machines) {
-      InteractiveEnvironment* e = ref.Get();
+    for (size_t i = 0; i < machines.size(); ++i) {
+      InteractiveEnvironment* e = machines[i].Get();
       if (!e) continue;
       const bool now = e->IsItemUnusuable();
-      if (broken[e] && !now) ++repairs;
-      broken[e] = now;
+      if (broken[i] && !now) ++repairs;
+      broken[i] = now;
     }
     if (wallet) {
       const int32_t money = wallet->ReturnMoney();

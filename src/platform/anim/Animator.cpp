@@ -174,12 +174,17 @@ const Animator::Links& Animator::Linked() {
   l.from.clear();
   l.to.clear();
   l.conditions.clear();
+  l.fromAny.clear();
+  l.fromState.assign(c.states.size(), {});
   for (auto& t : c.transitions) {
+    const int k = static_cast<int>(l.from.size());
     l.from.push_back(t.from.empty() ? -1 : (stateOf(t.from) < 0 ? -2 : stateOf(t.from)));
     l.to.push_back(stateOf(t.to));
     std::vector<int> parameters;
     for (auto& k : t.conditions) parameters.push_back(c.ParameterIndex(k.parameter));
     l.conditions.push_back(std::move(parameters));
+    if (l.from.back() == -1) l.fromAny.push_back(k);
+    if (l.from.back() >= 0) l.fromState[l.from.back()].push_back(k);
   }
   return l;
 }
@@ -193,11 +198,11 @@ void Animator::TakeTransition() {
     return normalizedTime;
   };
   // Transitions from any state come first, then those of the current state, each in their order.
+  static const std::vector<int> kNone;
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t k = 0; k < m_Controller->transitions.size(); ++k) {
+    for (int k : pass == 0 ? l.fromAny : (State() ? l.fromState[current] : kNone)) {
       const AnimatorTransition& t = m_Controller->transitions[k];
-      const bool any = l.from[k] == -1;
-      if (pass == 0 ? !any : (any || !State() || l.from[k] != current)) continue;
+      const bool any = pass == 0;
       if (any && State() && l.to[k] == current && !t.canTransitionToSelf) continue;
       if (!Holds(t, l.conditions[k], t.hasExitTime ? timeNow() : 0)) continue;
       if (l.to[k] < 0) continue;

@@ -92,6 +92,8 @@ class Animator : public Component {
     std::vector<int> stateName;
     std::vector<int> from, to;
     std::vector<std::vector<int>> conditions;
+    std::vector<int> fromAny;                   // the transitions from any state, in order
+    std::vector<std::vector<int>> fromState;    // per state (by name), its transitions in order
   };
   const Links& Linked();
   // Parts keyed by their path from the object, found again when the tree has changed.

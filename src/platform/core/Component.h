@@ -85,6 +85,7 @@ class Component : public Tracked {
   bool m_Started = false;
   bool m_Live = false;  // created, enabled and on an object active in play
   int m_LiveIndex = -1;
+  int m_HookIndex[3] = {-1, -1, -1};  // place in the engine's lists of physics-step, frame and after-frame hooks
   std::vector<RoutineHandle> m_Routines;
 };
 

@@ -14,6 +14,7 @@ Engine::Engine(EngineOptions options) : m_Options(options) {
 Engine::~Engine() {
   m_Routines.Clear();
   m_Live.clear();
+  for (auto& list : m_Hooked) list.items.clear();
   m_PendingStart.clear();
   m_Scenes.clear();
   m_Unloaded.clear();
@@ -210,6 +211,12 @@ void Engine::GoLive(Component& c) {
   c.m_Live = true;
   c.m_LiveIndex = static_cast<int>(m_Live.size());
   m_Live.push_back(&c);
+  for (int h = 0; h < 3; ++h) {
+    c.m_HookIndex[h] = -1;
+    if (!c.Has(IdleBit(h))) continue;
+    c.m_HookIndex[h] = static_cast<int>(m_Hooked[h].items.size());
+    m_Hooked[h].items.push_back(&c);
+  }
   if (!c.m_Started) m_PendingStart.emplace_back(&c);
 }
 
@@ -221,6 +228,48 @@ void Engine::GoDead(Component& c) {
   }
   c.m_Live = false;
   c.m_LiveIndex = -1;
+  for (int h = 0; h < 3; ++h) {
+    auto& items = m_Hooked[h].items;
+    const int i = c.m_HookIndex[h];
+    if (i >= 0 && i < static_cast<int>(items.size()) && items[i] == &c) {
+      items[i] = nullptr;
+      m_Hooked[h].untidy = true;
+    }
+    c.m_HookIndex[h] = -1;
+  }
+}
+
+Component::Idle Engine::IdleBit(int hook) {
+  static constexpr Component::Idle bits[3] = {Component::kIdlePhysicsStep, Component::kIdleFrame, Component::kIdleAfterFrame};
+  return bits[hook];
+}
+
+template <class Call>
+void Engine::RunHook(Hook hook, Call call) {
+  // As with every live component: the ones that go live meanwhile wait for the next pass, the
+  // ones that go dead are skipped.
+  HookList& list = m_Hooked[hook];
+  const size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->Has(IdleBit(hook))) continue;
+    Guard([&] { call(*c); });
+    if (!c->Has(IdleBit(hook))) list.untidy = true;
+  }
+}
+
+void Engine::TidyHooks() {
+  for (int h = 0; h < 3; ++h) {
+    HookList& list = m_Hooked[h];
+    if (!list.untidy) continue;
+    std::erase_if(list.items, [&](Component* c) {
+      if (c && c->Has(IdleBit(h))) return false;
+      if (c) c->m_HookIndex[h] = -1;
+      return true;
+    });
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->m_HookIndex[h] = static_cast<int>(i);
+    list.untidy = false;
+  }
 }
 
 void Engine::RunPendingStarts() {
@@ -317,6 +366,7 @@ void Engine::FreeDead() {
     for (size_t i = 0; i < m_Live.size(); ++i) m_Live[i]->m_LiveIndex = static_cast<int>(i);
     m_LiveHoles = false;
   }
+  TidyHooks();
 }
 
 Subscription Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
@@ -340,24 +390,18 @@ void Engine::Step(float deltaTime, float realDeltaTime) {
     m_PhysicsAccumulator -= Time::kPhysicsStep;
     Time::SetInPhysicsStep(true);
     RunPendingStarts();
-    ForEachLive([](Component& c) {
-      if (c.Has(Component::kIdlePhysicsStep)) Guard([&] { c.OnPhysicsStep(); });
-    });
+    RunHook(kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
     RunPhase(FramePhase::PhysicsStep);
     Time::SetInPhysicsStep(false);
   }
   if (m_PhysicsAccumulator < 0) m_PhysicsAccumulator = 0;
 
   RunPendingStarts();
-  ForEachLive([](Component& c) {
-    if (c.Has(Component::kIdleFrame)) Guard([&] { c.OnFrame(); });
-  });
+  RunHook(kFrameHook, [](Component& c) { c.OnFrame(); });
   m_Routines.Step();
   RunPhase(FramePhase::Tweens);
   RunPhase(FramePhase::Animators);
-  ForEachLive([](Component& c) {
-    if (c.Has(Component::kIdleAfterFrame)) Guard([&] { c.OnAfterFrame(); });
-  });
+  RunHook(kAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
   m_InFrame = false;
   Reap();
   RunPhase(FramePhase::Draw);
