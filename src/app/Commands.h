@@ -7,5 +7,6 @@ int Play(const CommandLine& cl);
 int Save(const CommandLine& cl);
 int Run(const CommandLine& cl);
 int Sim(const CommandLine& cl);
+int Sweep(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
 }  // namespace Commands

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   if (cl.command == "save") return Commands::Save(cl);
   if (cl.command == "run") return Commands::Run(cl);
   if (cl.command == "sim") return Commands::Sim(cl);
+  if (cl.command == "sweep") return Commands::Sweep(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
   return Commands::Play(cl);  // the command line knows no other commands
 }
