@@ -21,6 +21,16 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// The colour mixed with white: a light, solid tint for bands and shading.
+std::string Tint(const std::string& colour, double share) {
+  unsigned rgb = 0;
+  if (colour.size() != 7 || std::sscanf(colour.c_str() + 1, "%6x", &rgb) != 1) return colour;
+  char buffer[8];
+  auto mix = [&](unsigned c) { return static_cast<unsigned>(std::lround(255 - (255 - static_cast<double>(c)) * share)); };
+  std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", mix(rgb >> 16 & 255), mix(rgb >> 8 & 255), mix(rgb & 255));
+  return buffer;
+}
+
 std::string Num(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.1f", v);
@@ -85,7 +95,7 @@ void SvgChart::Band(Axis axis, const std::vector<Point>& low, const std::vector<
                     const std::string& label) {
   std::vector<Point> outline = high;
   outline.insert(outline.end(), low.rbegin(), low.rend());
-  m_Bands += "<polygon fill=\"" + colour + "\" fill-opacity=\"0.2\" stroke=\"none\" points=\"" + Polyline(axis, outline) +
+  m_Bands += "<polygon fill=\"" + Tint(colour, 0.25) + "\" stroke=\"" + Tint(colour, 0.6) + "\" stroke-width=\"0.6\" points=\"" + Polyline(axis, outline) +
              "\"><title>" + Escaped(label) + "</title></polygon>\n";
   m_Legend.push_back({colour, label, 2});
 }
@@ -93,8 +103,8 @@ void SvgChart::Band(Axis axis, const std::vector<Point>& low, const std::vector<
 void SvgChart::Marker(Axis axis, double second, double value, const std::string& colour, Shape shape, const std::string& title) {
   const double x = X(second), y = Y(axis, value);
   if (shape == Shape::Circle)
-    m_Markers += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y) + "\" r=\"3.5\" fill=\"" + colour +
-                 "\" stroke=\"#fff\" stroke-width=\"0.8\"><title>" + Escaped(title) + "</title></circle>\n";
+    m_Markers += "<path d=\"M" + Num(x - 4) + "," + Num(y) + " a4,4 0 1,0 8,0 a4,4 0 1,0 -8,0 z\" fill=\"" + colour +
+                 "\" stroke=\"#fff\" stroke-width=\"0.8\"><title>" + Escaped(title) + "</title></path>\n";
   else
     m_Markers += "<path d=\"M" + Num(x) + "," + Num(y - 5) + " l5,5 l-5,5 l-5,-5 z\" fill=\"" + colour +
                  "\" stroke=\"#fff\" stroke-width=\"0.8\"><title>" + Escaped(title) + "</title></path>\n";
@@ -103,7 +113,7 @@ void SvgChart::Marker(Axis axis, double second, double value, const std::string&
 void SvgChart::Shade(double from, double to, const std::string& title) {
   const double x0 = X(from), x1 = X(to);
   m_Shades += "<rect x=\"" + Num(x0) + "\" y=\"" + Num(kTop) + "\" width=\"" + Num(std::max(1.0, x1 - x0)) + "\" height=\"" +
-              Num(kHeight - kBottom - kTop) + "\" fill=\"#e76f51\" fill-opacity=\"0.15\"><title>" + Escaped(title) +
+              Num(kHeight - kBottom - kTop) + "\" fill=\"#fbe3dc\" stroke=\"none\"><title>" + Escaped(title) +
               "</title></rect>\n";
 }
 
@@ -161,15 +171,17 @@ std::string SvgChart::Render() const {
             << "\" stroke-width=\"2\"" << (e.kind == 1 ? " stroke-dasharray=\"6,4\"" : "") << "/>\n";
         break;
       case 2:
-        out << "<rect x=\"" << x << "\" y=\"" << y - 6 << "\" width=\"22\" height=\"12\" fill=\"" << e.colour
-            << "\" fill-opacity=\"0.2\"/>\n";
+        out << "<rect x=\"" << x << "\" y=\"" << y - 6 << "\" width=\"22\" height=\"12\" fill=\"" << Tint(e.colour, 0.25)
+            << "\"/>\n";
         break;
-      case 3: out << "<circle cx=\"" << x + 11 << "\" cy=\"" << y << "\" r=\"4\" fill=\"" << e.colour << "\"/>\n"; break;
+      case 3:
+        out << "<path d=\"M" << x + 7 << "," << y << " a4,4 0 1,0 8,0 a4,4 0 1,0 -8,0 z\" fill=\"" << e.colour << "\"/>\n";
+        break;
       case 4:
         out << "<path d=\"M" << x + 11 << "," << y - 5 << " l5,5 l-5,5 l-5,-5 z\" fill=\"" << e.colour << "\"/>\n";
         break;
       default:
-        out << "<rect x=\"" << x << "\" y=\"" << y - 6 << "\" width=\"22\" height=\"12\" fill=\"#e76f51\" fill-opacity=\"0.15\"/>\n";
+        out << "<rect x=\"" << x << "\" y=\"" << y - 6 << "\" width=\"22\" height=\"12\" fill=\"#fbe3dc\"/>\n";
     }
     out << "<text x=\"" << x + 28 << "\" y=\"" << y + 4 << "\">" << Escaped(e.label) << "</text>\n";
     x += 40 + 6.2 * static_cast<double>(e.label.size());

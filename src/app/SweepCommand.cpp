@@ -697,9 +697,13 @@ int Commands::Sweep(const CommandLine& cl) {
   if (!games) return 1;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   Json sweep = SweepSummary(*games, setup);
-  if (!cl.json)
-    std::cerr << seeds->size() << " sims of " << MinutesText(cl.minutes) << " minutes in " << SvgChart::Clock(wall) << " (m:ss), "
-              << jobs << " at a time\n";
   sweep["wallSeconds"] = wall;
-  return Report(cl, sweep);
+  const int status = Report(cl, sweep);
+  if (!cl.json) {
+    char line[160];
+    std::snprintf(line, sizeof line, "\n%zu sims of %s minutes in %.1f s, %d at a time\n", seeds->size(),
+                  MinutesText(cl.minutes).c_str(), wall, jobs);
+    std::cout << line;
+  }
+  return status;
 }

@@ -138,9 +138,13 @@ std::optional<std::string> TuningOverrides::ApplyToLevel(Json& level) const {
     if (s.object.empty()) continue;
     std::vector<Entry> entries;
     if (level.contains("objects")) CollectEntries(level["objects"], "", entries);
+    // In the game the level's objects hang under a root named after the level ("Gym/Reception").
+    std::string object = s.object;
+    const std::string root = level.contains("name") && level["name"].is_string() ? level["name"].get<std::string>() + "/" : "";
+    if (!root.empty() && object.rfind(root, 0) == 0) object.erase(0, root.size());
     std::vector<Entry*> named, having;
     for (Entry& e : entries)
-      if (Names(e, s.object) && (s.component.empty() || e.type == s.component)) {
+      if (Names(e, object) && (s.component.empty() || e.type == s.component)) {
         named.push_back(&e);
         if (e.fields->contains(s.field)) having.push_back(&e);
       }
