@@ -1,5 +1,7 @@
 // libFuzzer target: any bytes as a wave file for the cue reader. It must return, without crashing,
-// hanging or allocating beyond the input, and render whatever it found.
+// hanging or allocating beyond the input, and render whatever it found, with a length that is a
+// number.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -18,5 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Metadata m = Reader::ReadStream(stream, size, "fuzz.wav");
   const std::string text = m.GetAllMetadataAsString();
   if (m.cues && m.cues->size() > size / 24 + 1) __builtin_trap();  // more points than bytes to hold them
+  if (!std::isfinite(m.duration) || text.find("Duration: NaN") != std::string::npos) __builtin_trap();  // a length is a number
   return text.empty() ? 1 : 0;
 }

@@ -19,7 +19,7 @@ class Autopilot {
     glm::vec3 position{0};
     std::function<bool()> done;  // the job is over: pick again
     float patience = 20;         // seconds it stays at most
-    std::function<glm::vec3()> track;  // where the job is now, when it moves (a bundle in flight)
+    std::function<glm::vec3()> track = nullptr;  // where the job is now, when it moves (a bundle in flight)
   };
 
   explicit Autopilot(Engine& engine) : m_Engine(engine) {}

@@ -5,7 +5,7 @@
 namespace {
 
 bool IsCommand(const std::string& s) {
-  return s == "play" || s == "sim" || s == "sweep" || s == "run" || s == "save" || s == "wavinfo";
+  return s == "play" || s == "sim" || s == "sweep" || s == "run" || s == "save" || s == "wavinfo" || s == "backend";
 }
 
 template <class T>
@@ -27,6 +27,7 @@ Commands:
   save dump             prints every saved record: key, a tab, the stored text
   save reset            clears the saved progress
   wavinfo FILE...       prints the format, cue and section data of wave files
+  backend               a stand-in of the game maker's backend on 127.0.0.1 (until Ctrl-C)
 
 Common options:
   --data-dir DIR        where progress and settings live
@@ -43,6 +44,9 @@ Play options:
   --frames N            stop after N frames
   --screenshot FILE     render, write the picture as PNG and exit (with --frames N: after N frames)
   --bench-frames N      render N frames of a crowded gym and print frame-time percentiles
+  --publisher-backend URL
+                        the maker's backend the publisher layer talks to, e.g. http://127.0.0.1:8421
+                        (also PUMPED_PUBLISHER_BACKEND); the token comes from PUMPED_PUBLISHER_TOKEN
 
 Sim options:
   --minutes N           minutes of game time to play (default 10)
@@ -59,6 +63,12 @@ Sweep options (and --minutes, --level, --set, --json, --plot):
   --slurm DIR           write the sweep as a Slurm job array into DIR and submit it with sbatch
   --wait                with --slurm: return when the job array is done
   --merge DIR           the table (and --plot) from the summaries a Slurm sweep wrote into DIR
+
+Backend options:
+  --port N              port on 127.0.0.1 (default: any free port, printed at start)
+  --configs DIR         folder of configuration documents: DIR/<gameId>/<version>.json
+  --fault KIND          inject a fault, repeatable: 404, 500, garbage, oversized, delay=MS, refuse,
+                        reset; KIND@/path limits it to paths under /path
 )";
 }
 
@@ -97,6 +107,19 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     } else if (arg == "--screenshot") {
       if (!(v = value(arg))) return needs("a file name");
       out.screenshot = *v;
+    } else if (arg == "--publisher-backend") {
+      if (!(v = value(arg)) || v->empty()) return needs("a URL");
+      out.publisherBackend = *v;
+    } else if (arg == "--configs") {
+      if (!(v = value(arg)) || v->empty()) return needs("a folder");
+      out.configsDir = *v;
+    } else if (arg == "--fault") {
+      if (!(v = value(arg)) || v->empty()) return needs("a fault kind");
+      out.faults.push_back(*v);
+    } else if (arg == "--port") {
+      int port = 0;
+      if (!(v = value(arg)) || !ParseNumber(*v, port) || port < 0 || port > 65535) return needs("a port number");
+      out.port = port;
     } else if (arg == "--plot") {
       if (!(v = value(arg))) return needs("a file name");
       out.plot = *v;

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CommandLine {
-  std::string command = "play";   // play, sim, sweep, run, save, wavinfo
+  std::string command = "play";   // play, sim, sweep, run, save, wavinfo, backend
   std::vector<std::string> args;  // positional arguments after the command
   std::string dataDir;            // empty: the default folder
   std::optional<uint64_t> seed;
@@ -18,6 +18,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool demo = false;
   std::string screenshot;
+  std::string publisherBackend;  // base URL of the maker's backend (a stand-in: `pumped backend`)
   int frames = 0;
   int benchFrames = 0;
   // sim
@@ -31,6 +32,10 @@ struct CommandLine {
   std::vector<std::string> compare;  // two sweep summaries (--json output)
   std::string slurm, merge;          // folders
   bool wait = false;                 // --slurm: return once the job array is done
+  // backend
+  int port = 0;
+  std::string configsDir;
+  std::vector<std::string> faults;
 
   // Parses argv; on a mistake returns the message to show.
   static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);

@@ -9,4 +9,5 @@ int Run(const CommandLine& cl);
 int Sim(const CommandLine& cl);
 int Sweep(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
+int Backend(const CommandLine& cl);
 }  // namespace Commands

@@ -5,10 +5,12 @@
 #include "customers/AiController.h"
 #include "customers/InteractiveEnvironment.h"
 #include "customers/ReceptionDesk.h"
+#include "customers/TvPanelManager.h"
 #include "economy/Label.h"
 #include "economy/Money.h"
 #include "economy/PurchareArea.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Widgets.h"
 #include "staff/PlumberAiController.h"
 #include "staff/Receptionist.h"
 #include "staff/TrainerAiController.h"
@@ -99,6 +101,18 @@ Json TutorialState(Engine& engine) {
   return out;
 }
 
+// The television over the reception: the people it counts in the gym and the free training places,
+// as counted and as shown on its screen.
+Json Television(Engine& engine) {
+  Json out = Json::object();
+  if (auto* tv = engine.FindObjectOfType<TvPanelManager>(true)) {
+    out["people"] = tv->ReturnPeopleIndex();
+    out["freePlaces"] = tv->ReturnFreeTrainingSpotIndex();
+    if (Text* t = tv->m_PeopleText.Get()) out["peopleShown"] = t->text;
+  }
+  return out;
+}
+
 template <class W>
 Json Worker(W* w, int state) {
   Json j = {{"name", w->Object().Path()}, {"hired", w->IsPurcharedWorker()}, {"level", w->ReturnLevelWorker()}};
@@ -130,4 +144,5 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("spots", Spots);
   ScriptRunner::AddDumpSection("workers", Workers);
   ScriptRunner::AddDumpSection("tutorial", TutorialState);
+  ScriptRunner::AddDumpSection("tv", Television);
 }

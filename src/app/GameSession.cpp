@@ -6,16 +6,24 @@
 #include "core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/FakeTransport.h"
 
-GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
-  Time::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();
+  // Answers to web requests are handed over at the start of each frame.
+  std::unique_ptr<HttpTransport> transport;
+  if (network == Network::On)
+    transport = std::make_unique<CurlTransport>();
+  else
+    transport = std::make_unique<FakeTransport>();
+  m_Http = std::make_unique<Http>(*m_Engine, std::move(transport));
   m_Tweens = std::make_unique<Tweens>(*m_Engine);
   m_Physics = std::make_unique<PhysicsWorld>(*m_Engine);
   m_Navigation = std::make_unique<Navigation>(*m_Engine);
@@ -23,10 +31,16 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   audio.headless = audioMode != Audio::Device;
   audio.advanceWithFrames = audioMode != Audio::Unmixed;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
+  // A run that is never mixed still hands its sound commands over each frame, as the mixer would
+  // take them; otherwise they and the clips they release pile up for the whole run.
+  if (audioMode == Audio::Unmixed)
+    m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
 }
 
 GameSession::~GameSession() {
+  m_DrainHook = {};
+  m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
   m_Physics.reset();
   m_Tweens.reset();

@@ -10,13 +10,18 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Engine.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/net/Http.h"
 
 class GameSession {
  public:
   // How the run sounds: through the sound card, mixed silently in memory (tests can listen), or not
   // mixed at all (the autopilot's long runs).
   enum class Audio { Device, Memory, Unmixed };
-  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", Audio audio = Audio::Memory);
+  // Whether web requests go out (libcurl) or every request fails at once as with no network (the
+  // sim and tests, which must not depend on anything outside the process).
+  enum class Network { Off, On };
+  explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", Audio audio = Audio::Memory,
+                       Network network = Network::Off);
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }
@@ -33,4 +38,6 @@ class GameSession {
   std::unique_ptr<PhysicsWorld> m_Physics;
   std::unique_ptr<Navigation> m_Navigation;
   std::unique_ptr<AudioEngine> m_Audio;
+  std::unique_ptr<Http> m_Http;
+  Subscription m_DrainHook;
 };

@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
   if (cl.command == "sim") return Commands::Sim(cl);
   if (cl.command == "sweep") return Commands::Sweep(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
+  if (cl.command == "backend") return Commands::Backend(cl);
   return Commands::Play(cl);  // the command line knows no other commands
 }

@@ -6,6 +6,7 @@
 #include "audio/SoundEffect.h"
 #include "audio/Sounds.h"
 #include "audio/The.h"
+#include "core/ProcessState.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,12 @@
 namespace {
 constexpr int kOutputBlock = 512;  // the phone-sized block the game was tuned with
 Engine& EngineOf(const Component& c) { return c.Object().GetScene()->GetEngine(); }
+// The manager of a run and the bank and switcher it publishes.
+const ProcessState::Resetter kReset("AudioManager::Instance and The", [] {
+  AudioManager::Instance = nullptr;
+  The::Sounds.reset();
+  The::Switcher = nullptr;
+});
 }  // namespace
 
 AudioManager::~AudioManager() {

@@ -1,6 +1,7 @@
 #pragma once
-// Cue: one cue point of a wave file — its identifier, its label when the file names it, its position
-// in samples and the four-character code of the chunk it points into, read as a little-endian number.
+// Cue: one cue point of a wave file — its identifier, the label that names that identifier, its
+// position in samples (the sample offset for a point in the data chunk, where every writer fills it
+// in) and the four-character code of the chunk it points into, read as a little-endian number.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -17,11 +17,12 @@ void DynamicMusicSystem::OnFrame() {
   if (CurrentPlayState == PlayState::stopped) return;
   const float dt = Time::UnscaledDeltaTime();
   bool anyPlaying = false, allSilent = true;
+  const double now = Track::Now();  // every layer decides its switch on the same reading
   for (Track& t : tracks) {
     t.HandleVolumeFading(dt);
     if (!t.IsPlaying()) continue;
     anyPlaying = true;
-    t.HandleSectionSwitching();
+    t.HandleSectionSwitching(now);
     if (!t.IsSilent()) allSilent = false;
   }
   if (!anyPlaying || (CurrentPlayState == PlayState::stopping && allSilent)) StopPlaybackAllTracksImmediate();
@@ -31,7 +32,9 @@ void DynamicMusicSystem::StartPlaybackAllTracks(const std::string& sectionName, 
   if (CurrentPlayState != PlayState::stopped || tracks.empty()) return;
   CurrentPlayState = PlayState::playing;
   if (!CurrentStateIsValid()) GoToStateFirst();
-  for (Track& t : tracks) t.StartPlayback(sectionName, transitionName);
+  // One reading of the clock for every layer, so that they start on the same sample.
+  const double now = Track::Now();
+  for (Track& t : tracks) t.StartPlaybackAt(now, sectionName, transitionName);
 }
 
 void DynamicMusicSystem::StopPlaybackAllTracks() {

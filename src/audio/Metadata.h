@@ -11,7 +11,7 @@
 struct Metadata {
   std::string filename;
   float duration = 0;
-  uint32_t fileBytes = 0;
+  uint64_t fileBytes = 0;  // RF64 files pass 4 GiB
   std::string riffTypeID;
   uint32_t compressionCode = 0;
   uint32_t channelCount = 0;
@@ -19,7 +19,7 @@ struct Metadata {
   uint32_t avgBytesPerSec = 0;
   uint32_t blockAlign = 0;
   uint32_t bitRate = 0;
-  uint32_t sampleCount = 0;
+  uint64_t sampleCount = 0;
   std::optional<std::vector<Cue>> cues;
 
   std::string GetAllMetadataAsString() const;

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -54,7 +57,20 @@ std::string ValidUtf8(const std::string& in) {
   return out;
 }
 
-// The walk over one file's chunks.
+// Four bytes read as a little-endian number, back as their characters in upper case.
+std::string UpperCode(uint32_t code) {
+  std::string s(4, ' ');
+  for (int i = 0; i < 4; ++i) s[size_t(i)] = char((code >> (8 * i)) & 0xFF);
+  return Upper(s);
+}
+
+uint64_t GetUInt64(std::istream& s) {
+  const uint64_t low = Reader::GetUInt(s, 4);
+  return low | uint64_t(Reader::GetUInt(s, 4)) << 32;
+}
+
+// The walk over one file's chunks. Labels are gathered wherever their list stands and given to the
+// cue points they name once the whole file has been read.
 class ChunkWalk {
  public:
   ChunkWalk(std::istream& s, uint64_t size, Metadata& m) : m_S(s), m_Size(size), m_M(m) {}
@@ -68,9 +84,13 @@ class ChunkWalk {
         break;
       }
     }
+    NameCues();
   }
 
  private:
+  // A 32-bit size of all ones in an RF64 file means "look in the ds64 chunk".
+  static constexpr uint32_t kSizeInDs64 = 0xFFFFFFFFu;
+
   uint64_t Position() {
     if (!m_S) return m_Size;  // a failed read ends the walk
     const auto p = m_S.tellg();
@@ -83,25 +103,56 @@ class ChunkWalk {
     }
     m_S.seekg(std::streamoff(p));
   }
-  static uint64_t Padded(uint32_t size) { return uint64_t(size) + (size & 1u); }
+  // Where a chunk of this size starting at start ends, pad byte included; past the file it is the
+  // file's end (sizes from the file may be anything, up to 2^64 - 1).
+  uint64_t EndOf(uint64_t start, uint64_t size) const {
+    if (size >= m_Size) return m_Size;
+    return start + 8 + size + (size & 1u);
+  }
 
   // False when the file ends inside the chunk header.
   bool ReadChunk() {
     const uint64_t start = Position();
     if (start + 8 > m_Size) return false;
     const std::string id = Upper(Reader::GetString(m_S, 4));
-    const uint32_t size = Reader::GetUInt(m_S, 4);
-    if (id == "RIFF") {
-      m_M.fileBytes = size + 8;
+    const uint32_t size32 = Reader::GetUInt(m_S, 4);
+    if (id == "RIFF" || id == "RF64") {
+      m_Rf64 = id == "RF64";
+      m_M.fileBytes = uint64_t(size32) + 8;
       m_M.riffTypeID = Reader::GetString(m_S, 4);
       return true;  // the sub-chunks follow directly
     }
-    if (id == "FMT ") ReadFormat();
+    const uint64_t size = TrueSize(id, size32);
+    if (id == "DS64") ReadDs64(size);
+    else if (id == "FMT ") ReadFormat();
     else if (id == "DATA") ReadData(size);
     else if (id == "CUE ") ReadCues(size);
     else if (id == "LIST") ReadList(start, size);
-    SeekTo(start + 8 + Padded(size));
+    SeekTo(EndOf(start, size));
     return true;
+  }
+
+  uint64_t TrueSize(const std::string& id, uint32_t size32) const {
+    if (!m_Rf64 || size32 != kSizeInDs64) return size32;
+    if (id == "DATA" && m_DataSize64) return *m_DataSize64;
+    const auto found = m_Table.find(id);
+    return found != m_Table.end() ? found->second : size32;
+  }
+
+  // RF64: the sizes that do not fit in 32 bits, and a table for chunks other than the data.
+  void ReadDs64(uint64_t size) {
+    if (!m_Rf64 || size < 28) return;
+    const uint64_t riffSize = GetUInt64(m_S);
+    m_DataSize64 = GetUInt64(m_S);
+    GetUInt64(m_S);  // the sample count of a compressed file's fact chunk
+    const uint32_t entries = Reader::GetUInt(m_S, 4);
+    if (m_M.fileBytes == uint64_t(kSizeInDs64) + 8) m_M.fileBytes = riffSize + 8;
+    const uint64_t room = (size - 28) / 12;
+    for (uint64_t i = 0; i < std::min<uint64_t>(entries, room) && m_S; ++i) {
+      std::string id = Upper(Reader::GetString(m_S, 4));
+      const uint64_t size = GetUInt64(m_S);
+      m_Table.emplace(std::move(id), size);  // the first entry for an id counts
+    }
   }
 
   void ReadFormat() {
@@ -113,15 +164,17 @@ class ChunkWalk {
     m_M.bitRate = Reader::GetUInt(m_S, 2);
   }
 
-  void ReadData(uint32_t size) {
-    if (m_M.bitRate < 8 || m_M.channelCount == 0) {
+  // A frame takes the block align in bytes, which may be more than the bits need (12-bit audio is
+  // stored in 2-byte samples).
+  void ReadData(uint64_t size) {
+    if (m_M.bitRate < 8 || m_M.channelCount == 0 || m_M.blockAlign == 0) {
       m_M.sampleCount = 0;
       return;
     }
-    m_M.sampleCount = size / (m_M.bitRate / 8) / m_M.channelCount;
+    m_M.sampleCount = size / m_M.blockAlign;
   }
 
-  void ReadCues(uint32_t size) {
+  void ReadCues(uint64_t size) {
     const uint64_t start = Position();
     uint32_t n = Reader::GetUInt(m_S, 4);
     // A count the chunk or the file cannot hold is a lie; keep only the points that are there.
@@ -136,37 +189,53 @@ class ChunkWalk {
       c.ID = Reader::GetUInt(m_S, 4);
       c.position = Reader::GetUInt(m_S, 4);
       c.dataChunkID = Reader::GetUInt(m_S, 4);
+      Reader::GetUInt(m_S, 4);  // chunk start
+      Reader::GetUInt(m_S, 4);  // block start
+      const uint32_t sampleOffset = Reader::GetUInt(m_S, 4);
+      // In the data chunk the sample offset is the place; some recorders leave the position at 0.
+      if (UpperCode(c.dataChunkID) == "DATA") c.position = sampleOffset;
     }
   }
 
-  void ReadList(uint64_t start, uint32_t size) {
+  void ReadList(uint64_t start, uint64_t size) {
     if (size < 4 || Upper(Reader::GetString(m_S, 4)) != "ADTL") return;
-    const uint64_t listEnd = std::min(m_Size, start + 8 + uint64_t(size));
-    int64_t remaining = int64_t(size) - 4;
-    size_t label = 0;
+    const uint64_t listEnd = size >= m_Size ? m_Size : std::min(m_Size, start + 8 + size);
+    uint64_t remaining = size - 4;
     uint64_t at = start + 12;
     while (remaining > 0 && at + 8 <= listEnd) {
       SeekTo(at);
       const std::string id = Upper(Reader::GetString(m_S, 4));
       const uint32_t subSize = Reader::GetUInt(m_S, 4);
       if (!m_S || at + 8 + uint64_t(subSize) > listEnd) return;  // runs past its list: stop
-      if (id == "LABL" && m_M.cues && subSize >= 4) ReadLabel(label++, subSize);
-      at += 8 + Padded(subSize);
-      remaining -= int64_t(8 + Padded(subSize));
+      // A label too short for its cue id names nothing; the walk steps over it all the same.
+      if (id == "LABL" && subSize >= 4) ReadLabel(subSize);
+      const uint64_t step = 8 + uint64_t(subSize) + (subSize & 1u);
+      at += step;
+      remaining -= std::min(remaining, step);
     }
   }
 
-  void ReadLabel(size_t k, uint32_t subSize) {
+  // The first label that names a cue id counts; later ones for the same id are ignored.
+  void ReadLabel(uint32_t subSize) {
     const uint32_t cueId = Reader::GetUInt(m_S, 4);
     std::string text = Reader::GetString(m_S, subSize - 4);
-    if (k >= m_M.cues->size()) return;  // more labels than cue points: the extra ones are ignored
-    (*m_M.cues)[k].ID = cueId;
-    (*m_M.cues)[k].name = std::move(text);
+    m_Labels.emplace(cueId, std::move(text));
+  }
+
+  // Each point takes the label that names its id; labels naming no point are ignored.
+  void NameCues() {
+    if (!m_M.cues) return;
+    for (Cue& c : *m_M.cues)
+      if (const auto found = m_Labels.find(c.ID); found != m_Labels.end()) c.name = found->second;
   }
 
   std::istream& m_S;
   uint64_t m_Size;
   Metadata& m_M;
+  bool m_Rf64 = false;
+  std::optional<uint64_t> m_DataSize64;
+  std::unordered_map<std::string, uint64_t> m_Table;
+  std::unordered_map<uint32_t, std::string> m_Labels;
 };
 
 }  // namespace
@@ -196,7 +265,8 @@ Metadata Reader::ReadStream(std::istream& stream, uint64_t size, std::string fil
   Metadata m;
   m.filename = std::move(filename);
   ChunkWalk(stream, size, m).Run();
-  m.duration = float(m.sampleCount) / float(m.sampleRate);
+  // Without a sample rate there is no length to tell, and a length is never "NaN".
+  m.duration = m.sampleRate > 0 ? float(double(m.sampleCount) / double(m.sampleRate)) : 0.0f;
   return m;
 }
 

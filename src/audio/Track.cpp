@@ -22,6 +22,10 @@ void Track::Cue(int i, int sample) const {
 }
 
 void Track::StartPlayback(const std::string& sectionName, const std::string& transitionName) {
+  StartPlaybackAt(Now(), sectionName, transitionName);
+}
+
+void Track::StartPlaybackAt(double now, const std::string& sectionName, const std::string& transitionName) {
   if (!HasClip()) return;
   currentFadeDuration = startFadeDuration;
   currentFadeTarget = GetInitialVolume();
@@ -39,7 +43,6 @@ void Track::StartPlayback(const std::string& sectionName, const std::string& tra
   queuedStopSection = nullptr;
   if (!transitionName.empty()) SetNextTransition(transitionName);
 
-  const double now = Now();
   if (!currentSection) {  // no layout: the whole clip loops
     if (AudioSource* s = Source(0)) {
       s->SetLoop(true);
@@ -84,11 +87,12 @@ void Track::HandleVolumeFading(float dt) {
   }
 }
 
-void Track::HandleSectionSwitching() {
+void Track::HandleSectionSwitching() { HandleSectionSwitching(Now()); }
+
+void Track::HandleSectionSwitching(double now) {
   if (!nextSection || nextSection->name.empty()) return;
   double lead = nextSection->introDuration;
   if (nextTransition) lead = std::max(lead, nextTransition->introDuration);
-  const double now = Now();
   const double switchAt = scheduledSectionSwitchTime;
   if (now < switchAt - (lead + kPlanAhead)) return;
 

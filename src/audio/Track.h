@@ -30,8 +30,12 @@ class Track {
   Track& operator=(const Track&) = delete;
 
   void StartPlayback(const std::string& sectionName = "", const std::string& transitionName = "");
+  // The same, placed at startTime on the audio clock: the layers of one start share one reading
+  // of the clock, since the clock may move between two readings.
+  void StartPlaybackAt(double startTime, const std::string& sectionName = "", const std::string& transitionName = "");
   void HandleVolumeFading(float deltaTime);
   void HandleSectionSwitching();
+  void HandleSectionSwitching(double now);  // with the frame's one reading of the clock
   void UpdateSourceVolumes();
   void UpdateState(const State* currentState);
   void UpdateNextSection();

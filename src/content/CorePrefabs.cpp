@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingController.h"
 #include "core/PeristentObjectSpawner.h"
+#include "core/Portal.h"
 #include "core/SaveProgression.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingSystem.h"
@@ -13,6 +14,7 @@
 #include "core/SceneLoader.h"
 #include "core/UIManager.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
 
@@ -92,6 +94,15 @@ SceneObject& ScreenFader(Scene& scene, SceneObject& parent) {
 }
 
 }  // namespace
+
+SceneObject& CorePrefabs::Portal(Scene& scene, SceneObject* parent) {
+  SceneObject& o = scene.CreateObject("Portal", parent);
+  auto& trigger = o.AddComponent<Collider>();
+  trigger.size = {1.5f, 1.5f};
+  trigger.center = {0, 1, 0};
+  o.AddComponent<::Portal>();
+  return o;
+}
 
 SceneObject* CorePrefabs::PersistentObjects(Scene& scene) {
   SceneObject& root = scene.CreateObject("PersistentObjects");

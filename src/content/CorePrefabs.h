@@ -8,4 +8,7 @@ namespace CorePrefabs {
 SceneObject* PersistentObjects(Scene& scene);
 SceneObject* LoadingScene(Scene& scene);
 SceneObject* GameSystems(Scene& scene);
+// A doorway to another scene: a floor trigger the player walks into, carrying the Portal (the
+// level file sets the scene it leads to).
+SceneObject& Portal(Scene& scene, SceneObject* parent);
 }  // namespace CorePrefabs

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/EnumNames.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Json.h"
@@ -126,8 +127,9 @@ void FieldReader::Read(const char* name, const Json& j, T& field) {
       if (!j.is_boolean()) Fail(name, "must be true or false");
       field = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-      if (!j.is_number_integer()) Fail(name, "must be a whole number");
-      field = static_cast<T>(j.get<int>());
+      // By name: a number or a name that is not one of the enum's would set a value nothing handles.
+      if (!j.is_string() || !EnumFromName(j.get<std::string>(), field))
+        Fail(name, "must be one of " + EnumNameList<T>() + (j.is_string() ? " (not \"" + j.get<std::string>() + "\")" : ""));
     } else if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) Fail(name, "must be a whole number");
       field = j.get<T>();
@@ -167,16 +169,22 @@ Json FieldWriter::Write(const T& field) {
   if constexpr (IsRef<T>::value) {
     auto* p = field.Get();
     if (!p) return nullptr;
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*p)>, SceneObject>)
+    using Target = std::remove_cvref_t<decltype(*p)>;
+    if constexpr (std::is_same_v<Target, SceneObject>)
       return p->Path();
-    else
+    else if constexpr (std::is_base_of_v<Component, Target>)
       return p->Object().Path();
+    else if (auto* c = dynamic_cast<const Component*>(p))  // an interface: the component behind it
+      return c->Object().Path();
+    else
+      return nullptr;
   } else if constexpr (IsVector<T>::value) {
     Json a = Json::array();
     for (auto& v : field) a.push_back(Write(v));
     return a;
   } else if constexpr (std::is_enum_v<T>) {
-    return static_cast<int>(field);
+    if (const std::string_view* name = EnumNameOf(field)) return std::string(*name);
+    return static_cast<int>(field);  // a value without a name (a dump of a bad state) shows as its number
   } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                        std::is_same_v<T, glm::vec4>) {
     Json a = Json::array();

@@ -1,6 +1,8 @@
 #include "content/GamePrefabs.h"
 
 #include "content/ComponentTypes.h"
+#include "content/CorePrefabs.h"
+#include "content/LevelFile.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
 #include "content/prefabs/StaffPrefabs.h"
@@ -26,6 +28,7 @@ void GamePrefabs::RegisterAll() {
   ComponentTypes::Register<GameManager>();
   ComponentTypes::Register<UIManager>();
   ComponentTypes::Register<Portal>();
+  LevelFile::RegisterPrefab("Portal", &CorePrefabs::Portal);
   ComponentTypes::Register<SceneLoader>();
   RegisterPanelPrefabs();
   RegisterVisitPrefabs();

@@ -106,7 +106,7 @@ struct Builder {
 
 }  // namespace
 
-std::map<std::string, LevelFile::Prefab>& LevelFile::Prefabs() {
+std::map<std::string, Prefab>& LevelFile::Prefabs() {
   static std::map<std::string, Prefab> prefabs;
   return prefabs;
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "content/Fields.h"
+#include "platform/core/Prefab.h"
 #include "platform/data/Json.h"
 
 class Scene;
@@ -26,7 +27,6 @@ class SceneObject;
 
 class LevelFile {
  public:
-  using Prefab = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
   static void RegisterPrefab(const std::string& name, Prefab prefab);
   static bool HasPrefab(const std::string& name);
   static SceneObject& MakePrefab(const std::string& name, Scene& scene, SceneObject* parent);

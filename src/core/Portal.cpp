@@ -4,14 +4,24 @@
 #include "core/SavingWrapper.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 
-void Portal::PlayerEntered() { StartRoutine(Transition()); }
+void Portal::OnTriggerEnter(Collider& other) {
+  // A collider's tag is the tag of the object it sits on.
+  if (other.Object().CompareTag("Player")) PlayerEntered();
+}
+
+void Portal::PlayerEntered() {
+  if (m_Transiting) return;
+  StartRoutine(Transition());
+}
 
 Routine Portal::Transition() {
   if (sceneToLoad < 0) {
     Log::Error("Scene to load not set.");
     co_return;
   }
+  m_Transiting = true;
   Engine& engine = *Engine::Current();
   engine.KeepAcrossScenes(Object());
   Ref<Fader> fader = engine.FindObjectOfType<Fader>();

@@ -10,7 +10,8 @@ class Portal : public Component {
  public:
   enum class DestinationIdentifier { A = 0, B = 1, C = 2, D = 3, E = 4 };
 
-  // The player's collider touched the portal's trigger.
+  // The player's collider touched the portal's trigger. A walk back in while the change of
+  // scene is under way starts nothing more.
   void PlayerEntered();
 
   int sceneToLoad = -1;
@@ -29,6 +30,12 @@ class Portal : public Component {
     v("spawnPoint", spawnPoint);
   }
 
+ protected:
+  // The portal's own trigger collider: the player walking in starts the change of scene.
+  void OnTriggerEnter(Collider& other) override;
+
  private:
   Routine Transition();
+
+  bool m_Transiting = false;
 };

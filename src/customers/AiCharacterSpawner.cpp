@@ -16,7 +16,7 @@ AiController* AiCharacterSpawner::CreateCharacter() {
     Log::Error("The customer spawner '" + Object().Name() + "' has no customer templates.");
     return nullptr;
   }
-  const Template& make = m_AiController[static_cast<size_t>(Random::Range(0, static_cast<int>(m_AiController.size())))];
+  const Prefab& make = m_AiController[static_cast<size_t>(Random::Range(0, static_cast<int>(m_AiController.size())))];
   Scene* scene = Object().GetScene();
   if (!make || !scene) return nullptr;
   SceneObject& o = make(*scene, nullptr);

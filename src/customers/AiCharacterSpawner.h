@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class AiController;
@@ -12,16 +13,14 @@ class Scene;
 
 class AiCharacterSpawner : public Component {
  public:
-  // A customer template: builds a dormant character tree whose root carries an AiController.
-  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
-
   // The first pooled customer that is not in play, or a new one from a random template.
   AiController* SpawnAiCharacter();
   void OnTakeAiCharacterFromPool(AiController& customer);
 
   const std::vector<Ref<AiController>>& ReturnCharacters() const { return m_AiControllerList; }
 
-  std::vector<Template> m_AiController;
+  // The customer templates: each builds a dormant character tree whose root carries an AiController.
+  std::vector<Prefab> m_AiController;
 
   template <class V>
   void Visit(V&) {}

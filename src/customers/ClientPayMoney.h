@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "customers/MoneyPosition.h"
+#include "economy/IMoneyPayer.h"
+#include "economy/MoneyPosition.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Money;
 class MoneyObjectPool;
 
-class ClientPayMoney : public Component {
+class ClientPayMoney : public Component, public IMoneyPayer {
  public:
   static constexpr int kLayers = 20;
   static constexpr float kLayerHeight = 0.13f;
@@ -19,7 +20,7 @@ class ClientPayMoney : public Component {
   void ClientPay(int32_t value, int count);
   // Takes the first free slot in grid order, or nullptr.
   MoneyPositionPtr ReturnMoneyMovePosition();
-  void RemoveFromList(Money& money);
+  void RemoveFromList(Money& money) override;
 
   const std::vector<Ref<Money>>& ReturnMoneyList() const { return m_MoneyList; }
   const std::vector<MoneyPositionPtr>& ReturnMovePositions() const { return m_MovePositions; }

@@ -7,7 +7,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
-#include "player/Mover.h"
 #include "publisher/Orvale.h"
 
 namespace {
@@ -17,8 +16,8 @@ TrainingArea* AreaOf(Collider& c) {
 }  // namespace
 
 void ClientTrainer::OnCreated() {
-  m_Mover = GetComponent<Mover>();
-  if (!m_Mover) m_Mover = Object().GetComponentInParent<Mover>();
+  m_Mover = GetComponent<IPlayerMover>();
+  if (!m_Mover) m_Mover = Object().GetComponentInParent<IPlayerMover>();
 }
 
 void ClientTrainer::OnTriggerEnter(Collider& other) {

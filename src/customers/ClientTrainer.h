@@ -1,10 +1,10 @@
 #pragma once
 // ClientTrainer: the player coaching a customer — standing in a training zone speeds the training.
+#include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Animator;
-class Mover;
 class SpeechPopUpHolder;
 class TrainingArea;
 
@@ -39,7 +39,7 @@ class ClientTrainer : public Component {
   void DisableTraining();
   void SetTrainingAnimation(bool on);
 
-  Ref<Mover> m_Mover;
+  Ref<IPlayerMover> m_Mover;
   Ref<TrainingArea> m_TrainingArea;
   bool m_AddSpeed = false;
 };

@@ -6,18 +6,19 @@
 
 #include <glm/glm.hpp>
 
+#include "economy/IMoneyPayer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Money;
 class MoneyObjectPool;
 
-class CostumerTips : public Component {
+class CostumerTips : public Component, public IMoneyPayer {
  public:
   // count bundles, each worth a whole number in [minimum, maximum); forPlayer picks the tip spot.
   void ClientPay(int32_t minimum, int32_t maximum, int count, bool forPlayer);
   glm::vec3 ReturnMoneyMovePosition(bool forPlayer) const;
-  void RemoveFromList(Money& money);
+  void RemoveFromList(Money& money) override;
 
   const std::vector<Ref<Money>>& ReturnMoneyList() const { return m_MoneyList; }
 

@@ -4,7 +4,6 @@
 #include "platform/anim/AnimationEvents.h"
 #include "platform/core/Random.h"
 #include "platform/render/ParticleEmitter.h"
-#include "staff/FixingArea.h"
 
 void Shower::OnCreated() {
   SetUsableObjectIndex();
@@ -30,7 +29,7 @@ void Shower::IncreaseUsingCount() {
 
 void Shower::RepairItemActivation() {
   if (m_HowMuchUsedObject < m_UsableObjectIndex) return;
-  if (FixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
+  if (IFixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
   m_HowMuchUsedObject = 0;
   SetUsableObjectIndex();
 }

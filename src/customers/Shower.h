@@ -1,9 +1,9 @@
 #pragma once
 // Shower: a shower's water, and the count of its uses until it breaks down and asks for a repair.
+#include "customers/IFixingArea.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class FixingArea;
 class InteractiveEnvironment;
 class ParticleEmitter;
 
@@ -18,7 +18,7 @@ class Shower : public Component {
   int ReturnHowMuchUsedObject() const { return m_HowMuchUsedObject; }
   int ReturnUsableObjectIndex() const { return m_UsableObjectIndex; }
 
-  Ref<FixingArea> m_FixingArea;
+  Ref<IFixingArea> m_FixingArea;
   Ref<InteractiveEnvironment> m_InteractiveEnvironment;
   Ref<ParticleEmitter> m_WaterParticals;
   int m_MinUsableObject = 0;

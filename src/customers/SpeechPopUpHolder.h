@@ -4,16 +4,17 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "economy/IMoneyPickUpPopUp.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class SpeechPopUpHolder : public Component {
+class SpeechPopUpHolder : public Component, public IMoneyPickUpPopUp {
  public:
   // One step of the coaching-bubble timer.
   void ActivatePopUp();
   void ResetTimer();
   void ResetPopUp();
-  void ActivateMoneyPickUPPOpUp();
+  void ActivateMoneyPickUPPOpUp() override;
   void PopUpFollowPlayer(glm::vec3 position);
   void ChangePositionPOpUp(glm::vec3 position);
   void DiActivatePOpUp();

@@ -4,7 +4,6 @@
 #include "customers/TrainingArea.h"
 #include "platform/anim/AnimationEvents.h"
 #include "platform/core/Random.h"
-#include "staff/FixingArea.h"
 
 void WeightBarBench::OnCreated() {
   SetUsableObjectIndex();
@@ -25,7 +24,7 @@ void WeightBarBench::IncreaseUsingCount() {
 
 void WeightBarBench::RepairItemActivation() {
   if (m_HowMuchUsedObject < m_UsableObjectIndex) return;
-  if (FixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
+  if (IFixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
   m_HowMuchUsedObject = 0;
   SetUsableObjectIndex();
 }

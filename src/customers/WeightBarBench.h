@@ -1,10 +1,10 @@
 #pragma once
 // WeightBarBench: the training side of a machine — its animation starts the training and counts
 // each use until the machine breaks down and asks for a repair.
+#include "customers/IFixingArea.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class FixingArea;
 class InteractiveEnvironment;
 class TrainingArea;
 
@@ -18,7 +18,7 @@ class WeightBarBench : public Component {
   int ReturnHowMuchUsedObject() const { return m_HowMuchUsedObject; }
   int ReturnUsableObjectIndex() const { return m_UsableObjectIndex; }
 
-  Ref<FixingArea> m_FixingArea;
+  Ref<IFixingArea> m_FixingArea;
   Ref<InteractiveEnvironment> m_InteractiveEnvironment;
   Ref<TrainingArea> m_TrainingArea;
   int m_MinUsableObject = 3;

@@ -3,14 +3,13 @@
 #include "economy/Reward.h"
 #include "economy/RewardedVideo.h"
 #include "platform/physics/Collider.h"
-#include "player/Mover.h"
 
 namespace {
 const char* const kBagTag = "Reward";
 }
 
 void ActivateReward::OnStart() {
-  if (!m_Mover) m_Mover = Object().GetComponentInParent<Mover>();
+  if (!m_Mover) m_Mover = Object().GetComponentInParent<IPlayerMover>();
 }
 
 void ActivateReward::OnTriggerEnter(Collider& other) {

@@ -1,15 +1,15 @@
 #pragma once
 // ActivateReward: on the player; standing still on the money bag opens its offer while a video is
 // ready.
+#include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class Mover;
 class Reward;
 
 class ActivateReward : public Component {
  public:
-  Ref<Mover> m_Mover;
+  Ref<IPlayerMover> m_Mover;
   Ref<Reward> m_Reward;
 
   template <class V>

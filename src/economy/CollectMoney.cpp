@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
-#include "customers/SpeechPopUpHolder.h"
 #include "economy/Money.h"
 #include "economy/MoneyUISpawner.h"
 #include "platform/core/Engine.h"
@@ -28,7 +27,7 @@ void CollectMoney::Collect(Money& money) {
   }
   money.ReleaseMoney();
   if (SpawnPopUpIndex >= m_NeedToSpawnPopUpIndex) {
-    if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ActivateMoneyPickUPPOpUp();
+    if (IMoneyPickUpPopUp* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ActivateMoneyPickUPPOpUp();
     SpawnPopUpIndex = 0;
   }
   ++SpawnPopUpIndex;

@@ -1,11 +1,11 @@
 #pragma once
 // CollectMoney: the player's money collector — every bundle it walks over flies to the wallet.
+#include "economy/IMoneyPickUpPopUp.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Money;
 class MoneyUISpawner;
-class SpeechPopUpHolder;
 
 class CollectMoney : public Component {
  public:
@@ -16,7 +16,7 @@ class CollectMoney : public Component {
   int ReturnInterstitialSpawnIndex() const { return m_InterstitialSpawnIndex; }
 
   int m_NeedToSpawnPopUpIndex = 50;
-  Ref<SpeechPopUpHolder> m_SpeechPopUpHolder;
+  Ref<IMoneyPickUpPopUp> m_SpeechPopUpHolder;
 
   template <class V>
   void Visit(V& v) {

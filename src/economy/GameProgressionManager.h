@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "economy/IGameProgression.h"
+#include "economy/MovementRequests.h"
 #include "economy/ProgressLabel.h"
 #include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
-#include "player/PlayerController.h"
 
 class FollowRig;
 
@@ -25,8 +25,8 @@ class GameProgressionManager : public Component, public IGameProgression {
   bool OrUnlock(int i) const;
   bool IsSweeping() const { return m_Sweeping; }
 
-  static inline Event<>& m_DisableMovement = PlayerController::m_DisableMovementRequests;
-  static inline Event<>& m_EnableMovement = PlayerController::m_EnableMovementRequests;
+  static inline Event<>& m_DisableMovement = MovementRequests::m_Disable;
+  static inline Event<>& m_EnableMovement = MovementRequests::m_Enable;
 
   // The growth order. A level file gives it as two lists of the same length: the spot of each
   // entry, and the spots each entry waits for.

@@ -5,6 +5,7 @@
 
 #include "economy/LabelEnum.h"
 #include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class Label;
@@ -15,7 +16,7 @@ class LabelManager : public Component {
   // A label template: its kind, and the prefab that builds it (the built object carries a Label).
   struct Template {
     LabelEnum kind;
-    std::function<SceneObject&(Scene& scene, SceneObject* parent)> build;
+    Prefab build;
   };
 
   // A free label of the kind, shown and marked in use; a new one when none is free. Nullptr (with an

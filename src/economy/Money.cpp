@@ -1,8 +1,6 @@
 #include "economy/Money.h"
 
 #include "audio/The.h"
-#include "customers/ClientPayMoney.h"
-#include "customers/CostumerTips.h"
 #include "economy/MoneyObjectPool.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
@@ -16,8 +14,8 @@ void Money::SetMoneyValue(int32_t value) {
 }
 
 void Money::SetPool(MoneyObjectPool* pool) { m_Pool = pool; }
-void Money::SetCostumerTip(CostumerTips* tips) { m_CostumerTips = tips; }
-void Money::SetClientPayMoney(ClientPayMoney* pile) { m_ClientPay = pile; }
+void Money::SetCostumerTip(IMoneyPayer* tips) { m_CostumerTips = tips; }
+void Money::SetClientPayMoney(IMoneyPayer* pile) { m_ClientPay = pile; }
 
 void Money::IncreaseMoneyValue(int32_t value) { m_MoneyValue += value; }
 
@@ -47,8 +45,8 @@ void Money::ReleaseMoney() {
     if (Engine* e = Engine::Current()) e->Destroy(Object());
     return;
   }
-  if (CostumerTips* tips = m_CostumerTips.Get()) tips->RemoveFromList(*this);
-  if (ClientPayMoney* pile = m_ClientPay.Get()) pile->RemoveFromList(*this);
+  if (IMoneyPayer* tips = m_CostumerTips.Get()) tips->RemoveFromList(*this);
+  if (IMoneyPayer* pile = m_ClientPay.Get()) pile->RemoveFromList(*this);
   GetTransform().SetLocalScale(glm::vec3(1));
   m_MoneyValue = 0;
   pool->OnMoneyReturnToPool(*this);

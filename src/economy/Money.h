@@ -3,13 +3,12 @@
 // given back to the money pool.
 #include <cstdint>
 
-#include "customers/MoneyPosition.h"
+#include "economy/IMoneyPayer.h"
+#include "economy/MoneyPosition.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class ClientPayMoney;
 class Collider;
-class CostumerTips;
 class MoneyObjectPool;
 
 class Money : public Component {
@@ -25,8 +24,8 @@ class Money : public Component {
   bool IsMoneyTaked() const { return m_IsTaked; }
   void MoneyTakeFromPool(bool taken) { m_IsTaked = taken; }
   void SetPool(MoneyObjectPool* pool);
-  void SetCostumerTip(CostumerTips* tips);
-  void SetClientPayMoney(ClientPayMoney* pile);
+  void SetCostumerTip(IMoneyPayer* tips);
+  void SetClientPayMoney(IMoneyPayer* pile);
   const MoneyPositionPtr& ReturnMoneyPosition() const { return m_MoneyPosition; }
   bool IsCollectable() const;
 
@@ -40,8 +39,8 @@ class Money : public Component {
  private:
   int32_t m_MoneyValue = 1;
   Ref<MoneyObjectPool> m_Pool;
-  Ref<CostumerTips> m_CostumerTips;
-  Ref<ClientPayMoney> m_ClientPay;
+  Ref<IMoneyPayer> m_CostumerTips;
+  Ref<IMoneyPayer> m_ClientPay;
   MoneyPositionPtr m_MoneyPosition;
   bool m_IsTaked = false;
 };

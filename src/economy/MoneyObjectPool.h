@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class Money;
@@ -12,8 +13,6 @@ class Scene;
 class MoneyObjectPool : public Component {
  public:
   static constexpr int kStartCount = 20;
-  // The bundle template: builds a dormant bundle whose root carries a Money.
-  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
 
   // A bundle for its caller to place, activate and (if collectable) give a value.
   Money* SpawnMoney() { return CreateMoney(); }
@@ -24,7 +23,8 @@ class MoneyObjectPool : public Component {
   const std::deque<Ref<Money>>& ReturnMoneyList() const { return m_MoneyList; }
   int ReturnCreatedCount() const { return m_Created; }
 
-  Template m_Money;
+  // The bundle template: builds a dormant bundle whose root carries a Money.
+  Prefab m_Money;
 
   template <class V>
   void Visit(V&) {}

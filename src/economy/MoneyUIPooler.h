@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class RectTransform;
@@ -12,7 +13,6 @@ class Scene;
 class MoneyUIPooler : public Component {
  public:
   static constexpr int kStartCount = 100;
-  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
 
   RectTransform* SpawnMoneyUI() { return CreateMoney(); }
   RectTransform* CreateMoney();
@@ -21,7 +21,7 @@ class MoneyUIPooler : public Component {
   size_t ReturnIdleCount() const { return m_MoneyList.size(); }
   int ReturnCreatedCount() const { return m_Created; }
 
-  Template m_Money;
+  Prefab m_Money;
 
   template <class V>
   void Visit(V&) {}

@@ -1,8 +1,13 @@
 #include "economy/ObjectPooler.h"
 
+#include "core/ProcessState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+
+namespace {
+const ProcessState::Resetter kReset("ObjectPooler::Instance", [] { ObjectPooler::Instance = nullptr; });
+}  // namespace
 
 void ObjectPooler::OnCreated() {
   Instance = this;
@@ -13,7 +18,7 @@ void ObjectPooler::OnCreated() {
     auto& queue = m_PoolDictionary[pool.tag];
     if (pool.prefabs.empty()) continue;
     for (int i = 0; i < pool.size; ++i) {
-      const Template& make = pool.prefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(pool.prefabs.size())))];
+      const Prefab& make = pool.prefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(pool.prefabs.size())))];
       if (!make) continue;
       SceneObject& o = make(*scene, &Object());
       o.SetActive(false);

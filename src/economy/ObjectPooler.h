@@ -9,16 +9,16 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class Scene;
 
 class ObjectPooler : public Component {
  public:
-  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
   struct Pool {
     std::string tag;
-    std::vector<Template> prefabs;
+    std::vector<Prefab> prefabs;
     int size = 0;
   };
 

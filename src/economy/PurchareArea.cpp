@@ -17,10 +17,9 @@
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "player/CameraHolder.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "publisher/Orvale.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 
 namespace {
 constexpr float kLabelLift = 0.02f;
@@ -40,7 +39,7 @@ void PurchareArea::OnCreated() { FindReferences(); }
 void PurchareArea::FindReferences() {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  if (!m_CameraHolder) m_CameraHolder = engine->FindObjectOfType<CameraHolder>(true);
+  if (!m_CameraHolder) m_CameraHolder = engine->FindObjectOfType<ICameraFlight>(true);
   // A scene may hold several label managers (prices, timers, bars): take one that has this kind.
   if (!m_LabelManager)
     for (auto* manager : engine->FindObjectsOfType<LabelManager>(true))
@@ -174,7 +173,7 @@ void PurchareArea::UnlockWorkerSpot() {
   HideSpot();
 
   Ref<PurchareArea> self = this;
-  CameraHolder* holder = m_CameraHolder.Get();
+  ICameraFlight* holder = m_CameraHolder.Get();
   SceneObject* worker = m_Worker.Get();
   auto backAtPlayer = [self] {
     m_EnableMovement.Invoke();
@@ -186,7 +185,7 @@ void PurchareArea::UnlockWorkerSpot() {
     backAtPlayer();
     return;
   }
-  Ref<CameraHolder> camera = holder;
+  Ref<ICameraFlight> camera = holder;
   holder->CameraMoveAnimationToPosition(worker->GetTransform())->OnComplete([self, camera, backAtPlayer] {
     if (self) self->HireWorker();
     if (!camera) {

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "core/ISaveable.h"
+#include "economy/ICameraFlight.h"
 #include "economy/LabelEnum.h"
+#include "economy/MovementRequests.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
-#include "player/PlayerController.h"
 
 class BuildSurfaceNavmesh;
-class CameraHolder;
 class DisableWall;
 class IGameProgression;
 class Label;
@@ -25,8 +26,6 @@ class UnlockPurchares;
 
 class PurchareArea : public Component, public ISaveable {
  public:
-  using Template = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
-
   void FindLabel();
   void PaidMoney(int moneyAmount);
   void UnlockText(float textPaidMoney);
@@ -51,14 +50,14 @@ class PurchareArea : public Component, public ISaveable {
 
   // Shared by every spot: the progression sweep request and the player's movement lock.
   static inline Event<> m_UnlockSecondPurchareAreas;
-  static inline Event<>& m_DisableMovement = PlayerController::m_DisableMovementRequests;
-  static inline Event<>& m_EnableMovement = PlayerController::m_EnableMovementRequests;
+  static inline Event<>& m_DisableMovement = MovementRequests::m_Disable;
+  static inline Event<>& m_EnableMovement = MovementRequests::m_Enable;
 
   // Authored.
   float m_PurchareCost = 100;
   Ref<SceneObject> m_UnlockObject;
   Ref<UnlockPurchares> m_UnlockPurchares;
-  Template m_Particals;
+  Prefab m_Particals;
   Ref<SceneObject> m_Worker;
   LabelEnum m_LabenEnum = LabelEnum::UnlockAreaLabel;
   bool m_PurchareObjectActivated = false;
@@ -76,7 +75,7 @@ class PurchareArea : public Component, public ISaveable {
   Ref<LabelManager> m_LabelManager;
   Ref<Label> m_Label;
   Ref<LabelText> m_LabelText;
-  Ref<CameraHolder> m_CameraHolder;
+  Ref<ICameraFlight> m_CameraHolder;
   Ref<SavingWrapper> m_SavingWrapper;
   Ref<SaveableEntity> m_SaveableEntity;
   Ref<Component> m_IGameProgresion;  // IGameProgression

@@ -8,6 +8,7 @@
 
 #include "core/CorePorts.h"
 #include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class PurchareArea;
@@ -24,7 +25,7 @@ class RewardManager : public Component, public IRewardMoney {
   bool IsRewardOut() const { return m_ActivatedReward; }
 
   // Builds the bag (its object carries a Reward).
-  std::function<SceneObject&(Scene& scene, SceneObject* parent)> m_MoneyBag;
+  Prefab m_MoneyBag;
   std::vector<Ref<SceneObject>> m_RewardSpawnPoints;
   Ref<SceneObject> m_Player;
   float m_SpawnTime = 0;

@@ -1,6 +1,14 @@
 #include "economy/RewardedVideo.h"
 
+#include "core/ProcessState.h"
 #include "publisher/Orvale.h"
+
+namespace {
+const ProcessState::Resetter kReset("RewardedVideo's stand-ins", [] {
+  RewardedVideo::m_IsReadyStandIn = nullptr;
+  RewardedVideo::m_ShowStandIn = nullptr;
+});
+}  // namespace
 
 bool RewardedVideo::IsReady() {
   if (m_IsReadyStandIn) return m_IsReadyStandIn();

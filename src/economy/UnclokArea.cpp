@@ -16,7 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/data/TextFormat.h"
 #include "platform/physics/Collider.h"
-#include "player/Mover.h"
 #include "publisher/Orvale.h"
 
 namespace {
@@ -33,8 +32,8 @@ int UnclokArea::PaymentStep(int owed) {
 
 void UnclokArea::OnStart() {
   Engine* engine = Engine::Current();
-  if (!m_Mover) m_Mover = Object().GetComponentInParent<Mover>();
-  if (!m_Mover) m_Mover = engine->FindObjectOfType<Mover>();
+  if (!m_Mover) m_Mover = Object().GetComponentInParent<IPlayerMover>();
+  if (!m_Mover) m_Mover = engine->FindObjectOfType<IPlayerMover>();
   if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>();
   if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>();
   if (!m_MoneyObjectPool) m_MoneyObjectPool = engine->FindObjectOfType<MoneyObjectPool>();

@@ -4,12 +4,13 @@
 #include <functional>
 
 #include "core/GameEvents.h"
+#include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 
 class MoneyObjectPool;
-class Mover;
 class PurchareArea;
 class SaveProgression;
 class SavingWrapper;
@@ -24,10 +25,10 @@ class UnclokArea : public Component {
   static int PaymentStep(int owed);
 
   // Builds the bundle that flies into a spot when the scene has no money pool.
-  std::function<SceneObject&(Scene& scene, SceneObject* parent)> m_MoneyTemplate;
+  Prefab m_MoneyTemplate;
 
   Ref<PurchareArea> m_PurchareArea;
-  Ref<Mover> m_Mover;
+  Ref<IPlayerMover> m_Mover;
   Ref<SaveProgression> m_SaveProgression;
   Ref<MoneyObjectPool> m_MoneyObjectPool;
   Ref<SavingWrapper> m_SavingWrapper;

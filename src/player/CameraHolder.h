@@ -3,6 +3,7 @@
 // sequence; the follow rig is off from the flight out until the camera is back.
 #include <glm/glm.hpp>
 
+#include "economy/ICameraFlight.h"
 #include "platform/anim/Easing.h"
 #include "platform/anim/Sequence.h"
 #include "platform/core/Component.h"
@@ -10,13 +11,13 @@
 
 class FollowRig;
 
-class CameraHolder : public Component {
+class CameraHolder : public Component, public ICameraFlight {
  public:
   // The camera sits this far above and behind the place it shows.
   static constexpr glm::vec3 kViewOffset{0, 10.5f, -8.5f};
 
-  SequencePtr CameraMoveAnimationToPosition(Transform& movePosition);
-  SequencePtr CameraBackToPlayer();
+  SequencePtr CameraMoveAnimationToPosition(Transform& movePosition) override;
+  SequencePtr CameraBackToPlayer() override;
 
   float m_CameraMoveTime = 0.8f;
   float m_CameraMoveDelayForward = 0.2f;

@@ -4,12 +4,20 @@
 #include "platform/core/Engine.h"
 #include "platform/render/FollowRig.h"
 #include "platform/ui/Joystick.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 
 void CameraTransition::OnCreated() {
   Engine* engine = Engine::Current();
   if (!m_FloatingJoystick) m_FloatingJoystick = engine->FindObjectOfType<Joystick>(true);
   if (!m_CameraBrain) m_CameraBrain = engine->FindObjectOfType<FollowRig>(true);
+}
+
+void CameraTransition::VisitWorker(SceneObject& target, IWorkerStats& worker, Component* panel,
+                                   PanelAction closePanel, PanelAction openPanel) {
+  m_UpgradePanel = panel;
+  m_DiActivatePanel = std::move(closePanel);
+  m_ActivatePanel = std::move(openPanel);
+  CameraMoveAnimation(target, worker);
 }
 
 void CameraTransition::CameraMoveAnimation(SceneObject& target, IWorkerStats& worker) {

@@ -8,17 +8,21 @@
 #include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "staff/IWorkerCameraVisit.h"
 
 class FollowRig;
 class IWorkerStats;
 class Joystick;
 
-class CameraTransition : public Component {
+class CameraTransition : public Component, public IWorkerCameraVisit {
  public:
   // The camera sits this far above and behind the worker it shows.
   static constexpr glm::vec3 kViewOffset{0, 14.5f, -12.5f};
 
   void CameraMoveAnimation(SceneObject& target, IWorkerStats& worker);
+  // Closes the panel for the flight and opens it again once the camera is back.
+  void VisitWorker(SceneObject& target, IWorkerStats& worker, Component* panel, PanelAction closePanel,
+                   PanelAction openPanel) override;
 
   float m_CameraMoveTime = 0.9f;
   float m_CameraMoveDelayForward = 0.2f;

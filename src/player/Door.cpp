@@ -22,7 +22,7 @@ void Door::OnTriggerEnter(Collider& other) {
     m_OnComingIntoGym.Invoke();
 }
 
-bool Door::IsLeavingGym(SceneObject& customer) {
+bool Door::IsLeavingGym(SceneObject& customer) const {
   if (m_IsLeavingGym) return m_IsLeavingGym(customer);
   const AiController* ai = customer.GetComponentInParent<AiController>();
   return ai && ai->ReturnIsleavingGym();

@@ -13,9 +13,9 @@ class Door : public Component {
  public:
   static inline Event<> m_OnComingIntoGym;
   static inline Event<> m_OnLeavingGym;
-  // A stand-in for asking whether the one walking in is on the way out (tools and tests); unset,
-  // the customer's controller on the collider's object or its parents answers.
-  static inline std::function<bool(SceneObject& customer)> m_IsLeavingGym;
+  // Who answers whether the one walking in is on the way out, when the builder gives one (tools and
+  // tests); unset, the customer's controller on the collider's object or its parents answers.
+  std::function<bool(SceneObject& customer)> m_IsLeavingGym;
 
   int PeopleInside() const { return m_PeopleLeaveIndex; }
 
@@ -28,7 +28,7 @@ class Door : public Component {
   }
 
  protected:
-  static bool IsLeavingGym(SceneObject& customer);
+  bool IsLeavingGym(SceneObject& customer) const;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
 };

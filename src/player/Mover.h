@@ -3,13 +3,14 @@
 #include <glm/glm.hpp>
 
 #include "core/ISaveable.h"
+#include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class NavAgent;
 class Animator;
 
-class Mover : public Component, public ISaveable {
+class Mover : public Component, public ISaveable, public IPlayerMover {
  public:
   // At most this "Run" value the player counts as standing still (paying, taking a bag).
   static constexpr float kStandingStill = 0.1f;
@@ -21,7 +22,7 @@ class Mover : public Component, public ISaveable {
   void AnimationMoveTransitionCancel();
   void CancelMove() { AnimationMoveTransitionCancel(); }
   float ReturnRunAnimationTransitionFloat() const { return m_RunAnimationTransition; }
-  bool IsStandingStill() const { return m_RunAnimationTransition <= kStandingStill; }
+  bool IsStandingStill() const override { return m_RunAnimationTransition <= kStandingStill; }
 
   StateMap CaptureState() override;
   void RestoreState(const StateMap& state) override;

@@ -1,6 +1,7 @@
 #pragma once
 // PlayerController: reads the stick for the player's Mover and owns the movement lock (the
 // joystick's enabled flag).
+#include "economy/MovementRequests.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -16,8 +17,8 @@ class PlayerController : public Component {
   bool IsMovementLocked() const;
 
   // Lock requests raised by the purchase spots and the progression sweep.
-  static inline Event<> m_EnableMovementRequests;
-  static inline Event<> m_DisableMovementRequests;
+  static inline Event<>& m_EnableMovementRequests = MovementRequests::m_Enable;
+  static inline Event<>& m_DisableMovementRequests = MovementRequests::m_Disable;
 
   Ref<Joystick> m_FloytingJoystick;
   Ref<Mover> m_Mover;

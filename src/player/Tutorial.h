@@ -22,10 +22,10 @@ class TutorialManager;
 
 class Tutorial : public Component {
  public:
-  // Stand-ins for reading the desk's "first customer has paid" and the training place's "first
-  // customer is training" (tools and tests); unset, the desk and the training place answer.
-  static inline std::function<bool(ReceptionDesk& desk)> m_ReadFirstClientPaid;
-  static inline std::function<bool(TrainingArea& trainingArea)> m_ReadFirstClient;
+  // Who reads the desk's "first customer has paid" and the training place's "first customer is
+  // training", when the builder gives them (tools and tests); unset, the desk and the place answer.
+  std::function<bool(ReceptionDesk& desk)> m_ReadFirstClientPaid;
+  std::function<bool(TrainingArea& trainingArea)> m_ReadFirstClient;
 
   void ActivateObjects();
   void CameraMoveAnimation();

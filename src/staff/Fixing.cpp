@@ -4,7 +4,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
-#include "player/Mover.h"
 #include "publisher/Orvale.h"
 #include "staff/FixingArea.h"
 #include "staff/FixingWrenchActivation.h"
@@ -25,7 +24,7 @@ void Fixing::OnTriggerStay(Collider& other) {
   m_FixingArea = spot;
   spot->IsPlayerFixing(true);
   Wrench(true);
-  SetFixingAnimation(!m_Mover || m_Mover->m_RunAnimationTransition <= Mover::kStandingStill);
+  SetFixingAnimation(!m_Mover || m_Mover->IsStandingStill());
   if (!spot->IsFixed()) {
     spot->Fix(m_FixingSpeed);
     return;

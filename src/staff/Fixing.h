@@ -1,12 +1,12 @@
 #pragma once
 // Fixing: the player repairing broken equipment by standing on its repair spot.
+#include "economy/IPlayerMover.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Animator;
 class FixingArea;
 class FixingWrenchActivation;
-class Mover;
 
 class Fixing : public Component {
  public:
@@ -15,7 +15,7 @@ class Fixing : public Component {
   FixingArea* ReturnFixingArea() const { return m_FixingArea.Get(); }
 
   Ref<Animator> m_Animator;
-  Ref<Mover> m_Mover;
+  Ref<IPlayerMover> m_Mover;
   Ref<FixingWrenchActivation> m_FixingWrenchActivation;
   float m_FixingSpeed = 1.3f;
 

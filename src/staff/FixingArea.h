@@ -4,6 +4,7 @@
 // usable again.
 #include <vector>
 
+#include "customers/IFixingArea.h"
 #include "economy/LabelEnum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -15,9 +16,9 @@ class InteractiveEnvironment;
 class Label;
 class LabelManager;
 
-class FixingArea : public Component {
+class FixingArea : public Component, public IFixingArea {
  public:
-  void ActivateFixingArea();
+  void ActivateFixingArea() override;
   // One frame of repair work at a speed.
   void Fix(float fixingSpeed);
   bool IsFixed() const { return m_FixTime >= m_MaxFixingTime; }

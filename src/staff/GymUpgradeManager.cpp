@@ -2,12 +2,21 @@
 
 #include "platform/core/Engine.h"
 #include "staff/UpgradePanel.h"
+#include "staff/WorkerUpgrade.h"
 
 void GymUpgradeManager::OnCreated() {
   if (SceneObject* sign = m_UpgradeText.Get()) sign->SetActive(true);
   // The panel is hidden when the scene starts; a level that does not name it gets the scene's one.
   if (!m_UpgradePanel)
     if (Engine* e = Engine::Current()) m_UpgradePanel = e->FindObjectOfType<UpgradePanel>(true);
+}
+
+void GymUpgradeManager::OnStart() {
+  // The panel's rows read their saved steps only when the panel first opens; a worker owed a
+  // paid step is raised now, when the gym opens, not when the player next walks into the office.
+  if (UpgradePanel* panel = m_UpgradePanel.Get())
+    for (auto& row : panel->m_WorkerUpgrades)
+      if (WorkerUpgrade* r = row.Get()) r->SettleWithWorker();
 }
 
 void GymUpgradeManager::OpenUpgradePanel() {

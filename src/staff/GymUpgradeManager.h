@@ -22,4 +22,5 @@ class GymUpgradeManager : public Component {
 
  protected:
   void OnCreated() override;
+  void OnStart() override;
 };

@@ -5,7 +5,7 @@
 #include "core/ISaveable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 #include "staff/WorkerStats.h"
 
 class MeshRenderer;
@@ -21,7 +21,7 @@ class Receptionist : public Component, public IWorkerStats, public ISaveable {
   StateMap CaptureState() override;
   void RestoreState(const StateMap& state) override;
 
-  int ReturnLevelWorker() const { return m_LevelWorker; }
+  int ReturnLevelWorker() const override { return m_LevelWorker; }
   bool IsPurcharedWorker() const { return m_IsPurcharedWorker; }
   ReceptionDesk* ReturnReceptionDesk() const { return m_ReceptionDesk.Get(); }
 

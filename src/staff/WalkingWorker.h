@@ -8,7 +8,7 @@
 #include "core/ISaveable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 #include "staff/WorkerStats.h"
 
 class AiMover;
@@ -30,7 +30,7 @@ class WalkingWorker : public Component, public IWorkerStats, public ISaveable {
   StateMap CaptureState() override;
   void RestoreState(const StateMap& state) override;
 
-  int ReturnLevelWorker() const { return m_LevelWorker; }
+  int ReturnLevelWorker() const override { return m_LevelWorker; }
   bool IsPurcharedWorker() const { return m_IsPurcharedWorker; }
   SceneObject* ReturnTarget() const { return m_Target.Get(); }
   glm::vec3 ReturnDefaultMovePosition() const { return m_DefaultMovePosition; }

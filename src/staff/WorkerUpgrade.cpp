@@ -10,9 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Widgets.h"
-#include "player/CameraTransition.h"
 #include "publisher/Orvale.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 #include "staff/UpgradePanel.h"
 
 namespace {
@@ -39,7 +38,7 @@ void WorkerUpgrade::OnCreated() {
   if (Engine* e = Engine::Current()) {
     m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
     m_SaveProgression = e->FindObjectOfType<SaveProgression>();
-    if (!m_CameraTransition) m_CameraTransition = e->FindObjectOfType<CameraTransition>();
+    if (!m_CameraTransition) m_CameraTransition = e->FindObjectOfType<IWorkerCameraVisit>();
   }
   // A level file's price list of the wrong length or with negative prices would let a step be
   // bought for nothing or pay the player; the row keeps three prices of at least 0.
@@ -54,7 +53,14 @@ void WorkerUpgrade::OnCreated() {
 void WorkerUpgrade::OnDestroyed() { m_OnClick.Reset(); }
 
 void WorkerUpgrade::OnStart() {
-  TakeWorker();
+  SettleWithWorker();
+  UpdateTextButtons();
+  ChangeWorkerSprite();
+}
+
+void WorkerUpgrade::LoadSavedStep() {
+  if (!m_SavingWrapper)
+    if (Engine* e = Engine::Current()) m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
   // The panel is hidden when the scene loads, so the load of every entity missed this row.
   if (SavingWrapper* saver = m_SavingWrapper.Get())
     if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
@@ -65,8 +71,16 @@ void WorkerUpgrade::OnStart() {
         Log::Error(e.what());
       }
     }
-  UpdateTextButtons();
-  ChangeWorkerSprite();
+}
+
+void WorkerUpgrade::SettleWithWorker() {
+  TakeWorker();
+  LoadSavedStep();
+  if (!m_Iworker) return;
+  const int level = m_Iworker->ReturnLevelWorker();
+  if (level < 0) return;
+  // Each missing step raises the worker once, as the flight would have; the worker saves itself.
+  for (int l = level; l < m_ButtonLvl; ++l) m_Iworker->Upgrade();
 }
 
 void WorkerUpgrade::TakeWorker() {
@@ -139,17 +153,17 @@ void WorkerUpgrade::UpgradeButton() {
 
 void WorkerUpgrade::Hire(int price) {
   SceneObject* worker = m_IWorker.Get();
-  CameraTransition* camera = m_CameraTransition.Get();
+  IWorkerCameraVisit* camera = m_CameraTransition.Get();
   if (camera) {
     // The visit closes this row's panel for the flight and opens it again when the camera is back.
-    camera->m_UpgradePanel = m_UpgradePanel.Get();
-    camera->m_DiActivatePanel = [](Component& panel) {
-      if (auto* p = dynamic_cast<UpgradePanel*>(&panel)) p->DiActivatePanel();
-    };
-    camera->m_ActivatePanel = [](Component& panel) {
-      if (auto* p = dynamic_cast<UpgradePanel*>(&panel)) p->ActivatePanel();
-    };
-    camera->CameraMoveAnimation(*worker, *m_Iworker);
+    camera->VisitWorker(
+        *worker, *m_Iworker, m_UpgradePanel.Get(),
+        [](Component& panel) {
+          if (auto* p = dynamic_cast<UpgradePanel*>(&panel)) p->DiActivatePanel();
+        },
+        [](Component& panel) {
+          if (auto* p = dynamic_cast<UpgradePanel*>(&panel)) p->ActivatePanel();
+        });
   } else {
     m_Iworker->Upgrade();  // no camera to fly (tools, a level without one): hired on the spot
   }

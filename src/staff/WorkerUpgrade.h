@@ -8,10 +8,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "staff/IWorkerCameraVisit.h"
 #include "staff/UiSprite.h"
 
 class Button;
-class CameraTransition;
 class Image;
 class IWorkerStats;
 class SaveProgression;
@@ -32,6 +32,11 @@ class WorkerUpgrade : public Component, public ISaveable {
   void ChangeWorkerSprite();
   void AnimateBarLevel();
   void AnimateWorkerIcon();
+  // Reads the saved step and raises the worker to it where it lags behind. A hire is paid and its
+  // step saved on the click, but the worker is raised only when the camera reaches it: a game
+  // closed during that flight comes back with the step paid and the worker not hired. Safe to call
+  // before the row has come into play (its panel opens only in the office).
+  void SettleWithWorker();
   StateMap CaptureState() override;
   void RestoreState(const StateMap& state) override;
 
@@ -52,7 +57,7 @@ class WorkerUpgrade : public Component, public ISaveable {
   Ref<SceneObject> m_IWorker;
   Ref<UpgradePanel> m_UpgradePanel;
   // Found in the scene when not set.
-  Ref<CameraTransition> m_CameraTransition;
+  Ref<IWorkerCameraVisit> m_CameraTransition;
 
   template <class V>
   void Visit(V& v) {
@@ -69,6 +74,7 @@ class WorkerUpgrade : public Component, public ISaveable {
 
  private:
   void TakeWorker();
+  void LoadSavedStep();
   void Hire(int price);
   int Money();
   void Pay(int price);

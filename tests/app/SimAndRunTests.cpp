@@ -6,6 +6,8 @@
 #include "app/Commands.h"
 #include "app/ScriptRunner.h"
 #include "platform/data/Json.h"
+#include "platform/data/PreferenceStore.h"
+#include "player/Door.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -22,6 +24,28 @@ Json SimSummary(uint64_t seed, double minutes) {
   Json summary = Json::parse(testing::internal::GetCapturedStdout());
   summary.erase("simSecondsPerWallSecond");  // wall clock: differs from run to run
   return summary;
+}
+
+// Runs a script on the shipped gym and hands back its dumps by label.
+std::map<std::string, Json> RunDumps(const std::string& dataDir, const std::string& script) {
+  std::vector<ScriptRunner::Step> steps;
+  EXPECT_EQ(ScriptRunner::Parse(Json::parse(script), steps), "");
+  std::ostringstream out;
+  ScriptRunner runner(dataDir, "", out);
+  EXPECT_EQ(runner.Run(steps), 0) << out.str();
+  std::map<std::string, Json> dumps;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    Json j = Json::parse(line);
+    dumps[j["label"].get<std::string>()] = j;
+  }
+  return dumps;
+}
+
+Json WorkerIn(const Json& dump, const std::string& name) {
+  for (auto& w : dump["workers"])
+    if (w["name"].get<std::string>().ends_with(name)) return w;
+  return Json();
 }
 
 TEST(Sim, TheAutopilotRunsTheGymAndTheSameSeedGivesTheSameSummary) {
@@ -142,6 +166,51 @@ TEST(RunScript, AFreshGymWalksANewcomerThroughTheTutorial) {
   for (auto& s : dumps["restarted"]["tutorial"]["steps"]) EXPECT_EQ(s["shown"], false) << s.dump();
   EXPECT_EQ(spot("restarted", "Treadmill1Spot")["unlocked"], true);
   EXPECT_EQ(spot("restarted", "Dumbbell1Spot")["onOffer"], true);
+}
+
+// The hire of a worker is paid on the click and raises the worker when the camera gets there. A
+// game closed while the camera is on its way must not keep the money and the step from the worker.
+TEST(RunScript, AHireCutShortByARestartStillHiresTheWorker) {
+  LogCapture quiet;
+  TempDir dir;
+  {
+    PreferenceStore seed;
+    ASSERT_TRUE(seed.Open(dir.Path() + "/preferences.db"));
+    seed.SetString("Wallet", R"({"SaveProgression":{"MoneyCount":"5000"}})");
+    ASSERT_TRUE(seed.Save());
+  }
+  auto dumps = RunDumps(dir.Path(), R"({"steps": [{"wait": 1}, {"walkTo": "Gym/UpgradeZone", "timeout": 60},
+      {"wait": 1}, {"press": "Receptionist"}, {"wait": 0.3}, {"dump": "flying"},
+      "restart", {"wait": 1}, {"dump": "restarted"},
+      {"walkTo": "Gym/UpgradeZone", "timeout": 60}, {"wait": 1}, {"press": "Receptionist"}, {"wait": 3}, {"dump": "raised"}]})");
+  const Json flying = WorkerIn(dumps["flying"], "Receptionist");
+  ASSERT_FALSE(flying.is_null()) << dumps["flying"].dump();
+  EXPECT_EQ(flying["hired"], false) << "the camera is still on its way";
+  const int afterHire = dumps["flying"]["wallet"].get<int>();
+  EXPECT_LT(afterHire, 5000) << "the hire is paid on the click";
+
+  const Json restarted = WorkerIn(dumps["restarted"], "Receptionist");
+  EXPECT_EQ(dumps["restarted"]["wallet"], afterHire);
+  EXPECT_EQ(restarted["hired"], true) << "the paid hire reaches the worker when the gym opens again";
+  EXPECT_EQ(restarted["level"], 1);
+
+  const Json raised = WorkerIn(dumps["raised"], "Receptionist");
+  EXPECT_LT(dumps["raised"]["wallet"].get<int>(), afterHire) << "the second step is paid";
+  EXPECT_EQ(raised["level"], 2) << "row and worker agree: two steps paid, level 2";
+}
+
+// The television over the reception counts the people the entrance door let in and out.
+TEST(RunScript, TheTelevisionShowsThePeopleTheDoorCounted) {
+  LogCapture quiet;
+  TempDir dir;
+  int in = 0, out = 0;
+  auto coming = Door::m_OnComingIntoGym.Subscribe([&] { ++in; });
+  auto leaving = Door::m_OnLeavingGym.Subscribe([&] { ++out; });
+  auto dumps = RunDumps(dir.Path(), R"({"steps": [{"wait": 20}, {"dump": "open"}]})");
+  const Json tv = dumps["open"]["tv"];
+  ASSERT_GT(in, 0) << "customers came in through the door";
+  EXPECT_EQ(tv["people"], in - out) << tv.dump();
+  EXPECT_EQ(tv["peopleShown"], std::to_string(in - out));
 }
 
 }  // namespace

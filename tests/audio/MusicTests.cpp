@@ -5,6 +5,7 @@
 #include "audio/DynamicMusicSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioRenderer.h"
 #include "platform/audio/AudioSource.h"
 #include "support/EngineFixture.h"
 
@@ -317,6 +318,124 @@ TEST_F(MusicTest, PlayOnAwakeStartsAfterItsDelay) {
   EXPECT_EQ(s.CurrentPlayState, DynamicMusicSystem::PlayState::stopped);
   Seconds(0.2);
   EXPECT_EQ(s.CurrentPlayState, DynamicMusicSystem::PlayState::playing);
+}
+
+// A device mixes on its own thread and may finish a block between any two readings of the clock;
+// the layers of one start still begin on the same sample.
+TEST_F(MusicTest, AllLayersOfAStartBeginOnTheSameSample) {
+  for (int i = 0; i < 3; ++i) AddTrack();
+  const int64_t t0 = Now();
+  audio->SetClockProbe([this] { audio->RenderFrames(AudioRenderer::kBlock); });
+  system->StartPlaybackAllTracks("A");
+  audio->SetClockProbe(nullptr);
+  for (const music::Track& t : system->tracks)
+    EXPECT_EQ(t.scheduledSectionSwitchTime, system->tracks[0].scheduledSectionSwitchTime);
+  RunTo(t0 + 3 * AudioRenderer::kBlock + 4800);
+  int64_t first = t0;
+  while (Heard(first) == 0.0f) ++first;
+  EXPECT_FLOAT_EQ(Heard(first), 3 * kAIntro) << "the layers came in one by one from frame " << first;
+  EXPECT_FLOAT_EQ(Heard(first + 4799), 3 * kAIntro);
+  EXPECT_FLOAT_EQ(Heard(first + 4800), 3 * kAMain);
+}
+
+// A stinger asked for with a section whose lead-in no longer fits before the switch waits with that
+// section for the following switch: neither is heard early, and the current section repeats.
+TEST_F(MusicTest, StingerWithASectionTooLateForTheSwitchPlaysAtTheFollowingOne) {
+  music::Track& t = AddTrack();
+  const int64_t t0 = Now();
+  system->StartPlaybackAllTracks("A");
+  const int64_t s1 = t0 + 4800 + 192000;
+  RunTo(s1 - 62400);  // 1.3 s before the switch: B's 1.5 s lead-in cannot make it
+  system->GoToSectionAllTracks("B", "T");
+  ExpectLevel(s1 - 14400, kAMain);  // no stinger lead-in
+  ExpectLevel(s1 - 4800, kAMain + kAIntro);
+  ExpectLevel(s1, kAMain + kAOutro);  // and no stinger tail
+  EXPECT_EQ(t.currentSection->name, "A");
+  ASSERT_NE(t.nextTransition, nullptr);
+  EXPECT_EQ(t.nextTransition->name, "T");
+  const int64_t s2 = s1 + 192000;
+  ExpectLevel(s2 - 72000, kAMain + kBIntro);
+  ExpectLevel(s2 - 14401, kAMain + kBIntro);
+  ExpectLevel(s2 - 14400, kAMain + kBIntro + kTIntro);
+  ExpectLevel(s2, kBMain + kAOutro + kTOutro);
+  ExpectLevel(s2 + 9600, kBMain);
+  EXPECT_EQ(t.nextTransition, nullptr);
+}
+
+// Without a stop fade, a stop asked for with sections queued plays the queue out and ends after
+// its last section.
+TEST_F(MusicTest, StopWithoutFadeAfterAQueuePlaysTheQueuedSectionThenEnds) {
+  music::Track& t = AddTrack();
+  t.fadeOnStop = false;
+  const int64_t t0 = Now();
+  system->StartPlaybackAllTracks("A");
+  RunTo(t0 + 48000);
+  system->QueueSectionAllTracks("B");
+  system->StopPlaybackAllTracks();
+  const int64_t s1 = t0 + 4800 + 192000;
+  ExpectLevel(s1 - 72000, kAMain + kBIntro);
+  ExpectLevel(s1, kBMain + kAOutro);
+  EXPECT_EQ(t.currentSection->name, "B");
+  EXPECT_EQ(system->CurrentPlayState, DynamicMusicSystem::PlayState::stopping);
+  const int64_t s2 = s1 + 192000;
+  ExpectLevel(s2 - 72000, kBMain);  // no lead-in of another copy
+  ExpectLevel(s2 - 1, kBMain);
+  ExpectLevel(s2, kBOutro);
+  ExpectLevel(s2 + 9600, 0.0f);
+  Frames(2);
+  EXPECT_EQ(system->CurrentPlayState, DynamicMusicSystem::PlayState::stopped);
+}
+
+// An unknown section name while playing drops the earlier request and the current section goes
+// on; while stopped it starts the tracks without a section, which loop their whole clip.
+TEST_F(MusicTest, GoToAnUnknownSectionDropsTheRequestOrLoopsTheWholeClip) {
+  music::Track& t = AddTrack();
+  const int64_t t0 = Now();
+  system->StartPlaybackAllTracks("A");
+  RunTo(t0 + 48000);
+  system->QueueSectionAllTracks("B");
+  system->GoToSectionAllTracks("Nowhere");
+  EXPECT_FALSE(t.HasQueuedSection());
+  EXPECT_EQ(t.nextSection->name, "A");
+  const int64_t s1 = t0 + 4800 + 192000;
+  ExpectLevel(s1 - 72000, kAMain);  // B's lead-in never starts
+  ExpectLevel(s1, kAMain + kAOutro);
+  EXPECT_EQ(t.currentSection->name, "A");
+
+  system->StopPlaybackAllTracksImmediate();
+  system->GoToSectionAllTracks("Nowhere");
+  EXPECT_EQ(system->CurrentPlayState, DynamicMusicSystem::PlayState::playing);
+  EXPECT_EQ(t.currentSection, nullptr);
+  EXPECT_TRUE(t.sources[0]->IsPlaying());
+  EXPECT_TRUE(t.sources[0]->Loop());
+  const int64_t at = Now();
+  ExpectLevel(at + 10, kAIntro);  // the clip from its first sample
+  EXPECT_FALSE(t.sources[1]->IsPlaying());
+}
+
+// A state name that is not in the list changes nothing; a current state that is not in the list is
+// replaced by the first state when playback starts.
+TEST_F(MusicTest, UnknownStatesChangeNothingAndAStrayStateGivesWayToTheFirst) {
+  music::Track& beat = AddTrack({"busy"});
+  music::Track& keys = AddTrack({"calm"});
+  system->states = {{"Busy", "busy"}, {"Calm", "calm"}};
+  system->GoToState("Busy");
+  system->StartPlaybackAllTracks("A");
+  Seconds(1);
+  system->GoToState("Nowhere");
+  EXPECT_EQ(system->currentState, &system->states[0]);
+  Seconds(1);
+  EXPECT_EQ(beat.volume, 1.0f);
+  EXPECT_EQ(keys.volume, 0.0f);
+
+  const music::State stray{"Stray", "stray"};
+  system->StopPlaybackAllTracksImmediate();
+  system->GoToState(&stray);
+  EXPECT_FALSE(system->CurrentStateIsValid());
+  system->StartPlaybackAllTracks("A");
+  EXPECT_EQ(system->currentState, &system->states[0]);
+  EXPECT_EQ(beat.volume, 1.0f);
+  EXPECT_EQ(keys.volume, 0.0f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "audio/AudioAssets.h"
@@ -54,9 +56,27 @@ Bytes Cues(std::vector<std::pair<uint32_t, uint32_t>> points, long claimedCount 
   for (auto [id, pos] : points) b.U32(id).U32(pos).Text("data").U32(0).U32(0).U32(pos);
   return b;
 }
+// Cue points whose position field and sample offset may differ, in any chunk.
+struct Point {
+  uint32_t id, position, sampleOffset;
+  const char* chunk = "data";
+};
+Bytes CuePoints(std::vector<Point> points) {
+  Bytes b;
+  b.U32(uint32_t(points.size()));
+  for (const Point& p : points) b.U32(p.id).U32(p.position).Text(p.chunk).U32(0).U32(0).U32(p.sampleOffset);
+  return b;
+}
 Bytes Label(uint32_t id, const std::string& text) {
   Bytes b;
   b.U32(id).Text(text).Raw({'\0'});
+  return b;
+}
+// An associated-data list of labels, in the order given.
+Bytes Labels(std::vector<std::pair<uint32_t, std::string>> labels) {
+  Bytes b;
+  b.Text("adtl");
+  for (auto& [id, text] : labels) b.Chunk("labl", Label(id, text));
   return b;
 }
 Bytes Riff(const Bytes& body, const std::string& form = "WAVE") {
@@ -85,7 +105,7 @@ class ReaderTest : public ::testing::Test {
   Bytes TwoLabelledCues(const char* fmt = "fmt ", const char* data = "data", const char* cue = "cue ",
                         const char* list = "LIST", const char* adtl = "adtl", const char* labl = "labl") {
     Bytes adtlList;
-    adtlList.Text(adtl).Chunk(labl, Label(7, "Verse")).Chunk(labl, Label(9, "Chorus!"));
+    adtlList.Text(adtl).Chunk(labl, Label(1, "Verse")).Chunk(labl, Label(2, "Chorus!"));
     Bytes body;
     body.Chunk(fmt, Format()).Chunk(data, Data(9600)).Chunk(cue, Cues({{1, 100}, {2, 4000}})).Chunk(list, adtlList);
     return Riff(body);
@@ -107,7 +127,7 @@ TEST_F(ReaderTest, LabelledCuePointsAndTheFormat) {
   EXPECT_FLOAT_EQ(m.duration, 0.1f);
   ASSERT_TRUE(m.cues);
   ASSERT_EQ(m.cues->size(), 2u);
-  EXPECT_EQ((*m.cues)[0].ID, 7u);  // the label's identifier replaces the point's
+  EXPECT_EQ((*m.cues)[0].ID, 1u);
   EXPECT_EQ((*m.cues)[0].name, "Verse");
   EXPECT_EQ((*m.cues)[1].name, "Chorus!");  // odd size: the pad byte is skipped
   EXPECT_EQ((*m.cues)[1].position, 4000u);
@@ -127,8 +147,8 @@ TEST_F(ReaderTest, WholeTextOfARecord) {
             "test.wav\nDuration: 0.1 s\nSize: " + std::to_string(m.fileBytes) +
                 "\nRiff type ID: WAVE\nCompression code: 1\nChannel count: 1\nSample rate: 48000\n"
                 "Avg bytes per sec: 96000\nBlock align: 2\nBitrate: 16\nSample count: 4800\nCues:\n"
-                " - ID: 7 - Name: Verse - Position: 100 - dataChunkID: 1635017060\n"
-                " - ID: 9 - Name: Chorus! - Position: 4000 - dataChunkID: 1635017060\n");
+                " - ID: 1 - Name: Verse - Position: 100 - dataChunkID: 1635017060\n"
+                " - ID: 2 - Name: Chorus! - Position: 4000 - dataChunkID: 1635017060\n");
   EXPECT_EQ(m.fileBytes, fs::file_size(dir / "test.wav"));
 }
 
@@ -161,12 +181,147 @@ TEST_F(ReaderTest, FileAndExtensionChecks) {
   EXPECT_TRUE(Reader::GetMetadata(Write(good, "broadcast.bwf")));
 }
 
-TEST_F(ReaderTest, FormatMissingGivesNoSamples) {
+TEST_F(ReaderTest, FormatMissingGivesNoSamplesAndNoLength) {
   Bytes body;
   body.Chunk("data", Data(100));
   Metadata m = Read(Riff(body));
   EXPECT_EQ(m.sampleCount, 0u);
-  EXPECT_TRUE(std::isnan(m.duration));
+  EXPECT_EQ(m.duration, 0.0f);
+  EXPECT_NE(m.GetAllMetadataAsString().find("\nDuration: 0 s\n"), std::string::npos) << m.GetAllMetadataAsString();
+}
+
+// Valid files as other tools write them: labels found by the cue id they name, wherever the list
+// stands; points placed by their sample offset; frames counted by the block align; RF64 sizes.
+struct Seen {
+  uint32_t id;
+  std::optional<std::string> name;
+  uint32_t position;
+};
+struct WrittenElsewhere {
+  const char* name;
+  std::function<Bytes()> make;
+  uint64_t sampleCount;
+  std::vector<Seen> cues;
+  friend std::ostream& operator<<(std::ostream& o, const WrittenElsewhere& c) { return o << c.name; }
+};
+class WrittenElsewhereTest : public ReaderTest, public ::testing::WithParamInterface<WrittenElsewhere> {};
+
+TEST_P(WrittenElsewhereTest, ReadsWhatTheFileSays) {
+  const WrittenElsewhere& c = GetParam();
+  Metadata m = Read(c.make());
+  EXPECT_EQ(m.sampleCount, c.sampleCount);
+  EXPECT_FLOAT_EQ(m.duration, float(double(c.sampleCount) / 48000.0));
+  ASSERT_TRUE(m.cues);
+  ASSERT_EQ(m.cues->size(), c.cues.size());
+  for (size_t i = 0; i < c.cues.size(); ++i) {
+    EXPECT_EQ((*m.cues)[i].ID, c.cues[i].id) << "cue " << i;
+    EXPECT_EQ((*m.cues)[i].name, c.cues[i].name) << "cue " << i;
+    EXPECT_EQ((*m.cues)[i].position, c.cues[i].position) << "cue " << i;
+  }
+}
+
+// RF64: a RIFF whose sizes of all ones stand in a ds64 chunk after the header.
+Bytes Rf64(uint64_t riffSize, uint64_t dataSize, const Bytes& fmt, const Bytes& dataBytes, const Bytes& after) {
+  Bytes ds64;
+  ds64.U32(uint32_t(riffSize)).U32(uint32_t(riffSize >> 32)).U32(uint32_t(dataSize)).U32(uint32_t(dataSize >> 32));
+  ds64.U32(0).U32(0).U32(0);  // sample count (for compressed files), no table
+  Bytes file;
+  file.Text("RF64").U32(0xFFFFFFFFu).Text("WAVE").Chunk("ds64", ds64).Chunk("fmt ", fmt);
+  file.Text("data").U32(0xFFFFFFFFu);
+  file.data += dataBytes.data;
+  file.data += after.data;
+  return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WrittenElsewhereTest,
+    ::testing::Values(
+        WrittenElsewhere{"LabelsInAnotherOrderThanThePoints",
+                         [] {
+                           Bytes body;
+                           body.Chunk("fmt ", Format()).Chunk("data", Data(9600));
+                           body.Chunk("cue ", Cues({{1, 100}, {2, 4000}}));
+                           body.Chunk("LIST", Labels({{2, "Chorus"}, {1, "Verse"}}));
+                           return Riff(body);
+                         },
+                         4800, {{1, "Verse", 100}, {2, "Chorus", 4000}}},
+        WrittenElsewhere{"APointWithoutALabel",
+                         [] {
+                           Bytes body;
+                           body.Chunk("fmt ", Format()).Chunk("data", Data(9600));
+                           body.Chunk("cue ", Cues({{1, 10}, {2, 20}, {3, 30}}));
+                           body.Chunk("LIST", Labels({{1, "One"}, {3, "Three"}}));
+                           return Riff(body);
+                         },
+                         4800, {{1, "One", 10}, {2, std::nullopt, 20}, {3, "Three", 30}}},
+        WrittenElsewhere{"LabelListBeforeTheCueChunk",
+                         [] {
+                           Bytes body;
+                           body.Chunk("LIST", Labels({{5, "Early"}, {6, "Late"}}));
+                           body.Chunk("fmt ", Format()).Chunk("data", Data(9600));
+                           body.Chunk("cue ", Cues({{5, 100}, {6, 200}}));
+                           return Riff(body);
+                         },
+                         4800, {{5, "Early", 100}, {6, "Late", 200}}},
+        WrittenElsewhere{"LabelTooShortForItsIdShiftsNothing",
+                         [] {
+                           Bytes shortLabel;
+                           shortLabel.Raw({'\x01', '\x00', '\x00'});  // odd: a pad byte follows
+                           Bytes list;
+                           list.Text("adtl").Chunk("labl", shortLabel).Chunk("labl", Label(2, "Two"));
+                           Bytes body;
+                           body.Chunk("fmt ", Format()).Chunk("data", Data(9600));
+                           body.Chunk("cue ", Cues({{1, 10}, {2, 20}})).Chunk("LIST", list);
+                           return Riff(body);
+                         },
+                         4800, {{1, std::nullopt, 10}, {2, "Two", 20}}},
+        WrittenElsewhere{"PositionFieldLeftAtZero",
+                         [] {
+                           Bytes body;
+                           body.Chunk("fmt ", Format()).Chunk("data", Data(9600));
+                           // The recorder fills only the sample offset; a point in another chunk
+                           // keeps its position field.
+                           body.Chunk("cue ", CuePoints({{1, 0, 1200}, {2, 0, 3600}, {3, 300, 7, "slnt"}}));
+                           body.Chunk("LIST", Labels({{1, "In"}, {2, "Out"}}));
+                           return Riff(body);
+                         },
+                         4800, {{1, "In", 1200}, {2, "Out", 3600}, {3, std::nullopt, 300}}},
+        WrittenElsewhere{"TwelveBitAudioInTwoByteSamples",
+                         [] {
+                           Bytes fmt;  // stereo, 12 significant bits in each 2-byte sample
+                           fmt.U16(1).U16(2).U32(48000).U32(48000 * 4).U16(4).U16(12);
+                           Bytes body;
+                           body.Chunk("fmt ", fmt).Chunk("data", Data(9600)).Chunk("cue ", Cues({{1, 2399}}));
+                           return Riff(body);
+                         },
+                         2400, {{1, std::nullopt, 2399}}},
+        WrittenElsewhere{"Rf64WithItsSizesInDs64",
+                         [] {
+                           Bytes after;
+                           after.Chunk("cue ", Cues({{1, 4000}})).Chunk("LIST", Labels({{1, "Mark"}}));
+                           const uint64_t riff = 4 + (8 + 28) + (8 + 16) + (8 + 9600) + after.data.size();
+                           return Rf64(riff, 9600, Format(), Data(9600), after);
+                         },
+                         4800, {{1, "Mark", 4000}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, Rf64LongerThanFourGigabytesKeepsItsSizesAndItsText) {
+  // A long field recording: the header claims 10 GiB of data; the copy at hand holds its start.
+  const uint64_t dataSize = uint64_t(10) << 30;
+  Metadata m = Read(Rf64(4 + 36 + 24 + 8 + dataSize, dataSize, Format(), Data(4800), Bytes()), "long.bwf");
+  EXPECT_EQ(m.riffTypeID, "WAVE");
+  EXPECT_EQ(m.fileBytes, 4 + 36 + 24 + 8 + dataSize + 8);
+  EXPECT_EQ(m.sampleCount, dataSize / 2);
+  EXPECT_FLOAT_EQ(m.duration, float(double(dataSize / 2) / 48000.0));
+  const std::string text = m.GetAllMetadataAsString();
+  EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nSample count: 5368709120\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nSize: " + std::to_string(m.fileBytes) + "\n"), std::string::npos) << text;
+
+  std::ostringstream out, err;
+  EXPECT_EQ(WavInfoMain({(dir / "long.bwf").string()}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_NE(out.str().find("Riff type ID: WAVE\n"), std::string::npos) << out.str();
 }
 
 // Files that lie about their sizes: read what is there, allocate nothing more, never hang.
@@ -222,15 +377,6 @@ INSTANTIATE_TEST_SUITE_P(
                   return Riff(body);
                 },
                 1, {"One"}},
-        BadCase{"LabelsBeforeTheCues",
-                [] {
-                  Bytes list;
-                  list.Text("adtl").Chunk("labl", Label(1, "Early"));
-                  Bytes body;
-                  body.Chunk("LIST", list).Chunk("cue ", Cues({{1, 5}}));
-                  return Riff(body);
-                },
-                1, {"<none>"}},
         BadCase{"HugeLabelSize",
                 [] {
                   Bytes list;
@@ -255,6 +401,30 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The walk reads 1001 chunks, the RIFF header counted: a cue chunk that is the 1001st is read, one
+// chunk later it is not. The stream is read the way the fuzzer reads it.
+struct ChunkLimitCase {
+  int junkBefore;
+  bool cueRead;
+};
+class ChunkLimitTest : public ::testing::TestWithParam<ChunkLimitCase> {};
+
+TEST_P(ChunkLimitTest, CueChunkOnEitherSideOfTheLimit) {
+  LogCapture log;
+  Bytes body;
+  body.Chunk("fmt ", Format());
+  for (int i = 0; i < GetParam().junkBefore; ++i) body.Chunk("junk", Bytes());
+  body.Chunk("cue ", Cues({{1, 5}}));
+  const Bytes file = Riff(body);
+  std::istringstream stream(file.data);
+  const Metadata m = Reader::ReadStream(stream, file.data.size(), "limit.wav");
+  EXPECT_EQ(m.cues.has_value(), GetParam().cueRead);
+  EXPECT_EQ(m.sampleRate, 48000u);
+  EXPECT_TRUE(log.Contains("Cancelled infinite loop upon reading wave file metadata...", LogLevel::Error));
+}
+INSTANTIATE_TEST_SUITE_P(Boundary, ChunkLimitTest,
+                         ::testing::Values(ChunkLimitCase{998, true}, ChunkLimitCase{999, false}));
 
 TEST_F(ReaderTest, EndlessChunkChainIsCutOffAndWhatWasReadKept) {
   Bytes body;

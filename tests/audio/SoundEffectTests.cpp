@@ -113,6 +113,29 @@ TEST_F(SoundEffectTest, PlacedEffectPlaysOnceEvenWhenSetToLoop) {
   EXPECT_FALSE(s->IsPlaying());
 }
 
+// A placed effect at its limit takes back its copy furthest into its clip and moves it to the new
+// place: the pool of placed sources does not grow.
+TEST_F(SoundEffectTest, PlacedRestartOldestMovesTheFurthestCopyToTheNewPlace) {
+  auto e = Effect(1, 48000);
+  e->concurrentLimit = Limit::RestartOldest;
+  e->maxConcurrentSounds = 2;
+  e->Play3D({1, 0, 0});
+  Render(1000);
+  e->Play3D({2, 0, 0});
+  Render(100);
+  ASSERT_EQ(manager->audioSources3D.size(), 2u);
+  AudioSource* first = manager->audioSources3D[0];
+  AudioSource* second = manager->audioSources3D[1];
+  e->Play3D({3, 0, 0});
+  EXPECT_EQ(manager->audioSources3D.size(), 2u);
+  EXPECT_EQ(first->GetTransform().Position(), glm::vec3(3, 0, 0));
+  EXPECT_EQ(second->GetTransform().Position(), glm::vec3(2, 0, 0));
+  Render(10);
+  EXPECT_EQ(first->TimeSamples(), 10);  // from the start again
+  EXPECT_EQ(second->TimeSamples(), 110);
+  EXPECT_EQ(Playing(manager->audioSources3D), 2);
+}
+
 TEST_F(SoundEffectTest, PlacementWithoutSettingsAndWithThem) {
   auto e = Effect();
   e->mixerAttach = MixerGroupId::Sounds;

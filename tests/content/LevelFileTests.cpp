@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/ComponentTypes.h"
+#include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
 #include "core/SaveableEntity.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
 
 // Authored fields of every kind a level file can set.
@@ -35,6 +38,15 @@ class LevelTestMachine : public Component {
   }
 };
 
+template <>
+struct EnumNames<LevelTestMachine::Kind> {
+  static const std::vector<std::pair<LevelTestMachine::Kind, std::string_view>>& All() {
+    static const std::vector<std::pair<LevelTestMachine::Kind, std::string_view>> names = {
+        {LevelTestMachine::Kind::Bench, "Bench"}, {LevelTestMachine::Kind::Tredmil, "Tredmil"}};
+    return names;
+  }
+};
+
 namespace {
 
 class LevelFileTest : public EngineFixture {
@@ -57,7 +69,7 @@ TEST_F(LevelFileTest, PlacesPrefabsSetsFieldsAndWiresReferences) {
     "objects": [
       { "name": "BenchA", "prefab": "Machine", "position": [1, 0, 2], "rotation": [0, 90, 0], "saveId": "bench-a",
         "components": { "LevelTestMachine": {
-          "m_Uses": 3, "m_Speed": 2.5, "m_Broken": true, "m_Label": "A", "m_Offset": [0, 1, 0], "m_Kind": 2,
+          "m_Uses": 3, "m_Speed": 2.5, "m_Broken": true, "m_Label": "A", "m_Offset": [0, 1, 0], "m_Kind": "Tredmil",
           "m_Spot": "BenchA/UseSpot", "m_Next": "BenchB", "m_Places": ["Queue/P1", "Queue/P2"],
           "m_Prices": [10, 20.5] } } },
       { "name": "BenchB", "prefab": "Machine" },
@@ -86,6 +98,7 @@ TEST_F(LevelFileTest, PlacesPrefabsSetsFieldsAndWiresReferences) {
   m->Visit(w);
   EXPECT_EQ(w.out["m_Next"], "Gym/BenchB");
   EXPECT_EQ(w.out["m_Places"][0], "Gym/Queue/P1");
+  EXPECT_EQ(w.out["m_Kind"], "Tredmil") << "an enum is written by name";
 }
 
 TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
@@ -106,6 +119,11 @@ TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
        "field \"m_Uses\" must be a whole number"},
       {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Offset": [1, 2]}}}]})",
        "must be a list of 3 numbers"},
+      // An enum is set by name: a number or a name the enum does not have names the allowed ones.
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Kind": "Rowing"}}}]})",
+       "field \"m_Kind\" must be one of Bench, Tredmil (not \"Rowing\")"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Kind": 2}}}]})",
+       "field \"m_Kind\" must be one of Bench, Tredmil"},
       {R"({"objects": [{"name": "A", "position": "here"}]})", "\"position\" must be a list of 3 numbers"},
       {R"({"objects": [{"name": "A", "colour": "red"}]})", "unknown key \"colour\""},
       {R"({"things": []})", "needs an \"objects\" list"},
@@ -122,6 +140,45 @@ TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
     Frames(1);
     EXPECT_EQ(scene->Roots().size(), rootsBefore) << c.text;
   }
+}
+
+// A portal from the level designer's file, with nothing but the player walking into it: no test
+// hook calls the portal, its own trigger does.
+TEST_F(LevelFileTest, APortalPlacedInALevelTakesThePlayerWhoWalksInToItsScene) {
+  GamePrefabs::RegisterAll();
+  PhysicsWorld physics{engine};
+  int nextBuilds = 0;
+  const int next = engine.RegisterScene("Next", [&](Scene&) { ++nextBuilds; });
+  Json level = Json::parse(R"({"name": "Hall", "objects": [
+      {"name": "Exit", "prefab": "Portal", "position": [6, 0, 0],
+       "components": {"Portal": {"fadeWaitTime": 0.1}}}]})");
+  level["objects"][0]["components"]["Portal"]["sceneToLoad"] = next;
+  engine.Place(LevelFile::Build(*scene, level, "hall.json"));
+  auto walker = [&](const char* name, const char* tag) -> SceneObject& {
+    SceneObject& o = scene->CreateObject(name);
+    o.SetTag(tag);
+    auto& c = o.AddComponent<Collider>();
+    c.shape = Collider::Shape::Circle;
+    c.radius = 0.45f;
+    c.motion = Collider::Motion::Moving;
+    engine.Place(o);
+    return o;
+  };
+  SceneObject& customer = walker("Customer", "AI");
+  SceneObject& player = walker("Player", "Player");
+  Frames(30);
+  customer.GetTransform().SetPosition({6, 0, 0});
+  Frames(30);
+  EXPECT_EQ(nextBuilds, 0) << "a customer walking through is no traveller";
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Test") << "the player is not there yet";
+  player.GetTransform().SetPosition({6, 0, 0.5f});
+  Frames(2);
+  player.GetTransform().SetPosition({0, 0, 0});
+  Frames(2);
+  player.GetTransform().SetPosition({6, 0, 0.5f});
+  Frames(60);
+  EXPECT_EQ(nextBuilds, 1) << "walking back and forth in the doorway starts one change of scene";
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Next");
 }
 
 TEST_F(LevelFileTest, AFileThatIsNotJsonIsRefused) {

@@ -22,7 +22,10 @@ class GameFixture : public EngineFixture {
     ProcessState::Reset();
     OpenStore();
   }
-  ~GameFixture() override { PreferenceStore::SetCurrent(nullptr); }
+  ~GameFixture() override {
+    PreferenceStore::SetCurrent(nullptr);
+    ProcessState::Reset();
+  }
 
   void OpenStore() {
     store = std::make_unique<PreferenceStore>();

@@ -167,14 +167,20 @@ TEST_F(GameManagerTest, TheTutorialHintGoesAwayOnlyOnce) {
 
 TEST_F(GameManagerTest, EventsReachTheManagerOnlyWhileItIsEnabled) {
   gm->SetEnabled(false);
+  GameManager::m_IsSoundOn = false;  // the options panel switched the sound off
   GameEvents::IncreaseHowMuchObjectCountUnlocked.Invoke();
   GameEvents::ProjectTimeIncreaseDisableEnable.Invoke();
+  GameEvents::OptionsSave.Invoke();
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, 1);
   EXPECT_FALSE(GameManager::m_IsProjectTimeIncrease);
+  EXPECT_EQ(store->GetString("GameManager"), "") << "nothing saved while it does not listen";
   gm->SetEnabled(true);
-  GameEvents::ProjectTimeIncreaseDisableEnable.Invoke();
   GameEvents::OptionsSave.Invoke();
+  EXPECT_NE(store->GetString("GameManager").find(R"("IsSoundOn":"False")"), std::string::npos)
+      << "the options' save request saves the switches: " << store->GetString("GameManager");
+  GameEvents::ProjectTimeIncreaseDisableEnable.Invoke();
   EXPECT_TRUE(GameManager::m_IsProjectTimeIncrease);
+  EXPECT_NE(store->GetString("GameManager").find(R"("ProjectTimeIncrease":"True")"), std::string::npos);
 }
 
 TEST_F(GameManagerTest, TheMoneyBagOpensTheRewardPanelWithTheManagersAmount) {

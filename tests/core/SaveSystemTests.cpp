@@ -83,7 +83,9 @@ TEST_F(SaveSystemTest, ComponentsShareTheirEntityRecordInTheOrderTheySit) {
 }
 
 TEST_F(SaveSystemTest, StartUpRestoresBeforeComponentsStart) {
-  Seed("Wallet", R"({"SaveProgression":{"MoneyCount":"42"}})");
+  // Spaced out as no save of ours writes it: a save made during the restore would show.
+  const char* const seeded = R"({ "SaveProgression" : { "MoneyCount" : "42" } })";
+  Seed("Wallet", seeded);
   struct Reader : Component {
     SaveProgression* wallet = nullptr;
     int seenAtStart = -1;
@@ -104,7 +106,11 @@ TEST_F(SaveSystemTest, StartUpRestoresBeforeComponentsStart) {
   Frames(1);
   EXPECT_EQ(reader->seenAtStart, 42);
   EXPECT_EQ(text->text, "42") << "a restore shows the amount";
-  EXPECT_EQ(Record("Wallet"), R"({"SaveProgression":{"MoneyCount":"42"}})") << "a restore saves nothing";
+  EXPECT_EQ(Record("Wallet"), seeded) << "a restore saves nothing";
+  EXPECT_FALSE(store->HasPendingChanges());
+  PreferenceStore reopened;
+  reopened.Open(dir / "preferences.db");
+  EXPECT_EQ(reopened.GetString("Wallet"), seeded) << "nor on disk";
 }
 
 TEST_F(SaveSystemTest, SaveAllWithNoEntitiesFlushesAndWritesNoLine) {

@@ -90,6 +90,67 @@ TEST_F(SceneFlowTest, WithoutTheServicesTheSceneWaitsFiveSecondsAndTheBarFillsWi
   EXPECT_TRUE(log.Contains("not ready after 5 s", LogLevel::Information));
 }
 
+// A load that creeps up in steps of 0.025 (36 frames to 0.9): the bar skips the value 0.725, which
+// falls in the window [0.72, 0.73] that a held-back load reports while it waits, and the load stays
+// at 0.9 until it may activate.
+TEST(SceneLoaderProgress, TheBarIgnoresTheWindowAt072To073AndTheLoadHoldsAt09) {
+  struct Case {
+    bool servicesReady;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.servicesReady ? "services ready" : "services not ready");
+    Time::Reset();
+    SceneLoader::Instance = nullptr;
+    Orvale::initialized = c.servicesReady;
+    Engine engine(EngineOptions{36});
+    int builds = 0;
+    engine.RegisterScene("Loading", [](Scene&) {});
+    engine.RegisterScene("GameScene", [&](Scene&) { ++builds; });
+    engine.LoadSceneNow("Loading");
+    SceneObject& o = engine.PersistentScene().CreateObject("Loader");
+    auto& canvas = o.AddComponent<Canvas>();
+    SceneObject& bar = engine.PersistentScene().CreateObject("Bar", &o);
+    bar.AddComponent<RectTransform>().sizeDelta = {600, 40};
+    Image& fill = bar.AddComponent<Image>();
+    auto& loader = o.AddComponent<SceneLoader>();
+    loader.canvas = &canvas;
+    loader.fillImage = &fill;
+    engine.Place(o);
+    loader.LoadGameScene();
+    const float dt = 1.0f / 60;
+    std::vector<float> scenePart;  // the share of the bar the scene's progress fills
+    for (int frame = 1; frame <= 40; ++frame) {
+      engine.Step(dt);
+      // The remote share was read before this frame's time was added.
+      const float before = c.servicesReady ? 0 : 0.5f * std::max(0.0f, loader.RemoteLoadTime() - dt) / 5.0f;
+      scenePart.push_back((fill.fillAmount - before) / (c.servicesReady ? 1.0f : 0.5f));
+      if (builds) break;
+    }
+    ASSERT_GE(scenePart.size(), 36u);
+    EXPECT_NEAR(scenePart[27], 0.700f, 1e-3f) << "frame 28";
+    EXPECT_NEAR(scenePart[28], 0.700f, 1e-3f) << "frame 29 reports 0.725: the bar keeps 0.7";
+    EXPECT_NEAR(scenePart[29], 0.750f, 1e-3f) << "frame 30";
+    EXPECT_NEAR(scenePart[35], 0.900f, 1e-3f);
+    if (c.servicesReady) {
+      EXPECT_EQ(builds, 1) << "in as soon as the load reached 0.9";
+    } else {
+      EXPECT_EQ(builds, 0);
+      for (int i = 0; i < 60 * 4 && !builds; ++i) {
+        engine.Step(dt);
+        const float before = 0.5f * std::max(0.0f, loader.RemoteLoadTime() - dt) / 5.0f;
+        if (!builds) {
+          ASSERT_NEAR((fill.fillAmount - before) / 0.5f, 0.9f, 1e-3f) << "held at 0.9 while it waits";
+        }
+      }
+      EXPECT_EQ(builds, 0) << "still waiting for the services";
+      for (int i = 0; i < 60 && !builds; ++i) engine.Step(dt);
+      EXPECT_EQ(builds, 1) << "let in after 5 s";
+    }
+    SceneLoader::Instance = nullptr;
+  }
+  Orvale::initialized = false;
+}
+
 TEST_F(SceneFlowTest, TheIconRidesAlongTheBar) {
   Orvale::initialized = true;
   SceneLoader& loader = MakeLoader();
@@ -181,6 +242,10 @@ TEST_F(SceneFlowTest, APortalSavesChangesSceneRestoresAndUncovers) {
     SceneObject& o = s.CreateObject("Wallet");
     o.AddComponent<SaveableEntity>().SetUniqueIdentifier("Wallet");
     nextWallet = &Wallet(o, wrapper);
+    // Only the new scene has a purse, with the coins it was authored with.
+    SceneObject& p = s.CreateObject("Purse");
+    p.AddComponent<SaveableEntity>().SetUniqueIdentifier("Purse");
+    Wallet(p, wrapper).m_Money = 9;
   });
   SceneObject& w = Entity("Wallet");
   auto& wallet = Wallet(w, wrapper);
@@ -198,6 +263,8 @@ TEST_F(SceneFlowTest, APortalSavesChangesSceneRestoresAndUncovers) {
   ASSERT_EQ(engine.ActiveScene()->Name(), "Next");
   ASSERT_NE(nextWallet, nullptr);
   EXPECT_EQ(nextWallet->ReturnMoney(), 77);
+  EXPECT_EQ(store->GetString("Purse"), R"({"SaveProgression":{"MoneyCount":"9"}})")
+      << "the save after the restore writes what the new scene brought";
   Seconds(2.7);
   EXPECT_NEAR(group->alpha, 0.0f, 1e-5f);
   EXPECT_FALSE(portalRef) << "the portal goes when its work is done";

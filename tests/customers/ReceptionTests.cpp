@@ -65,6 +65,23 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
   EXPECT_TRUE(RunUntil([&] { return desk.IsSpawning() || desk.ReturnQueue().size() == 2; }, 0.1)) << "spawning again";
 }
 
+TEST_F(ReceptionTest, ACustomerIsServedOnlyOnceItStandsAtPlaceZero) {
+  MakeMachine("Bench", {8, 0, 0});  // a free place, so only the walk can hold the service back
+  ReceptionDesk& desk = Desk(1, 0.2f);
+  Player({0, 0, 0});  // at the desk before anyone comes
+  ASSERT_TRUE(RunUntil([&] { return !desk.ReturnQueue().empty(); }, 2));
+  AiController* first = desk.ReturnQueue()[0].Get();
+  int walking = 0;
+  for (; !first->IsTargetNull() && walking < 60 * 20; ++walking) {
+    ASSERT_FLOAT_EQ(desk.ReturnClientServiceTime(), 0) << "no service while it walks up, frame " << walking;
+    Frames(1);
+  }
+  EXPECT_GT(walking, 120) << "it had some way to walk from the door";
+  const glm::vec3 place = desk.m_WaitingPositions[0]->GetTransform().Position();
+  EXPECT_LT(glm::distance(first->GetTransform().Position(), place), 0.11f);
+  EXPECT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 2.2)) << "served in the service time once there";
+}
+
 TEST_F(ReceptionTest, ServiceWaitsForAFreePlaceAndContinuesFromWhereTheBarStood) {
   Machine bench = MakeMachine("Bench", {8, 0, 0});
   ReceptionDesk& desk = Desk(1, 0.2f);

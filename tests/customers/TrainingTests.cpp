@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ProcessState.h"
 #include "customers/ClientTrainer.h"
 #include "core/GameManager.h"
 #include "customers/VisitFixture.h"
@@ -8,7 +9,7 @@ namespace {
 
 class TrainingTest : public VisitFixture {
  protected:
-  TrainingTest() { GameManager::ResetProcessState(); }
+  TrainingTest() { ProcessState::Reset(); }
   LabelManager& labels = Labels();
   MoneyObjectPool& pool = Pool();
   InteractiveActivitiesManager& registry = Registry();
@@ -62,7 +63,44 @@ TEST_F(TrainingTest, WithThePlayerHelpingTheZoneEndsTheTrainingAtThePlayersNextS
   Seconds(1.1);
   EXPECT_EQ(Orvale::interstitialRequests, asked + 1) << "asked a second after the coached training";
   EXPECT_FALSE(bench.area->IsPlayerTrainerCome());
-  EXPECT_EQ(bench.tips->ReturnMoneyList().size() >= 2, true) << "a coached customer always tips";
+  // A coached customer always tips: two or three bundles of 1 to 3 coins, in front of the player's
+  // tip spot (up to 1 to either side, up to 1 towards the machine).
+  auto& tips = bench.tips->ReturnMoneyList();
+  EXPECT_GE(tips.size(), 2u);
+  EXPECT_LE(tips.size(), 3u);
+  const glm::vec3 spot = bench.tips->m_PlayerMoneySpawnPosition->GetTransform().Position();
+  for (auto& m : tips) {
+    const glm::vec3 at = m->GetTransform().Position();
+    EXPECT_LE(std::abs(at.x - spot.x), 1.0f);
+    EXPECT_LE(at.z - spot.z, 1e-4f);
+    EXPECT_GE(at.z - spot.z, -1.0f - 1e-4f);
+    EXPECT_GE(m->ReturnMoneyValue(), 1);
+    EXPECT_LE(m->ReturnMoneyValue(), 3);
+  }
+}
+
+// The interstitial after a coached training follows the game's gate: ads on and the level reached.
+TEST_F(TrainingTest, TheInterstitialAfterACoachedTrainingNeedsAdsOnAndTheLevel) {
+  struct Case {
+    bool adsOff;
+    int fromLevel;
+    int asked;
+  } cases[] = {{false, 1, 1}, {true, 1, 0}, {false, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ads off " << c.adsOff << ", from level " << c.fromLevel);
+    GameManager::m_IsAdShowDisable = c.adsOff;
+    GameManager::m_HowMuchObjectUnlocked = 1;
+    Orvale::remoteConfig.InterstitialFromLevel = c.fromLevel;
+    ClientTrainer& player = Player(kZone);
+    bench.bench->AcivateTrainingArea();
+    const int asked = Orvale::interstitialRequests;
+    ASSERT_TRUE(RunUntil([&] { return !Running(); }, 20));
+    Seconds(1.1);
+    EXPECT_EQ(Orvale::interstitialRequests - asked, c.asked);
+    engine.Destroy(player.Object());
+    Frames(2);
+  }
+  GameManager::ResetProcessState();
 }
 
 TEST_F(TrainingTest, APlayerWhoWalksOutKeepsTheProgressAndTheWhistleGoes) {
@@ -72,10 +110,11 @@ TEST_F(TrainingTest, APlayerWhoWalksOutKeepsTheProgressAndTheWhistleGoes) {
   player.GetTransform().SetPosition(kAway);
   Frames(3);
   const float progress = bench.area->ReturnTrainingTime();
-  EXPECT_NEAR(progress, 1.0f, 0.03f);
+  EXPECT_NEAR(progress, 1.0f, 0.03f) << "5 s at 0.2 per second";
   EXPECT_FLOAT_EQ(bench.area->ReturnTrainingSpeed(), 0.05f);
   EXPECT_EQ(Icon().sprite, Whistle().m_ArmSprite);
-  EXPECT_GT(bench.area->ReturnTrainingTime(), progress - 1e-6f);
+  Seconds(4);
+  EXPECT_NEAR(bench.area->ReturnTrainingTime(), progress + 0.2f, 0.01f) << "goes on from there, alone at 0.05 per second";
 }
 
 TEST_F(TrainingTest, TheTrainerAndThePlayerAddUpAndEitherOneKeepsTheWhistle) {

@@ -1,9 +1,11 @@
 #pragma once
 // A small gym built in code for the visit's rules: a floor to walk on, the label manager with the
 // bar labels, the money pool, the equipment registry, machines, showers, customers and a player
-// collider that a test moves by hand. Frames are stepped at a fixed frame time.
+// collider that a test moves by hand. Frames are stepped at a fixed frame time. The bar labels and
+// the money bundles and the customers are the game's own prefabs, so a test sees what the game builds.
 #include <string>
 
+#include "content/prefabs/VisitPrefabs.h"
 #include "core/SaveProgression.h"
 #include "customers/AiCharacterSpawner.h"
 #include "customers/AiController.h"
@@ -55,47 +57,18 @@ class VisitFixture : public EngineFixture {
     return o;
   }
 
-  // A bar label: the fill image, the training pulse and the broken icon.
-  static SceneObject& BarLabel(Scene& s, SceneObject* parent) {
-    SceneObject& o = s.CreateObject("BarLabel", parent);
-    o.AddComponent<Label>();
-    SceneObject& fill = s.CreateObject("Fill", &o);
-    auto& image = fill.AddComponent<Image>();
-    image.filled = true;
-    auto& timer = o.AddComponent<CostumerServiceTimer>();
-    timer.m_TimerImage = &image;
-    SceneObject& icon = s.CreateObject("Icon", &o);
-    auto& iconImage = icon.AddComponent<Image>();
-    auto& training = o.AddComponent<TrainingLabel>();
-    training.m_IconSpriteRendrer = &iconImage;
-    training.m_BarImage = &image;
-    SceneObject& broken = s.CreateObject("Broken", &o);
-    o.AddComponent<FixLabel>().m_BrokenIconImage = &broken;
-    return o;
-  }
-
   LabelManager& Labels() {
     SceneObject& o = scene->CreateObject("LabelManager");
     auto& m = o.AddComponent<LabelManager>();
     for (LabelEnum k : {LabelEnum::ReceptionBarLabel, LabelEnum::TrainingBarLabel, LabelEnum::FixBarLabel})
-      m.m_PrefebLabels.push_back({k, &VisitFixture::BarLabel});
+      m.m_PrefebLabels.push_back({k, &VisitPrefabs::BarLabel});
     engine.Place(o);
     return m;
   }
 
-  static SceneObject& Bundle(Scene& s, SceneObject* parent) {
-    SceneObject& o = s.CreateObject("Money", parent);
-    o.SetTag("Money");
-    auto& c = o.AddComponent<Collider>();
-    c.size = {0.5f, 0.5f};
-    c.SetEnabled(false);
-    o.AddComponent<Money>().m_Collider = &c;
-    return o;
-  }
-
   MoneyObjectPool& Pool() {
     SceneObject& o = scene->CreateObject("MoneyPool");
-    o.AddComponent<MoneyObjectPool>().m_Money = &VisitFixture::Bundle;
+    o.AddComponent<MoneyObjectPool>().m_Money = &VisitPrefabs::MoneyBundle;
     engine.Place(o);
     return *o.GetComponent<MoneyObjectPool>();
   }
@@ -164,32 +137,17 @@ class VisitFixture : public EngineFixture {
     return m;
   }
 
-  static SceneObject& CustomerTemplate(Scene& s, SceneObject* parent) {
-    SceneObject& o = s.CreateObject("Customer", parent);
-    o.SetTag("AI");
-    auto& agent = o.AddComponent<NavAgent>();
-    agent.SetEnabled(false);
-    auto& mover = o.AddComponent<AiMover>();
-    mover.m_NavMeshAgent = &agent;
-    mover.m_RotationSpeed = 6;
-    auto& body = o.AddComponent<MeshRenderer>();
-    auto& fat = o.AddComponent<FatController>();
-    fat.m_SkinnedMeshRenderer = &body;
-    body.SetBlendShapeWeight(100);
-    auto& stay = o.AddComponent<ShowerActivitie>();
-    stay.m_MaxStayingInShowerTime = 2;
-    auto& c = o.AddComponent<AiController>();
-    c.m_Mover = &mover;
-    c.m_NavMeshAgent = &agent;
-    c.m_FatController = &fat;
-    c.m_ShoverActivitie = &stay;
+  // The game's customer, with short shower stays to keep the tests quick.
+  static SceneObject& Customer(Scene& s, SceneObject* parent) {
+    SceneObject& o = VisitPrefabs::Customer(s, parent);
+    o.GetComponent<ShowerActivitie>()->m_MaxStayingInShowerTime = 2;
     return o;
   }
 
   AiCharacterSpawner& Spawner(glm::vec3 at) {
     SceneObject& o = Point("Spawner", at);
     auto& s = o.AddComponent<AiCharacterSpawner>();
-    s.m_AiController.push_back(&VisitFixture::CustomerTemplate);
+    s.m_AiController.push_back(&VisitFixture::Customer);
     engine.Place(o);
     return s;
   }

@@ -11,7 +11,7 @@
 #include "economy/RewardedVideo.h"
 #include "economy/UnlockPurchares.h"
 #include "platform/anim/Animator.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "player/Door.h"
 #include "platform/nav/Navigation.h"
 #include "platform/render/Screen.h"
@@ -22,10 +22,6 @@ namespace {
 class GrowthPrefabTest : public GrowthFixture {
  protected:
   GrowthPrefabTest() { RegisterGrowthPrefabs(); }
-  ~GrowthPrefabTest() override {
-    RewardedVideo::m_IsReadyStandIn = nullptr;
-    RewardedVideo::m_ShowStandIn = nullptr;
-  }
   SceneObject& Level(const std::string& text) {
     SceneObject& root = LevelFile::Build(*scene, Json::parse(text), "growth.json");
     engine.Place(root);
@@ -66,7 +62,7 @@ TEST_F(GrowthPrefabTest, ALevelOfSpotsBuildsARoomSinksItsWallAndOffersItsGroup) 
                                            "m_DisableWallTargets": ["Gym/Wall"] } } },
       { "name": "Group", "prefab": "UnlockGroup", "saveId": "group",
         "children": [ { "name": "Bench", "prefab": "PurchaseSpot", "position": [4, 0, 8],
-                        "components": { "PurchareArea": { "m_PurchareCost": 75, "m_LabenEnum": 1 } } } ] },
+                        "components": { "PurchareArea": { "m_PurchareCost": 75, "m_LabenEnum": "UnlockBenchPressLabel" } } } ] },
       { "name": "Progression", "prefab": "GameProgressionManager",
         "components": { "GameProgressionManager": { "m_UnlockPurchareAreas": ["Gym/Room"],
                                                      "m_NeedToBeUnlocked": [[]] } } }

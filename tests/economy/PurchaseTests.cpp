@@ -4,35 +4,92 @@
 
 #include "economy/BuildSurfaceNavmesh.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/Label.h"
+#include "economy/LabelManager.h"
+#include "economy/LabelText.h"
 #include "economy/Money.h"
 #include "economy/MoneyObjectPool.h"
+#include "platform/anim/Tweens.h"
 #include "platform/nav/Navigation.h"
+#include "platform/ui/Widgets.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
 #include "economy/GrowthFixture.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 
 namespace {
 
-struct StepCase {
-  int owed;
-  int wallet;
-  int paid;
+// The label manager hands out price labels of two kinds; a third kind has no template.
+class LabelManagerTest : public EngineFixture {
+ protected:
+  LabelManagerTest() {
+    SceneObject& o = scene->CreateObject("Labels");
+    manager = &o.AddComponent<LabelManager>();
+    for (LabelEnum kind : {LabelEnum::UnlockAreaLabel, LabelEnum::UnlockShowerLabel})
+      manager->m_PrefebLabels.push_back({kind, [](Scene& s, SceneObject* parent) -> SceneObject& {
+                                           SceneObject& label = s.CreateObject("PriceLabel", parent);
+                                           label.AddComponent<Label>();
+                                           SceneObject& number = s.CreateObject("Number", &label);
+                                           number.GetTransform().SetLocalScale(glm::vec3(2));
+                                           auto& text = label.AddComponent<LabelText>();
+                                           text.m_Text = &number.AddComponent<Text>();
+                                           text.m_TextObject = &number;
+                                           return label;
+                                         }});
+    engine.Place(o);
+  }
+  static LabelText& TextOf(Label& l) { return *l.GetComponent<LabelText>(); }
+  Tweens tweens{engine};
+  LabelManager* manager = nullptr;
 };
 
-class PaymentStepTable : public ::testing::TestWithParam<StepCase> {};
-
-TEST_P(PaymentStepTable, TakesTheStepOfTheDebtWithinTheWallet) {
-  const StepCase c = GetParam();
-  const int step = UnclokArea::PaymentStep(c.owed);
-  EXPECT_EQ(std::min(c.wallet, std::min(c.owed, step)), c.paid);
+TEST_F(LabelManagerTest, LabelsOfAKindAreSharedOutOneEachAndReusedOnceGivenBack) {
+  Label* a = manager->ReturnLabel(LabelEnum::UnlockAreaLabel);
+  Label* b = manager->ReturnLabel(LabelEnum::UnlockAreaLabel);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b) << "two spots asking for one kind get two labels";
+  EXPECT_TRUE(a->IsUsingLabel() && a->Object().ActiveSelf());
+  EXPECT_EQ(a->Object().Parent(), &manager->Object());
+  TextOf(*a).SetText(250);
+  a->NotUsing();
+  EXPECT_FALSE(a->Object().ActiveSelf());
+  Label* shower = manager->ReturnLabel(LabelEnum::UnlockShowerLabel);
+  EXPECT_NE(shower, a) << "a free label of another kind is not handed out";
+  EXPECT_EQ(shower->ReturnLabelEnum(), LabelEnum::UnlockShowerLabel);
+  Label* again = manager->ReturnLabel(LabelEnum::UnlockAreaLabel);
+  EXPECT_EQ(again, a) << "the one given back is reused before a new one is made";
+  EXPECT_TRUE(again->Object().ActiveSelf());
+  EXPECT_EQ(TextOf(*again).m_Text->text, "250") << "it keeps its last text until its new user sets one";
+  EXPECT_EQ(manager->Object().ChildCount(), 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Debts, PaymentStepTable,
-                         ::testing::Values(StepCase{3, 100, 3}, StepCase{100, 1000, 5}, StepCase{101, 1000, 5},
-                                           StepCase{999, 1000, 49}, StepCase{1000, 5000, 10},
-                                           StepCase{1500, 5000, 15}, StepCase{50, 2, 2},
-                                           StepCase{2000000000, 2000000000, 20000000}));
+TEST_F(LabelManagerTest, AKindWithoutATemplateGivesNoLabelAndSaysSo) {
+  LogCapture log;
+  EXPECT_EQ(manager->ReturnLabel(LabelEnum::FixBarLabel), nullptr);
+  EXPECT_TRUE(log.Contains("no label template of kind 6", LogLevel::Error));
+}
+
+TEST_F(LabelManagerTest, PulsesInQuickSuccessionEndAtTheTextsOwnSize) {
+  LabelText& text = TextOf(*manager->ReturnLabel(LabelEnum::UnlockAreaLabel));
+  Transform& number = text.m_TextObject->GetTransform();
+  text.AnimateTextObject();
+  float biggest = 0;
+  for (int i = 0; i < 6; ++i) {
+    Frames(1);
+    biggest = std::max(biggest, number.LocalScale().x);
+  }
+  EXPECT_GT(biggest, 2.1f) << "a pulse swells the text";
+  EXPECT_LE(biggest, 2 * 1.15f + 1e-4f) << "to at most 1.15 times its size";
+  EXPECT_NEAR(number.LocalScale().x, 2, 1e-5f) << "and puts it back";
+  for (int i = 0; i < 5; ++i) {
+    text.AnimateTextObject();
+    Frames(1);
+    EXPECT_LE(number.LocalScale().x, 2 * 1.15f + 1e-4f) << "pulses on pulses never grow it";
+  }
+  Frames(10);
+  EXPECT_NEAR(number.LocalScale().x, 2, 1e-5f);
+}
 
 class Hire : public Component, public IWorkerStats {
  public:
@@ -228,6 +285,70 @@ TEST_F(PurchaseTest, LeavingAfterPayingAsksForOneInterstitial) {
   player->GetTransform().SetPosition({10, 0, 0});
   Steps(2);
   EXPECT_EQ(Orvale::interstitialRequests, 1) << "nothing paid in between";
+}
+
+// The first payment step of a spot: 5 coins while 100 or fewer are owed, 5 % of the debt below 1000,
+// 1 % from 1000 on, never more than is owed or in the wallet.
+TEST_F(PurchaseTest, TheFirstStepTakesItsShareOfTheDebtWithinTheWallet) {
+  struct Case {
+    float owed;
+    int wallet;
+    int paid;
+  } cases[] = {{3, 100, 3},          {100, 1000, 5},      {101, 1000, 5},    {999, 1000, 49},
+               {1000, 5000, 10},     {1500, 5000, 15},    {50, 2, 2},        {2000000000.0f, 2000000000, 20000000}};
+  SceneObject& player = MakePlayer({0, 0, 0});
+  engine.Place(player);
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.owed << " owed, " << c.wallet << " in the wallet");
+    x += 10;
+    PurchareArea& spot = MakeSpot("spot" + std::to_string(static_cast<int>(x)), {x, 0, 0}, c.owed);
+    spot.m_PurchareObjectActivated = true;
+    engine.Place(spot.Object());
+    wallet->m_Money = c.wallet;
+    player.GetTransform().SetPosition({x, 0, 0});
+    for (int i = 0; i < 200 && spot.m_PaidMoney == 0; ++i) Steps(1);
+    EXPECT_EQ(static_cast<int>(spot.m_PaidMoney), c.paid);
+    EXPECT_EQ(Money(), c.wallet - c.paid);
+  }
+  // The wallet emptied by the last step but one: the next step takes nothing.
+  PurchareArea& last = MakeSpot("broke", {x + 10, 0, 0}, 50);
+  last.m_PurchareObjectActivated = true;
+  engine.Place(last.Object());
+  wallet->m_Money = 2;
+  player.GetTransform().SetPosition({x + 10, 0, 0});
+  StepSeconds(2);
+  EXPECT_EQ(static_cast<int>(last.m_PaidMoney), 2);
+  EXPECT_EQ(Money(), 0);
+}
+
+// A spot that opens a group of further spots reports an item built, not an area.
+TEST_F(PurchaseTest, BuyingASpotWithAGroupSendsItemBuilded) {
+  std::vector<std::pair<std::string, std::string>> events;
+  auto sub = Orvale::OnEventRequested.Subscribe([&](const std::string& name, int32_t, int32_t, const std::string& context) {
+    events.emplace_back(name, context);
+  });
+  SceneObject& g = scene->CreateObject("Group");
+  auto& group = g.AddComponent<UnlockPurchares>();
+  MakeSpot("next", {5, 0, 0}, 10, true, &g);
+  engine.Place(g);
+  PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 20);
+  spot.m_UnlockPurchares = &group;
+  spot.m_PurchareObjectActivated = true;
+  engine.Place(spot.Object());
+  engine.Place(MakePlayer({0, 0, 0}));
+  wallet->m_Money = 70;
+  StepSeconds(4);
+  ASSERT_TRUE(spot.IsUnlcokedArea());
+  int built = 0;
+  for (auto& [name, context] : events) {
+    EXPECT_NE(name, "Area Unlocked");
+    if (name != "Item Builded") continue;
+    ++built;
+    EXPECT_EQ(context.rfind("{\"itemBuilded\":", 0), 0u) << context;
+    EXPECT_TRUE(context.ends_with(", \"cashAmount\":20, \"totalCash\":50}")) << context;
+  }
+  EXPECT_EQ(built, 1);
 }
 
 TEST_F(PurchaseTest, BuyingSendsTheAnalyticsEvent) {

@@ -2,6 +2,8 @@
 
 #include "economy/ActivateReward.h"
 #include "economy/GrowthFixture.h"
+#include "economy/MoneyUIPooler.h"
+#include "economy/MoneyUISpawner.h"
 #include "economy/Reward.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardPanel.h"
@@ -31,10 +33,6 @@ class RewardTest : public GrowthFixture {
     engine.Place(p);
     gm->m_RewardPanel = panel;
     gm->m_RewardManager = manager;
-  }
-  ~RewardTest() override {
-    RewardedVideo::m_IsReadyStandIn = nullptr;
-    RewardedVideo::m_ShowStandIn = nullptr;
   }
   SceneObject& SpawnPoint(glm::vec3 at) {
     SceneObject& o = scene->CreateObject("BagPoint");
@@ -198,6 +196,45 @@ TEST_P(RewardPayment, TheWholeAmountIsCreditedAndFiftyIconsShowTheShare) {
 
 INSTANTIATE_TEST_SUITE_P(Rewards, RewardPayment,
                          ::testing::Values(PayCase{1003, 20, 1000}, PayCase{600, 12, 600}, PayCase{49, 0, 0}));
+
+// The icons of the money shower only show the reward that was credited at once: when they reach
+// the wallet they add nothing more.
+TEST_F(RewardTest, TheMoneyShowerIconsDoNotCreditTheRewardASecondTime) {
+  SceneObject& hud = scene->CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  SceneObject& icon = scene->CreateObject("WalletIcon", &hud);
+  auto& target = icon.AddComponent<RectTransform>();
+  SceneObject& pool = scene->CreateObject("Icons", &hud);
+  pool.AddComponent<MoneyUIPooler>().m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = s.CreateObject("Icon", parent);
+    o.AddComponent<RectTransform>();
+    o.AddComponent<Image>();
+    return o;
+  };
+  auto& spawner = hud.AddComponent<MoneyUISpawner>();
+  spawner.m_MovePosition = &target;
+  spawner.m_MoneyUIPooler = pool.GetComponent<MoneyUIPooler>();
+  engine.Place(hud);
+  panel->m_SpawnMoneyUI = nullptr;
+  panel->m_MoneyUISpawner = &spawner;
+  BagTemplate();
+  SpawnPoint({5, 0, 5});
+  videoReady = true;
+  Start();
+  Seconds(61);
+  ASSERT_TRUE(manager->IsRewardOut());
+  wallet->m_Money = 7;
+  panel->SetMoneyReward(600);
+  panel->ActivatePanel();
+  panel->BagRewardButton();
+  ASSERT_TRUE(pending);
+  pending(true);
+  EXPECT_EQ(Money(), 607) << "credited at once";
+  EXPECT_GT(spawner.ReturnIconsInFlight(), 0) << "the icons are on their way";
+  Seconds(3);
+  EXPECT_EQ(spawner.ReturnIconsInFlight(), 0) << "and have all arrived";
+  EXPECT_EQ(Money(), 607) << "arriving icons credit nothing more";
+}
 
 TEST_F(RewardTest, AVideoClosedEarlyLeavesTheOfferAndTheBag) {
   BagTemplate();

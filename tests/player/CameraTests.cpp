@@ -2,7 +2,7 @@
 
 #include "economy/GrowthFixture.h"
 #include "player/CameraTransition.h"
-#include "staff/IWorkerStats.h"
+#include "economy/IWorkerStats.h"
 
 namespace {
 

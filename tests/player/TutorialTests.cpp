@@ -21,8 +21,6 @@ struct Flags {
 class TutorialTest : public GrowthFixture {
  protected:
   TutorialTest() {
-    Tutorial::m_ReadFirstClientPaid = [this](ReceptionDesk&) { return flags.deskPaid; };
-    Tutorial::m_ReadFirstClient = [this](TrainingArea&) { return flags.training; };
     MakeCamera();
     SceneObject& m = Entity("tutorial", "TutorialRoot");
     manager = &m.AddComponent<TutorialManager>();
@@ -30,17 +28,16 @@ class TutorialTest : public GrowthFixture {
     manager->m_SaveableEntity = m.GetComponent<SaveableEntity>();
     root = &m;
   }
-  ~TutorialTest() override {
-    Tutorial::m_ReadFirstClientPaid = nullptr;
-    Tutorial::m_ReadFirstClient = nullptr;
-  }
   // A step zone under the manager, away from the others; dormant steps start inactive.
   Tutorial& Step(const std::string& name, glm::vec3 at, bool active) {
     SceneObject& o = scene->CreateObject(name, root);
     o.GetTransform().SetPosition(at);
     o.AddComponent<Collider>().size = {2, 2};
     o.SetActive(active);
-    return o.AddComponent<Tutorial>();
+    auto& step = o.AddComponent<Tutorial>();
+    step.m_ReadFirstClientPaid = [this](ReceptionDesk&) { return flags.deskPaid; };
+    step.m_ReadFirstClient = [this](TrainingArea&) { return flags.training; };
+    return step;
   }
   void Walk(glm::vec3 to) {
     player->GetTransform().SetPosition(to);

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/ActivateRugPlane.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "player/Door.h"
 #include "player/RugPlane.h"
 #include "player/TriggerEnter.h"
@@ -19,9 +20,8 @@ class ZoneTest : public EngineFixture {
     engine.Place(door->Object());
     subs.push_back(Door::m_OnComingIntoGym.Subscribe([this] { events += "in "; }));
     subs.push_back(Door::m_OnLeavingGym.Subscribe([this] { events += "out "; }));
-    Door::m_IsLeavingGym = [](SceneObject& o) { return o.Name().rfind("Leaving", 0) == 0; };
+    door->m_IsLeavingGym = [](SceneObject& o) { return o.Name().rfind("Leaving", 0) == 0; };
   }
-  ~ZoneTest() override { Door::m_IsLeavingGym = nullptr; }
   void Steps(int n) { Frames(n, Time::kPhysicsStep); }
 
   SceneObject& Zone(const std::string& name, glm::vec3 at, const std::string& tag) {
@@ -64,6 +64,41 @@ TEST_F(ZoneTest, TwoCustomersThroughTheDoorOpenItOnceAndCloseItAfterTheSecond) {
   Steps(2);
   EXPECT_EQ(door->PeopleInside(), 0);
   EXPECT_EQ(events, "in out ") << "nothing on the way out of the trigger";
+}
+
+// The door's animator: shut until "Open", open until "Close".
+TEST_F(ZoneTest, TheDoorOpensForTheFirstCustomerAndClosesBehindTheLast) {
+  auto graph = std::make_shared<AnimatorController>();
+  graph->AddTrigger("Open").AddTrigger("Close");
+  graph->AddState("Shut");
+  graph->AddState("Opened");
+  graph->AddTransition("", "Opened").When("Open");
+  graph->AddTransition("", "Shut").When("Close");
+  auto& animator = door->Object().AddComponent<Animator>();
+  animator.SetController(graph);
+  door->m_Animator = &animator;
+  Steps(1);
+  EXPECT_TRUE(animator.IsInState("Shut"));
+  SceneObject& a = Walker("Coming", {5, 0, 0});
+  SceneObject& b = Walker("LeavingNow", {5, 0, 3});
+  engine.Place(a);
+  engine.Place(b);
+  Steps(2);
+  EXPECT_TRUE(animator.IsInState("Shut")) << "nobody at the door yet";
+  a.GetTransform().SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(animator.IsInState("Opened"));
+  b.GetTransform().SetPosition({0.5f, 0, 0});
+  Steps(2);
+  a.GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(animator.IsInState("Opened")) << "still someone in the doorway";
+  b.GetTransform().SetPosition({10, 0, 5});
+  Steps(2);
+  EXPECT_TRUE(animator.IsInState("Shut")) << "closed behind the last one";
+  a.GetTransform().SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(animator.IsInState("Opened")) << "and opens again for the next";
 }
 
 TEST_F(ZoneTest, TheDoorIgnoresThePlayerAndNeverCountsBelowNobody) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ProcessState.h"
 #include "customers/VisitFixture.h"
 #include "core/GameManager.h"
 #include "player/Mover.h"
@@ -10,7 +11,7 @@ namespace {
 
 class RepairTest : public VisitFixture {
  protected:
-  RepairTest() { GameManager::ResetProcessState(); }
+  RepairTest() { ProcessState::Reset(); }
   LabelManager& labels = Labels();
   InteractiveActivitiesManager& registry = Registry();
   FixingAreaManager& broken = *registry.GetComponent<FixingAreaManager>();
@@ -110,6 +111,59 @@ TEST_F(RepairTest, APlumbersWorkAddsUpButCompletesOnlyWhileThePlayerIsOffTheSpot
   const int asked = Orvale::interstitialRequests;
   Seconds(2);
   EXPECT_EQ(Orvale::interstitialRequests, asked) << "never for the plumber's repair";
+}
+
+// The player and the plumber may both finish a repair in one frame. The repair is done once: a
+// second completion would give the gym a free training place it does not have.
+TEST_F(RepairTest, APlayerAndAPlumberFinishingTogetherRepairOnce) {
+  Machine bench = MakeMachine("Bench", {0, 0, 0});
+  Frames(1);  // in play: its free place is counted
+  bench.fix->m_MaxFixingTime = 1;
+  ASSERT_GT(UsesUntilBroken(bench), 0);
+  int freed = 0, completions = 0, unregistered = 0;
+  auto a = InteractiveEnvironment::OnNotUsableEnvironment.Subscribe([&] { ++freed; });
+  auto b = bench.fix->m_DisableFixArea.Subscribe([&] { ++completions; });
+  auto c = FixingArea::m_OnDisableObject.Subscribe([&](FixingArea&) { ++unregistered; });
+  bench.fix->PlumberComeToFix();
+  bench.fix->IsPlayerFixing(true);
+  for (int i = 0; i < 70; ++i) bench.fix->Fix(1), Frames(1);
+  ASSERT_TRUE(bench.fix->IsFixed());
+  bench.fix->Fixed();  // the player's step completes it
+  bench.fix->IsPlayerFixing(false);
+  bench.fix->Fix(1);   // and the plumber's step of the same frame comes after
+  bench.fix->Fixed();
+  EXPECT_EQ(freed, 1) << "one training place back";
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(unregistered, 1);
+  EXPECT_FLOAT_EQ(bench.fix->ReturnFixTime(), 0) << "no work on a spot that is not broken";
+  EXPECT_FALSE(bench.equipment->IsItemUnusuable());
+}
+
+TEST_F(RepairTest, ThePlayersRepairAsksForAnInterstitialOnlyWithAdsOnAndTheLevelReached) {
+  struct Case {
+    bool adsOff;
+    int fromLevel;
+    int asked;
+  } cases[] = {{false, 1, 1}, {true, 1, 0}, {false, 3, 0}};
+  float z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ads off " << c.adsOff << ", from level " << c.fromLevel);
+    GameManager::m_IsAdShowDisable = c.adsOff;
+    GameManager::m_HowMuchObjectUnlocked = 2;
+    Orvale::remoteConfig.InterstitialFromLevel = c.fromLevel;
+    Machine bench = MakeMachine("Bench", {0, 0, z});
+    bench.fix->m_MaxFixingTime = 0.5f;
+    ASSERT_GT(UsesUntilBroken(bench), 0);
+    Fixing& player = Player({2.5f, 0, z});
+    z += 10;
+    const int asked = Orvale::interstitialRequests;
+    ASSERT_TRUE(RunUntil([&] { return !bench.equipment->IsItemUnusuable(); }, 2));
+    Seconds(1.1);
+    EXPECT_EQ(Orvale::interstitialRequests - asked, c.asked);
+    engine.Destroy(player.Object());
+    Frames(1);
+  }
+  GameManager::ResetProcessState();
 }
 
 TEST_F(RepairTest, BrokenSpotsAreListedInTheOrderTheyBroke) {

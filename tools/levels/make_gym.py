@@ -6,22 +6,48 @@ here and one run:  python3 tools/levels/make_gym.py
 
   --out FILE         write somewhere else (to try a variant with `pumped sim --level FILE`)
   --set NAME=VALUE   override one of the tuning numbers in TUNING, e.g. --set plateau=300
+  --check FILE       write nothing; fail unless FILE is what this script writes (the suite checks
+                     assets/levels/gym.json so)
+
+Numbers that the game's code also needs (the camera's view of a place, the places round a machine) are
+read from the code, their one home.
 """
 import argparse
 import json
 import math
 import os
+import re
+import sys
+
+SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
+
+
+def code_constant(header, name):
+    """A number (`name = 12.5f;`) or a vector (`name{-2.0f, 0, 1.2f};`) defined in src/header."""
+    with open(os.path.join(SRC, header)) as f:
+        text = f.read()
+    m = re.search(r"\b%s\s*(?:=\s*([-+0-9.]+)f?\s*;|\{([^}]*)\})" % re.escape(name), text)
+    if not m:
+        raise SystemExit("make_gym: src/%s defines no constant %s" % (header, name))
+    if m.group(1) is not None:
+        return float(m.group(1))
+    return [float(x.strip().rstrip("f")) for x in m.group(2).split(",")]
+
 
 HALL = (26, 22)          # the main hall, x by z, centred on the origin; the entrance is at -z
 SIDE = (16, 22)          # the east and west rooms, beside the hall at +x and -x
 NORTH = (26, 12)         # the north room, behind the hall's back wall
 WALLS = {"East": 5, "West": 5, "North": 6}   # wall segments between the hall and each room
-LABEL = {"WeightBar_Bench": 1, "Shower": 2, "Tredmil": 3, "DumbelBench": 7, "PullUp": 8,
-         "Bicycle": 9, "BackMachine": 10}
+# The price label over each kind of machine's spot (the level names the label kinds of LabelEnum).
+LABEL = {"WeightBar_Bench": "UnlockBenchPressLabel", "Shower": "UnlockShowerLabel", "Tredmil": "UnlockTredMilLabel",
+         "DumbelBench": "UnlockDumbelBenchLabel", "PullUp": "UnlockPullUpLabel", "Bicycle": "UnlockBicycleLabel",
+         "BackMachine": "UnlcokBackMachineLabel"}
+ROOM_LABEL = "UnlockAreaLabel"
 # The tutorial's arrows face the camera and bob without turning, so they always read as arrows.
 ARROW = {"m_Rotation": [0, 0, 0]}
 # The camera looks at a place from this height, this far south of it (as the progression's flights do).
-VIEW_HEIGHT, VIEW_BACK = 12.5, 10.5
+VIEW_HEIGHT = code_constant("economy/GameProgressionManager.h", "kViewHeight")
+VIEW_BACK = code_constant("economy/GameProgressionManager.h", "kViewBack")
 
 # Tuning. The price of the i-th spot in the order the gym grows: growing by a factor while income is
 # small, then by a fixed step while the first staff are hired and income catches up, then a slow climb
@@ -179,7 +205,7 @@ def build():
         floor = side + "Floor"
         cx = sign * (hw + SIDE[0] / 2)
         obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[SIDE[0] / 8, 1, SIDE[1] / 8])
-        previous = spot(side + "RoomSpot", floor, 0, sign * (hw - 2), -6, after=after,
+        previous = spot(side + "RoomSpot", floor, ROOM_LABEL, sign * (hw - 2), -6, after=after,
                         extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
         k = 0
         for row, z in enumerate([8, 4, 0, -4]):
@@ -198,7 +224,7 @@ def build():
     def north_room(after):
         cz = hd + NORTH[1] / 2
         obj(name="NorthFloor", prefab="RoomFloor", position=[0, 0, cz], scale=[NORTH[0] / 8, 1, NORTH[1] / 8])
-        previous = spot("NorthRoomSpot", "NorthFloor", 0, 10.5, 9.4, after=after,
+        previous = spot("NorthRoomSpot", "NorthFloor", ROOM_LABEL, 10.5, 9.4, after=after,
                         extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
         k = 0
         for row, z in enumerate([hd + 2.5, hd + 6.25, hd + 10]):
@@ -257,9 +283,11 @@ def build():
 
 SPOTS = 0
 # The places around a machine that someone must walk to, from the machine (as the machine prefabs
-# put them): its repair place and where tips land for the player and for the trainer; and how far
-# inside the floor each must be for a walker to stand in it.
-REACHED = {"repair place": (-2.0, 1.2), "player's tips": (0, 3.0), "trainer's tips": (-2.2, 0.6)}
+# put them): its repair place and where tips land for the player and for the trainer (x and z); and
+# how far inside the floor each must be for a walker to stand in it.
+REACHED = {what: tuple(code_constant("content/prefabs/MachinePlaces.h", name)[0::2])
+           for what, name in (("repair place", "kMachineRepairPlace"), ("player's tips", "kMachinePlayerTip"),
+                              ("trainer's tips", "kMachineTrainerTip"))}
 MARGIN = 0.9
 
 
@@ -292,6 +320,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "levels", "gym.json"))
     parser.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
+    parser.add_argument("--check", metavar="FILE")
     args = parser.parse_args()
     for item in args.set:
         name, _, value = item.partition("=")
@@ -304,8 +333,15 @@ def main():
     objects.clear(), order.clear(), prices.clear(), placed.clear(), floors.clear()
     build()
     check_floor()
+    text = json.dumps({"name": "Gym", "objects": objects}, indent=1)
+    if args.check:
+        with open(args.check) as f:
+            if f.read() != text:
+                sys.exit("%s is not what tools/levels/make_gym.py writes: run it and commit the level" % args.check)
+        print("%s is what the generator writes" % args.check)
+        return
     with open(args.out, "w") as f:
-        json.dump({"name": "Gym", "objects": objects}, f, indent=1)
+        f.write(text)
     print("%d purchase spots, %d coins in all; prices: %s" % (len(prices), sum(prices), " ".join(map(str, prices))))
 
 

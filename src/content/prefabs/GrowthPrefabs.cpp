@@ -48,7 +48,7 @@
 #include "player/CameraHolder.h"
 #include "player/CameraTransition.h"
 #include "player/CharacterController.h"
-#include "player/DisableWall.h"
+#include "economy/DisableWall.h"
 #include "player/Door.h"
 #include "player/MoneyTutorialAnimation.h"
 #include "player/Mover.h"
@@ -61,8 +61,6 @@
 #include "player/Tutorials.h"
 
 namespace {
-
-using Prefab = LevelFile::Prefab;
 
 Collider& Zone(SceneObject& o, glm::vec2 size, float height = 2) {
   auto& c = o.AddComponent<Collider>();

@@ -4,6 +4,7 @@
 
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
+#include "content/prefabs/MachinePlaces.h"
 #include "content/prefabs/VisitClips.h"
 #include "content/prefabs/VisitKit.h"
 #include "customers/Activities.h"
@@ -53,6 +54,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Widgets.h"
+#include "player/Door.h"
 #include "player/Mover.h"
 #include "player/PlayerController.h"
 #include "staff/BrokenImageAnimation.h"
@@ -111,8 +113,8 @@ InteractiveEnvironment& EquipmentCore(Scene& s, SceneObject& root, InteractiveOb
 CostumerTips& Tips(Scene& s, SceneObject& root) {
   SceneObject& o = Point(s, "Tips", &root, {0, 1, 0});
   auto& t = o.AddComponent<CostumerTips>();
-  t.m_PlayerMoneySpawnPosition = &Point(s, "PlayerTip", &root, {0, 0, 3.0f});
-  t.m_TrainerMoneySpawnPosition = &Point(s, "TrainerTip", &root, {-2.2f, 0, 0.6f});
+  t.m_PlayerMoneySpawnPosition = &Point(s, "PlayerTip", &root, kMachinePlayerTip);
+  t.m_TrainerMoneySpawnPosition = &Point(s, "TrainerTip", &root, kMachineTrainerTip);
   return t;
 }
 }  // namespace
@@ -330,6 +332,9 @@ SceneObject& TvPanel(Scene& s, SceneObject* parent) {
   tv.m_PeopleText = people.GetComponent<Text>();
   tv.m_FreeTrainingSpotText = free.GetComponent<Text>();
   tv.m_HantelImage = hantel.GetComponent<Image>();
+  // The entrance door counts the people who come in and go out; the screen shows what it counted.
+  tv.m_OnComingIntoGym = &Door::m_OnComingIntoGym;
+  tv.m_OnLeavingGym = &Door::m_OnLeavingGym;
   return o;
 }
 
@@ -351,7 +356,7 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
   InteractiveEnvironment& e = EquipmentCore(s, o, kind);
   CostumerTips& tips = Tips(s, o);
   SceneObject& repair = RepairSpot(s, &o);
-  repair.GetTransform().SetLocalPosition({-2.0f, 0, 1.2f});
+  repair.GetTransform().SetLocalPosition(kMachineRepairPlace);
   auto& fix = *repair.GetComponent<FixingArea>();
   fix.m_InteractiveEnvironment = &e;
   if (kind == InteractiveObjectEnum::Shower) {

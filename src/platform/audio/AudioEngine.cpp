@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AlsaErrorSilencer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -52,8 +53,10 @@ int64_t AudioEngine::SecondsToFrames(double seconds) const {
 }
 
 bool AudioEngine::OpenDevice() {
+  AlsaErrorSilencer quiet;  // the failure is said once below, not in ALSA's page of errors
   if (!m_SdlAudioInit) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      quiet.StayQuiet();
       SaySilentOnce(SDL_GetError());
       return false;
     }
@@ -68,6 +71,7 @@ bool AudioEngine::OpenDevice() {
   want.userdata = this;
   m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (m_Device == 0) {
+    quiet.StayQuiet();
     SaySilentOnce(SDL_GetError());
     return false;
   }
@@ -104,6 +108,14 @@ void AudioEngine::RenderFrames(int frames, float* out) {
   m_Renderer->Render(out, frames);
   if (m_Settings.capture && m_Captured.size() / 2 < m_Settings.captureLimitFrames)
     m_Captured.insert(m_Captured.end(), out, out + size_t(frames) * 2);
+}
+
+void AudioEngine::DrainCommands() {
+  if (m_Device != 0) return;
+  do {  // a backlog longer than the queue goes through in turns
+    FlushBacklog();
+    m_Renderer->ApplyCommands();
+  } while (!m_Backlog.empty());
 }
 
 void AudioEngine::AdvanceMemoryOutput(float unscaledDelta) {

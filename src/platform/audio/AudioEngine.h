@@ -5,6 +5,7 @@
 // sample). The audio clock counts output frames; scheduled starts and ends are placed on it to the
 // sample. Game code talks to it only through AudioSource, AudioListener and AudioMixer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,15 @@ class AudioEngine {
   bool HasDevice() const { return m_Device != 0; }
   int SampleRate() const { return m_Renderer->SampleRate(); }
   int64_t ClockFrames() const { return m_Renderer->ClockFrames(); }
-  double DspTime() const { return double(ClockFrames()) / SampleRate(); }
+  // The audio clock in seconds, as schedules are planned on it. With a device it moves on its own
+  // between any two readings; so read it once for everything that must start together.
+  double DspTime() const {
+    if (m_ClockProbe) m_ClockProbe();
+    return double(ClockFrames()) / SampleRate();
+  }
+  // Tests stand in for the device's thread with this: it runs just before each DspTime reading
+  // and may mix a block, as the device may between two readings.
+  void SetClockProbe(std::function<void()> probe) { m_ClockProbe = std::move(probe); }
   int64_t SecondsToFrames(double seconds) const;
   // How far ahead of DspTime a start must be placed to be heard on time: the device mixes ahead of
   // the clock the game reads; the memory output does not.
@@ -54,6 +63,13 @@ class AudioEngine {
 
   // Memory output: mixes frames now (into out when given, else into the capture when on).
   void RenderFrames(int frames, float* out = nullptr);
+  // Memory output that is never mixed: the mixer takes the commands sent so far, so that they do
+  // not pile up; the clock stays where it is.
+  void DrainCommands();
+  // What waits on the main thread: commands the full queue could not take, and data kept until
+  // the mixer has seen the command that released it.
+  size_t BacklogSize() const { return m_Backlog.size(); }
+  size_t RetiredCount() const { return m_Retired.size(); }
   void SetCapture(bool on) { m_Settings.capture = on; }
   const std::vector<float>& Captured() const { return m_Captured; }  // interleaved stereo
   void ClearCapture() { m_Captured.clear(); }
@@ -103,4 +119,5 @@ class AudioEngine {
   std::vector<float> m_Captured;
   AudioMixer m_Mixer;  // last: it sends its starting values through the members above
   Subscription m_InputHook, m_TweenHook, m_DrawHook;
+  std::function<void()> m_ClockProbe;
 };

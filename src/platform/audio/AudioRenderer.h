@@ -29,6 +29,8 @@ class AudioRenderer {
 
   // Fills frames of interleaved stereo float.
   void Render(float* out, int frames);
+  // Takes the queued commands without mixing (an output that is never heard).
+  void ApplyCommands() { Drain(); }
 
   int SampleRate() const { return m_Rate; }
   int64_t ClockFrames() const { return m_Clock.load(std::memory_order_acquire); }

@@ -1,7 +1,9 @@
 #pragma once
 // Ref<T>: a weak handle to a scene object or a component. It reads as empty once its target has been
-// destroyed, so a reference that outlives its target never dangles.
+// destroyed, so a reference that outlives its target never dangles. T may be an interface that a
+// component implements (Ref<IWorkerStats>): the handle then watches the component behind it.
 #include <memory>
+#include <type_traits>
 
 class Tracked {
  public:
@@ -23,12 +25,25 @@ class Tracked {
   friend class Engine;
 };
 
+// The life token of what a Ref points at; an interface's implementer is found by a cross-cast, and
+// one that is not tracked gives an empty token (the Ref reads as empty).
+template <class T>
+std::weak_ptr<char> AliveTokenOf(T* target) {
+  if (!target) return {};
+  if constexpr (std::is_base_of_v<Tracked, T>) {
+    return target->AliveToken();
+  } else {
+    const Tracked* tracked = dynamic_cast<const Tracked*>(target);
+    return tracked ? tracked->AliveToken() : std::weak_ptr<char>();
+  }
+}
+
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : m_Target(target), m_Alive(target ? target->AliveToken() : std::weak_ptr<char>()) {}
+  Ref(T* target) : m_Target(target), m_Alive(AliveTokenOf(target)) {}
   Ref(T& target) : Ref(&target) {}
   template <class U>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}

@@ -62,14 +62,14 @@ class SceneObject : public Tracked {
   template <class T>
   T* GetComponent() const {
     for (auto& c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsBeingDestroyed()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : m_Components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !t->IsBeingDestroyed()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
     return out;
   }
   template <class T>

@@ -304,19 +304,27 @@ TEST_F(AudioEngineTest, SourcesWithoutAnEngineNeverPlay) {
   EXPECT_FALSE(s.IsPlaying());
 }
 
+// No device, whether the driver is missing or ALSA finds no such sound card: the game plays on in
+// silence, says so once in its own log, and nothing else reaches the terminal.
 TEST(AudioEngineDevice, WithoutADeviceItPlaysSilentlyAndSaysSoOnce) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   LogCapture log;
   Time::Reset();
   Engine engine;
   engine.RegisterScene("Test", [](Scene&) {});
   engine.LoadSceneNow("Test");
-  for (int i = 0; i < 2; ++i) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "pumped-no-such-card", 1);  // the ALSA device SDL opens
+  testing::internal::CaptureStderr();
+  for (const char* driver : {"alsa", "alsa", "no-such-driver"}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
     AudioEngine audio(engine);
     EXPECT_FALSE(audio.HasDevice());
     for (int f = 0; f < 60; ++f) engine.Step(1.0f / 60);
     EXPECT_EQ(audio.ClockFrames(), 48000);  // the clock still runs with the frames
   }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  unsetenv("AUDIODEV");
+  EXPECT_EQ(printed, "") << "the audio library printed to the terminal";
   int silent = 0;
   for (auto& l : log.lines) silent += l.text.find("plays silently") != std::string::npos;
   EXPECT_EQ(silent, 1);

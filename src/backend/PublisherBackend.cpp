@@ -1,0 +1,344 @@
+#include "backend/PublisherBackend.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string FaultName(const BackendFault& f) {
+  switch (f.kind) {
+    case BackendFault::Kind::NotFound: return "404";
+    case BackendFault::Kind::ServerError: return "500";
+    case BackendFault::Kind::Garbage: return "garbage";
+    case BackendFault::Kind::Oversized: return "oversized";
+    case BackendFault::Kind::Delay: return "delay=" + std::to_string(f.delayMs);
+    case BackendFault::Kind::Refuse: return "refuse";
+    case BackendFault::Kind::Reset: return "reset";
+    case BackendFault::Kind::Redirect: return "redirect";
+  }
+  return "?";
+}
+
+bool SameSecret(const std::string& given, const std::string& expected) {
+  // Compares every byte, so the time taken tells nothing about how much of the token matched.
+  if (expected.empty() || given.size() != expected.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ expected[i]);
+  return diff == 0;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool IsGameId(const std::string& s) {
+  if (s.size() != 32) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+bool IsVersionText(const std::string& s) {
+  if (s.empty() || s.size() > 64 || s.find("..") != std::string::npos) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<BackendFault> BackendFault::Parse(const std::string& textIn) {
+  BackendFault f;
+  std::string text = textIn;
+  if (auto at = text.find('@'); at != std::string::npos) {
+    f.pathPrefix = text.substr(at + 1);
+    text = text.substr(0, at);
+    if (f.pathPrefix.empty() || f.pathPrefix[0] != '/') return std::nullopt;
+  }
+  if (text == "404") f.kind = Kind::NotFound;
+  else if (text == "500") f.kind = Kind::ServerError;
+  else if (text == "garbage") f.kind = Kind::Garbage;
+  else if (text == "oversized") f.kind = Kind::Oversized;
+  else if (text == "refuse") f.kind = Kind::Refuse;
+  else if (text == "reset") f.kind = Kind::Reset;
+  else if (text == "redirect") f.kind = Kind::Redirect;
+  else if (text.rfind("delay=", 0) == 0 || text.rfind("delay:", 0) == 0) {
+    f.kind = Kind::Delay;
+    const std::string n = text.substr(6);
+    auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), f.delayMs);
+    if (ec != std::errc() || p != n.data() + n.size() || f.delayMs < 0) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  return f;
+}
+
+struct PublisherBackend::Impl {
+  BackendOptions options;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  int rawSocket = -1;  // refuse / reset faults: a socket of our own instead of the HTTP server
+  std::atomic<bool> stopping{false};
+  bool running = false;
+
+  mutable std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<BackendFault> faults;
+  std::vector<BackendRequest> requests;
+  std::vector<std::string> events;
+
+  void LogLine(const std::string& line) {
+    if (options.log)
+      options.log(line);
+    else
+      std::cerr << line << std::endl;
+  }
+
+  void Record(BackendRequest r) {
+    std::string line = "backend: " + r.method + " " + r.path + " -> " + std::to_string(r.status) +
+                       (r.authorized ? "" : " (not authorised)") + (r.fault.empty() ? "" : " [fault " + r.fault + "]");
+    {
+      std::lock_guard lock(mutex);
+      requests.push_back(std::move(r));
+    }
+    LogLine(line);
+  }
+
+  // Answers the request with the faults that apply to its path; true when one did.
+  bool ApplyFaults(const httplib::Request& req, httplib::Response& res, std::string& faultText) {
+    std::vector<BackendFault> active;
+    {
+      std::lock_guard lock(mutex);
+      for (const auto& f : faults)
+        if (f.pathPrefix.empty() || req.path.rfind(f.pathPrefix, 0) == 0) active.push_back(f);
+    }
+    for (const auto& f : active) {
+      if (f.kind != BackendFault::Kind::Delay) continue;
+      faultText = FaultName(f);
+      std::unique_lock lock(mutex);
+      wake.wait_for(lock, std::chrono::milliseconds(f.delayMs), [&] { return stopping.load(); });
+    }
+    for (const auto& f : active) {
+      switch (f.kind) {
+        case BackendFault::Kind::NotFound:
+          res.status = 404;
+          res.set_content("not found", "text/plain");
+          break;
+        case BackendFault::Kind::ServerError:
+          res.status = 500;
+          res.set_content("internal error", "text/plain");
+          break;
+        case BackendFault::Kind::Garbage:
+          res.status = 200;
+          res.set_content(std::string("\x01<html>{ts_int: nope]]", 22), "application/json");
+          break;
+        case BackendFault::Kind::Redirect:
+          res.set_redirect("http://192.0.2.1/elsewhere", 302);
+          break;
+        case BackendFault::Kind::Oversized:
+          res.status = 200;
+          res.set_content(std::string(options.oversizedBytes, ' ') + "{}", "application/json");
+          break;
+        default:
+          continue;
+      }
+      faultText = FaultName(f);
+      return true;
+    }
+    return false;
+  }
+
+  bool Authorized(const httplib::Request& req) const {
+    const std::string header = req.get_header_value("Authorization");
+    const std::string prefix = "Bearer ";
+    if (header.rfind(prefix, 0) != 0) return false;
+    return SameSecret(header.substr(prefix.size()), options.token);
+  }
+
+  void Routes() {
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      std::string fault;
+      if (ApplyFaults(req, res, fault)) {
+        res.set_header("X-Backend-Fault", fault);
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      if (!fault.empty()) res.set_header("X-Backend-Fault", fault);
+      if (!Authorized(req)) {
+        res.status = 401;
+        res.set_content("missing or wrong bearer token", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Called once per answered request; the request line is logged without its headers.
+    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+      Record({req.method, req.path, res.status, Authorized(req), res.get_header_value("X-Backend-Fault")});
+    });
+    server.Get("/mobile/info", [this](const httplib::Request&, httplib::Response& res) {
+      const int64_t now = options.fixedTime ? options.fixedTime : static_cast<int64_t>(std::time(nullptr));
+      res.set_content("{\"ts_int\":" + std::to_string(now) + "}", "application/json");
+    });
+    server.Get(R"(/mobile/configs/([^/]+)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string gameId = req.matches[1], version = req.matches[2];
+      std::optional<std::string> doc;
+      if (!options.configsDir.empty() && IsGameId(gameId) && IsVersionText(version)) {
+        doc = ReadFile(options.configsDir + "/" + gameId + "/" + version + ".json");
+        if (!doc) doc = ReadFile(options.configsDir + "/GameConfig_" + gameId + "_" + version);
+      }
+      if (!doc) {
+        res.status = 404;
+        res.set_content("no such configuration", "text/plain");
+        return;
+      }
+      res.set_content(*doc, "application/json");
+    });
+    server.Post("/mobile/events", [this](const httplib::Request& req, httplib::Response& res) {
+      auto parsed = nlohmann::json::parse(req.body, nullptr, false);
+      if (!parsed.is_array()) {
+        res.status = 400;
+        res.set_content("expected a JSON array of events", "text/plain");
+        return;
+      }
+      std::lock_guard lock(mutex);
+      for (const auto& e : parsed) events.push_back(e.dump());
+      res.set_content("{\"accepted\":" + std::to_string(parsed.size()) + "}", "application/json");
+    });
+  }
+
+  bool StartRaw(const BackendFault& fault, std::string* error) {
+    rawSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(rawSocket, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(options.port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(rawSocket, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      if (error) *error = "cannot bind 127.0.0.1:" + std::to_string(options.port);
+      ::close(rawSocket);
+      rawSocket = -1;
+      return false;
+    }
+    socklen_t len = sizeof addr;
+    getsockname(rawSocket, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    running = true;
+    if (fault.kind == BackendFault::Kind::Refuse) return true;  // bound, never listening: refused
+    ::listen(rawSocket, 16);
+    thread = std::thread([this] {
+      while (!stopping) {
+        pollfd p{rawSocket, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int c = ::accept(rawSocket, nullptr, nullptr);
+        if (c < 0) continue;
+        pollfd q{c, POLLIN, 0};
+        char buffer[4096];
+        if (::poll(&q, 1, 500) > 0) (void)!::read(c, buffer, sizeof buffer);
+        linger l{1, 0};  // closing with a zero linger sends a reset
+        setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        ::close(c);
+        Record({"?", "?", 0, false, "reset"});
+      }
+    });
+    return true;
+  }
+};
+
+PublisherBackend::PublisherBackend() : m_Impl(std::make_unique<Impl>()) {}
+PublisherBackend::~PublisherBackend() { Stop(); }
+
+bool PublisherBackend::Start(const BackendOptions& options, std::string* error) {
+  Impl& d = *m_Impl;
+  if (d.running) {
+    if (error) *error = "the backend is already running";
+    return false;
+  }
+  if (options.token.empty()) {
+    if (error) *error = "the backend needs the bearer token (PUMPED_PUBLISHER_TOKEN)";
+    return false;
+  }
+  d.options = options;
+  d.stopping = false;
+  d.faults = options.faults;
+  for (const auto& f : options.faults)
+    if (f.kind == BackendFault::Kind::Refuse || f.kind == BackendFault::Kind::Reset) return d.StartRaw(f, error);
+  d.Routes();
+  d.server.set_keep_alive_max_count(1);
+  d.port = options.port == 0 ? d.server.bind_to_any_port("127.0.0.1") : options.port;
+  if (options.port != 0 && !d.server.bind_to_port("127.0.0.1", options.port)) d.port = -1;
+  if (d.port <= 0) {
+    if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(options.port);
+    return false;
+  }
+  d.running = true;
+  d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+  // The socket already listens (connections queue); wait for the loop so a quick Stop is seen.
+  for (int i = 0; i < 1000 && !d.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  d.LogLine("backend: listening on " + Url() + (d.options.configsDir.empty() ? "" : ", configs from " + d.options.configsDir));
+  return true;
+}
+
+void PublisherBackend::Stop() {
+  Impl& d = *m_Impl;
+  if (!d.running) return;
+  {
+    std::lock_guard lock(d.mutex);
+    d.stopping = true;
+  }
+  d.wake.notify_all();
+  if (d.rawSocket >= 0) {
+    if (d.thread.joinable()) d.thread.join();
+    ::close(d.rawSocket);
+    d.rawSocket = -1;
+  } else {
+    d.server.stop();
+    if (d.thread.joinable()) d.thread.join();
+  }
+  d.running = false;
+}
+
+void PublisherBackend::Wait() {
+  Impl& d = *m_Impl;
+  std::unique_lock lock(d.mutex);
+  d.wake.wait(lock, [&] { return d.stopping.load(); });
+}
+
+int PublisherBackend::Port() const { return m_Impl->port; }
+std::string PublisherBackend::Url() const { return "http://127.0.0.1:" + std::to_string(m_Impl->port); }
+
+void PublisherBackend::SetFaults(std::vector<BackendFault> faults) {
+  std::lock_guard lock(m_Impl->mutex);
+  m_Impl->faults = std::move(faults);
+}
+
+std::vector<BackendRequest> PublisherBackend::Requests() const {
+  std::lock_guard lock(m_Impl->mutex);
+  return m_Impl->requests;
+}
+
+std::vector<std::string> PublisherBackend::ReceivedEvents() const {
+  std::lock_guard lock(m_Impl->mutex);
+  return m_Impl->events;
+}

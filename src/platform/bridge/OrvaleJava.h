@@ -1,0 +1,71 @@
+#pragma once
+// OrvaleJava: the desktop stand-in of the game maker's native plug-in, with the calls and fields
+// the publisher layer relies on. Events go to <data-dir>/events.jsonl, one line each:
+//
+//   {"name":"level_start","event":{...the record exactly as it was handed over...},"fps":"","time":"2026-01-02T03:04:05.678Z"}
+//
+// and, when an intake URL is configured, on to the maker's event intake (see EventUploader). The
+// token handed to Init is used only as the intake's credential; it is never written anywhere.
+// Everything here runs on the main thread and returns at once.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Event.h"
+
+class Engine;
+class EventUploader;
+
+struct BridgeOptions {
+  std::string dataDir;    // where events.jsonl (and the advertising id, if any) live
+  std::string intakeUrl;  // empty: events stay in the file
+  // Stand-in of a lookup that never answers (a platform service that hangs), for tests.
+  bool advertisingLookupHangs = false;
+};
+
+class OrvaleJava {
+ public:
+  // Session wiring: where events go, and the frame hook that feeds the intake.
+  static void Attach(Engine& engine, const BridgeOptions& options);
+  static void Detach();
+
+  // The plug-in's calls.
+  static void Init(const std::string& appToken, const std::string& gameId);
+  static void SendEvent(const std::string& eventName, const std::string& eventJson, const std::string& fps);
+  static void determineAdvertisingInfo();
+  static void initializeGameAnalytics(const std::string& key, const std::string& secret, const std::string& version);
+  static void initializeFB();
+  static void showRatePopup();
+
+  // The plug-in's fields: true while the advertising-identifier lookup runs; the identifier once
+  // it has ended. On a desktop there is no advertising identifier unless the data folder holds one
+  // ("advertising-id"); the lookup then reports the all-zero identifier a platform gives when
+  // tracking is not allowed.
+  static bool CheckIdfa() { return s_CheckIdfa.load(); }
+  static std::string IDFA();
+
+  // Messages the plug-in sends to the game's "[Orvale]" object: the tracking popup's status.
+  static inline Event<const std::string&> TrackingPopupCallback;
+
+  // What the plug-in was asked, for the dumps and tests.
+  struct Stats {
+    int eventsWritten = 0;
+    int initCalls = 0;
+    int ratePopups = 0;
+    bool gameAnalyticsStarted = false;
+    bool socialStarted = false;
+    std::string gameId;
+  };
+  static const Stats& GetStats() { return s_Stats; }
+  static const EventUploader* Uploader() { return s_Uploader.get(); }
+  static std::string EventFilePath();
+
+ private:
+  static inline std::atomic<bool> s_CheckIdfa{false};
+  static inline Stats s_Stats;
+  static inline BridgeOptions s_Options;
+  static inline std::unique_ptr<EventUploader> s_Uploader;
+  static inline Subscription s_FrameHook;
+  static inline int s_EventFd = -1;
+};
