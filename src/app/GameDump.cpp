@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/PublisherDump.h"
 #include "app/ScriptRunner.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "customers/AiController.h"
@@ -145,4 +146,5 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("workers", Workers);
   ScriptRunner::AddDumpSection("tutorial", TutorialState);
   ScriptRunner::AddDumpSection("tv", Television);
+  ScriptRunner::AddDumpSection("publisher", [](Engine&) { return PublisherDump::State(); });
 }

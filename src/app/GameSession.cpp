@@ -4,6 +4,8 @@
 
 #include "content/GameScenes.h"
 #include "core/ProcessState.h"
+#include "platform/bridge/OrvaleJava.h"
+#include "publisher/OrvaleConfig.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
 #include "platform/net/CurlTransport.h"
@@ -39,6 +41,7 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
 }
 
 GameSession::~GameSession() {
+  OrvaleJava::Detach();  // the event file closes; an upload still running is given up
   m_DrainHook = {};
   m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
@@ -50,7 +53,11 @@ GameSession::~GameSession() {
   PreferenceStore::SetCurrent(nullptr);
 }
 
-void GameSession::Start() { m_Engine->LoadSceneNow(GameScenes::kLoading); }
+void GameSession::Start() {
+  // The publisher layer starts itself before the first scene; the loading screen waits for it.
+  OrvaleConfig::init();
+  m_Engine->LoadSceneNow(GameScenes::kLoading);
+}
 
 bool GameSession::InGameScene() const {
   return m_Engine->ActiveScene() && m_Engine->ActiveScene()->Name() == GameScenes::kGame;

@@ -13,6 +13,7 @@
 #include "app/AutopilotJobs.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/PublisherDump.h"
 #include "app/SvgChart.h"
 #include "app/TuningOverrides.h"
 #include "content/GameScenes.h"
@@ -406,6 +407,7 @@ int Commands::Sim(const CommandLine& cl) {
     for (auto& setting : overrides.Settings()) settings.push_back(setting.text);
     summary["settings"] = settings;
   }
+  summary["events"] = PublisherDump::EventCounts();
   if (!cl.plot.empty() && !WritePlot(cl.plot, tally, cl.minutes * 60, seed)) {
     std::cerr << "pumped sim: the plot cannot be written to " << cl.plot << '\n';
     return 1;
