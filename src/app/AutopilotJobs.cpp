@@ -56,15 +56,19 @@ glm::vec3 ZoneOf(SceneObject& o, const char* tag = nullptr) {
   return o.GetTransform().Position();
 }
 
-// The bundles in play (the pools' active ones), in the order of the scene: the pools' objects are
-// listed again only when objects have come or gone, not at every choice.
+// The bundles in play (the pools' active ones), in the order of the scene: the pools' bundles are
+// listed again only when components have come or gone or a bundle (or what holds it) has moved in
+// the tree, not at every choice.
 std::vector<Money*> MoneyInPlay(Engine& engine) {
   static const Engine* owner = nullptr;
-  static std::uint64_t epoch = 0;
+  static std::uint64_t epoch = 0, listed = 0;
   static std::vector<Money*> all;
-  if (owner != &engine || epoch != SceneObject::StructureEpoch()) {
+  bool stale = owner != &engine || epoch != SceneObject::ComponentEpoch();
+  for (size_t i = 0; i < all.size() && !stale; ++i) stale = all[i]->Object().ChainMovedStamp() > listed;
+  if (stale) {
     owner = &engine;
-    epoch = SceneObject::StructureEpoch();
+    epoch = SceneObject::ComponentEpoch();
+    listed = SceneObject::MoveClock();
     all = engine.FindObjectsOfType<Money>(true);
   }
   std::vector<Money*> out;

@@ -311,7 +311,7 @@ void Engine::KillComponent(Component& c) {
   }
   if (c.m_Created) Guard([&] { c.OnDestroyed(); });
   c.MarkDying();
-  SceneObject::Restructured();
+  SceneObject::ComponentsChanged();
   c.Expire();
 }
 
@@ -343,7 +343,7 @@ void Engine::Reap() {
 }
 
 void Engine::FreeDead() {
-  if (!m_DeadComponents.empty() || !m_DeadObjects.empty()) SceneObject::Restructured();
+  if (!m_DeadComponents.empty() || !m_DeadObjects.empty()) SceneObject::ComponentsChanged();
   for (Component* c : m_DeadComponents) {
     auto& list = c->m_Object->m_Components;
     std::erase_if(list, [&](auto& p) { return p.get() == c; });

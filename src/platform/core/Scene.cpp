@@ -35,6 +35,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* o) {
   auto owned = std::move(*it);
   m_Roots.erase(it);
   SceneObject::Restructured();
+  owned->Moved();
   return owned;
 }
 
@@ -42,6 +43,7 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> o) {
   o->m_Parent = nullptr;
   o->GetTransform().Touch();
   SceneObject::Restructured();
+  o->Moved();
   o->SetSceneRecursive(this);
   m_Roots.push_back(std::move(o));
 }

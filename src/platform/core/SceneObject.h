@@ -104,6 +104,24 @@ class SceneObject : public Tracked {
   // destroyed: what was found by name or by type can be kept until it moves on.
   static std::uint64_t StructureEpoch() { return s_StructureEpoch; }
   static void Restructured() { ++s_StructureEpoch; }
+  // Narrower clocks for lists kept in scene order: ComponentEpoch grows only when a component is
+  // added or starts to be destroyed (the set of components of a type changes); MovedStamp is when
+  // this object last changed its parent (or scene). The scene order of a set of objects can only
+  // change when one of them or one of their parents moves, since children are only ever added at
+  // the end of a list or taken out of it.
+  static std::uint64_t ComponentEpoch() { return s_ComponentEpoch; }
+  static void ComponentsChanged() {
+    ++s_ComponentEpoch;
+    Restructured();
+  }
+  std::uint64_t MovedStamp() const { return m_MovedStamp; }
+  // The latest MovedStamp of this object and its parents.
+  std::uint64_t ChainMovedStamp() const {
+    std::uint64_t latest = 0;
+    for (const SceneObject* o = this; o; o = o->m_Parent) latest = latest > o->m_MovedStamp ? latest : o->m_MovedStamp;
+    return latest;
+  }
+  static std::uint64_t MoveClock() { return s_MoveClock; }
 
  private:
   friend class Scene;
@@ -122,7 +140,11 @@ class SceneObject : public Tracked {
   Transform m_Transform;
   std::vector<std::unique_ptr<SceneObject>> m_Children;
   std::vector<std::unique_ptr<Component>> m_Components;
+  void Moved() { m_MovedStamp = ++s_MoveClock; }
+  std::uint64_t m_MovedStamp = 0;
   static inline std::uint64_t s_StructureEpoch = 0;
+  static inline std::uint64_t s_ComponentEpoch = 0;
+  static inline std::uint64_t s_MoveClock = 0;
 };
 
 template <class T>
