@@ -327,6 +327,7 @@ int Commands::Sim(const CommandLine& cl) {
   double wallSeconds = 0;
   int32_t money = 0, levelReached = 1;
   Json workers = Json::object();
+  Json notKept;  // what the data folder could not keep, when it could not
   {
     GameSession session(dataDir, level, GameSession::Audio::Unmixed);
     Engine& engine = session.GetEngine();
@@ -359,6 +360,14 @@ int Commands::Sim(const CommandLine& cl) {
     levelReached = GameManager::m_HowMuchObjectUnlocked;
     for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true))
       workers[row->Object().Name().substr(0, row->Object().Name().rfind("Row"))] = row->ReturnButtonLvl();
+    const PreferenceStore& store = session.Store();
+    if (store.UnkeptSaves() > 0 || !store.NotKeptReason().empty()) {
+      notKept = Json::object();
+      notKept["savesNotKept"] = store.UnkeptSaves();
+      notKept["reason"] = store.NotKeptReason().empty() ? store.SaveError() : store.NotKeptReason();
+      // Saves that failed for a while and then worked again have caught up: the end is on disk.
+      notKept["endIsSaved"] = store.IsPersistent() && !store.IsFailing();
+    }
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
   tally.WatchGrowth(tally.start + cl.minutes * 60);
@@ -412,6 +421,7 @@ int Commands::Sim(const CommandLine& cl) {
     std::cerr << "pumped sim: the plot cannot be written to " << cl.plot << '\n';
     return 1;
   }
+  if (!notKept.is_null()) summary["progressNotKept"] = notKept;
   summary["simSecondsPerWallSecond"] = wallSeconds > 0 ? cl.minutes * 60 / wallSeconds : 0.0;
   if (cl.json) {
     std::cout << summary.dump() << '\n';
@@ -434,5 +444,6 @@ int Commands::Sim(const CommandLine& cl) {
       std::cout << key << ": " << value.dump() << '\n';
     }
   }
-  return 0;
+  // A run whose progress did not all reach the disk did not do what was asked of it.
+  return !notKept.is_null() && !notKept["endIsSaved"].get<bool>() ? 1 : 0;
 }

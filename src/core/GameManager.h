@@ -41,15 +41,17 @@ class GameManager : public Component, public ISaveable {
   static inline bool m_IsMusicOn = true;
   static inline bool m_IsHapticOn = true;
   static inline int32_t m_HowMuchObjectUnlocked = 1;
+  // One level per object bought: a saved level beyond this is no gym's, and the record is refused.
+  static constexpr int32_t kHighestLevel = 10000;
   // Back to the values of a fresh process (tests, the scripted runner's restart).
   static void ResetProcessState();
 
   Ref<UIManager> m_UIManager;
   Ref<SaveProgression> m_SaveProgression;
-  Ref<Component> m_RewardPanel;    // IRewardPanel
-  Ref<Component> m_RewardManager;  // IRewardMoney
-  Ref<Component> m_OptionPanel;    // IOptionsRestore
-  Ref<Component> m_Unlockobecjtcount;  // IUnlockCountText
+  Ref<IRewardPanel> m_RewardPanel;
+  Ref<IRewardMoney> m_RewardManager;
+  Ref<IOptionsRestore> m_OptionPanel;
+  Ref<IUnlockCountText> m_Unlockobecjtcount;
   Ref<SavingWrapper> m_SavingWrapper;
   Ref<SaveableEntity> m_SaveableEntity;
   bool m_IsDisableTutorial = false;

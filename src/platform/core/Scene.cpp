@@ -11,6 +11,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   if (parent) {
     object->m_Parent = parent;
     object->m_Scene = parent->m_Scene;
+    object->m_ParentsActive = parent->ActiveInHierarchy();
     parent->m_Children.push_back(std::move(object));
   } else {
     m_Roots.push_back(std::move(object));
@@ -44,6 +45,7 @@ void Scene::AddRoot(std::unique_ptr<SceneObject> o) {
   o->GetTransform().Touch();
   SceneObject::Restructured();
   o->Moved();
+  o->TakeParentsState();
   o->SetSceneRecursive(this);
   m_Roots.push_back(std::move(o));
 }
