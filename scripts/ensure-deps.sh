@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in deps/debian-packages.txt that are not installed yet.
-# A no-op when nothing is missing.
+# Installs the Debian packages listed in deps/debian-packages.txt (or in the list given as the
+# first argument) that are not installed yet. A no-op when nothing is missing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-list="$here/deps/debian-packages.txt"
+list="${1:-$here/deps/debian-packages.txt}"
 missing=()
 while read -r line; do
   pkg=${line%%#*}; pkg=$(echo "$pkg" | xargs)

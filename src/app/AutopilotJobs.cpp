@@ -56,13 +56,34 @@ glm::vec3 ZoneOf(SceneObject& o, const char* tag = nullptr) {
   return o.GetTransform().Position();
 }
 
+// The bundles in play (the pools' active ones), in the order of the scene: the pools' bundles are
+// listed again only when components have come or gone or a bundle (or what holds it) has moved in
+// the tree, not at every choice.
+std::vector<Money*> MoneyInPlay(Engine& engine) {
+  static const Engine* owner = nullptr;
+  static std::uint64_t epoch = 0, listed = 0;
+  static std::vector<Money*> all;
+  bool stale = owner != &engine || epoch != SceneObject::ComponentEpoch();
+  for (size_t i = 0; i < all.size() && !stale; ++i) stale = all[i]->Object().ChainMovedStamp() > listed;
+  if (stale) {
+    owner = &engine;
+    epoch = SceneObject::ComponentEpoch();
+    listed = SceneObject::MoveClock();
+    all = engine.FindObjectsOfType<Money>(true);
+  }
+  std::vector<Money*> out;
+  for (Money* m : all)
+    if (!m->IsBeingDestroyed() && m->Object().ActiveInHierarchy()) out.push_back(m);
+  return out;
+}
+
 // Money close by is picked up before anything else but a purchase or a repair; further away it
 // comes after serving.
 void Collect(Engine& engine, glm::vec3 player, std::vector<Autopilot::Offer>& out) {
-  for (Money* m : engine.FindObjectsOfType<Money>()) {
+  for (Money* m : MoneyInPlay(engine)) {
     if (!m->IsCollectable()) continue;
     Ref<Money> ref(m);
-    Autopilot::Goal goal{"collect", m->GetTransform().Position(), [ref] { return !ref || !ref->IsCollectable(); }, 8};
+    Autopilot::Goal goal{"collect", m->GetTransform().Position(), [ref] { return !ref || !ref->IsCollectable(); }, 8, {}};
     goal.track = [ref] { return ref ? ref->GetTransform().Position() : glm::vec3(0); };
     const glm::vec3 d = m->GetTransform().Position() - player;
     out.push_back({goal, glm::length(glm::vec2(d.x, d.z)) < 4 ? 35 : 25});
@@ -85,7 +106,7 @@ void Serve(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
     Ref<AiController> first = queue.front();
     out.push_back({{"serve", ZoneOf(desk->Object(), "ReceptionDesk"),
                     [ref, first] { return !ref || ref->ReturnQueue().empty() || ref->ReturnQueue().front() != first; },
-                    12},
+                    12, {}},
                    30});
   }
 }
@@ -95,7 +116,7 @@ void Coach(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
     if (area->IsTraining() || area->IsNeededAiTrainer()) continue;
     Ref<TrainingArea> ref(area);
     out.push_back({{"coach", ZoneOf(area->Object(), "TrainingArea"),
-                    [ref] { return !ref || !ref->Object().ActiveInHierarchy() || ref->IsTraining(); }, 15},
+                    [ref] { return !ref || !ref->Object().ActiveInHierarchy() || ref->IsTraining(); }, 15, {}},
                    20});
   }
 }
@@ -105,7 +126,7 @@ void Repair(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
     if (area->IsFixed() || area->IsNeededAiPlumber()) continue;
     Ref<FixingArea> ref(area);
     out.push_back({{"repair", ZoneOf(area->Object(), "FixingArea"),
-                    [ref] { return !ref || !ref->Object().ActiveInHierarchy() || ref->IsFixed(); }, 15},
+                    [ref] { return !ref || !ref->Object().ActiveInHierarchy() || ref->IsFixed(); }, 15, {}},
                    40});
   }
 }
@@ -120,7 +141,7 @@ void Buy(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
     Ref<PurchareArea> ref(spot);
     Ref<SaveProgression> money(wallet);
     out.push_back({{"buy", ZoneOf(spot->Object(), "UnlockArea"),
-                    [ref, money] { return !ref || ref->IsUnlcokedArea() || !money || money->ReturnMoney() <= 0; }, 20},
+                    [ref, money] { return !ref || ref->IsUnlcokedArea() || !money || money->ReturnMoney() <= 0; }, 20, {}},
                    50});
   }
 }
@@ -161,7 +182,7 @@ void Hire(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
                       if (Button* b = row->m_Button.Get()) b->Press();
                     return row->ReturnButtonLvl() > level;
                   },
-                  12},
+                  12, {}},
                  45});
 }
 
@@ -181,7 +202,7 @@ void FollowTutorial(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& ou
   for (Tutorial* step : Fixed<Tutorial>(engine)) {
     if (step->IsCompleted() || !StepIsDue(*step)) continue;
     Ref<Tutorial> ref(step);
-    out.push_back({{"tutorial", ZoneOf(step->Object()), [ref] { return !ref || ref->IsCompleted(); }, 30}, 55});
+    out.push_back({{"tutorial", ZoneOf(step->Object()), [ref] { return !ref || ref->IsCompleted(); }, 30, {}}, 55});
   }
 }
 

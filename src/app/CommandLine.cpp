@@ -8,8 +8,8 @@
 namespace {
 
 bool IsCommand(const std::string& s) {
-  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo" || s == "config" ||
-         s == "backend";
+  return s == "play" || s == "sim" || s == "sweep" || s == "run" || s == "save" || s == "wavinfo" ||
+         s == "config" || s == "backend";
 }
 
 template <class T>
@@ -26,6 +26,7 @@ std::string CommandLine::Usage() {
 Commands:
   play                  the game (default): in a window, or headless where there is no display
   sim                   headless autopilot: a bot plays and a summary is printed
+  sweep                 one sim per seed on every core; percentiles of the pacing figures
   run SCRIPT.json       headless scripted session with a JSON snapshot at each "dump" step
   save dump             prints every saved record: key, a tab, the stored text
   save reset            clears the saved progress
@@ -58,7 +59,18 @@ Play options:
 Sim options:
   --minutes N           minutes of game time to play (default 10)
   --json                print the summary as one JSON object
-  --plot FILE.svg       draw coins and level over time
+  --plot FILE.svg       draw coins and level over time (sweep: their spread over the seeds)
+  --set KEY=VALUE       change a tuning value of the configuration document or the level
+                        (VideoRewardMaxPrice=500, Treadmill1Spot.m_PurchareCost=8,
+                        TrainerRow.m_ButtonCosts=*0.8); may be given again
+
+Sweep options (and --minutes, --level, --set, --json, --plot):
+  --seeds A-B[,C...]    the seeds to play (default 1-200)
+  --jobs N              sims at once (default: every core)
+  --compare A.json B.json  two sweeps' --json summaries side by side
+  --slurm DIR           write the sweep as a Slurm job array into DIR and submit it with sbatch
+  --wait                with --slurm: return when the job array is done
+  --merge DIR           the table (and --plot) from the summaries a Slurm sweep wrote into DIR
 
 Backend options:
   --port N              port on 127.0.0.1 (default: any free port, printed at start)
@@ -144,6 +156,23 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     } else if (arg == "--plot") {
       if (!(v = value(arg))) return needs("a file name");
       out.plot = *v;
+    } else if (arg == "--wait") {
+      out.wait = true;
+    } else if (arg == "--set") {
+      if (!(v = value(arg)) || v->find('=') == std::string::npos) return needs("KEY=VALUE");
+      out.sets.push_back(*v);
+    } else if (arg == "--seeds") {
+      if (!(v = value(arg)) || v->empty()) return needs("seeds, as in 1-200");
+      out.seeds = *v;
+    } else if (arg == "--jobs") {
+      if (!(v = value(arg)) || !ParseNumber(*v, out.jobs) || out.jobs < 1) return needs("a positive number");
+    } else if (arg == "--compare") {
+      if (i + 2 >= a.size()) return needs("two files");
+      out.compare = {a[i + 1], a[i + 2]};
+      i += 2;
+    } else if (arg == "--slurm" || arg == "--merge") {
+      if (!(v = value(arg)) || v->empty()) return needs("a folder");
+      (arg == "--slurm" ? out.slurm : out.merge) = *v;
     } else if (arg == "--seed") {
       uint64_t seed = 0;
       if (!(v = value(arg)) || !ParseNumber(*v, seed)) return needs("a whole number");

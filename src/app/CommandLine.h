@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CommandLine {
-  std::string command = "play";   // play, sim, run, save, wavinfo, config, backend
+  std::string command = "play";   // play, sim, sweep, run, save, wavinfo, config, backend
   std::vector<std::string> args;  // positional arguments after the command
   std::string dataDir;            // empty: the default folder
   std::optional<uint64_t> seed;
@@ -26,6 +26,13 @@ struct CommandLine {
   double minutes = 10;
   bool json = false;
   std::string plot;
+  std::vector<std::string> sets;  // --set KEY=VALUE, in order (sim and sweep)
+  // sweep
+  std::string seeds;                 // "1-200", "1,4,9-12"
+  int jobs = 0;                      // 0: every core
+  std::vector<std::string> compare;  // two sweep summaries (--json output)
+  std::string slurm, merge;          // folders
+  bool wait = false;                 // --slurm: return once the job array is done
   // backend
   int port = 0;
   std::string configsDir;

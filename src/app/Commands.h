@@ -7,6 +7,7 @@ int Play(const CommandLine& cl);
 int Save(const CommandLine& cl);
 int Run(const CommandLine& cl);
 int Sim(const CommandLine& cl);
+int Sweep(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
 int Config(const CommandLine& cl);
 int Backend(const CommandLine& cl);

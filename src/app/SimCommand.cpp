@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <unordered_map>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotJobs.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "app/PublisherDump.h"
+#include "app/SvgChart.h"
+#include "app/TuningOverrides.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
@@ -23,9 +26,12 @@
 #include "customers/InteractiveEnvironment.h"
 #include "customers/InteractiveObjectEnum.h"
 #include "economy/PurchareArea.h"
+#include "economy/Reward.h"
+#include "publisher/Orvale.h"
 #include "staff/WorkerUpgrade.h"
 #include <fstream>
 #include <filesystem>
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -40,9 +46,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Tally {
   int customersServed = 0, trainingsCompleted = 0, showersTaken = 0, repairs = 0;
   int64_t coinsCollected = 0;
-  std::map<const AiController*, AiControllerStates> states;
-  std::map<const InteractiveEnvironment*, bool> broken;
-  std::vector<Ref<AiController>> customers;
+  // Each customer's state as last seen (a pooled customer keeps its entry) and each machine's
+  // broken flag, beside the lists that are walked every frame.
+  std::unordered_map<const AiController*, AiControllerStates> states;
+  std::vector<char> broken;
+  struct Watched {
+    Ref<AiController> customer;
+    AiControllerStates* state;
+  };
+  std::vector<Watched> customers;
   Ref<AiCharacterSpawner> spawner;
   std::vector<Ref<InteractiveEnvironment>> machines;
   Ref<SaveProgression> wallet;
@@ -68,6 +80,7 @@ struct Tally {
     int32_t money, level;
   };
   std::vector<Sample> samples;
+  std::vector<Sample> byMinute;  // at (or just after) each whole minute, from minute 0
   // Staff: each step bought (hire or upgrade), and the coins collected per second of game time.
   struct Hire {
     std::string worker;
@@ -147,14 +160,22 @@ struct Tally {
     if (frames++ % 60 == 0) {
       // Customers are the spawner's, made as the gym needs more of them.
       if (!spawner) spawner = engine.FindObjectOfType<AiCharacterSpawner>(true);
-      customers.clear();
+      std::vector<Ref<AiController>> found;
       if (AiCharacterSpawner* s = spawner.Get())
-        customers = s->ReturnCharacters();
+        found = s->ReturnCharacters();
       else
-        for (AiController* c : engine.FindObjectsOfType<AiController>(true)) customers.emplace_back(c);
+        for (AiController* c : engine.FindObjectsOfType<AiController>(true)) found.emplace_back(c);
+      customers.clear();
+      for (auto& ref : found) {
+        AiControllerStates* state = nullptr;
+        if (AiController* c = ref.Get()) state = &states.try_emplace(c, AiControllerStates::EnterGym).first->second;
+        customers.push_back({ref, state});
+      }
       // The machines and spots are the level's own, there from the start: looked up once.
-      if (machines.empty())
+      if (machines.empty()) {
         for (InteractiveEnvironment* e : engine.FindObjectsOfType<InteractiveEnvironment>(true)) machines.emplace_back(e);
+        broken.assign(machines.size(), 0);
+      }
       if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
       if (spots.empty())
         for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
@@ -165,12 +186,11 @@ struct Tally {
       WatchStaff(now);
       if (frames % 300 == 1) samples.push_back({now - start, wallet ? wallet->ReturnMoney() : 0, GameManager::m_HowMuchObjectUnlocked});
     }
-    for (auto& ref : customers) {
+    for (auto& [ref, state] : customers) {
       AiController* c = ref.Get();
       if (!c) continue;
       const AiControllerStates now = c->ReturnState();
-      auto it = states.find(c);
-      const AiControllerStates before = it == states.end() ? AiControllerStates::EnterGym : it->second;
+      const AiControllerStates before = *state;
       if (before == AiControllerStates::EnterGym && now == AiControllerStates::StartActivitie) ++customersServed;
       if (before == AiControllerStates::LoopActivitie && now == AiControllerStates::EndActivitie) {
         const InteractiveEnvironment* e = c->ReturnInteractiveActivitie();
@@ -179,20 +199,24 @@ struct Tally {
         else
           ++trainingsCompleted;
       }
-      states[c] = now;
+      *state = now;
     }
-    for (auto& ref : machines) {
-      InteractiveEnvironment* e = ref.Get();
+    for (size_t i = 0; i < machines.size(); ++i) {
+      InteractiveEnvironment* e = machines[i].Get();
       if (!e) continue;
       const bool now = e->IsItemUnusuable();
-      if (broken[e] && !now) ++repairs;
-      broken[e] = now;
+      if (broken[i] && !now) ++repairs;
+      broken[i] = now;
     }
     if (wallet) {
       const int32_t money = wallet->ReturnMoney();
       if (money > lastMoney) coinsCollected += money - lastMoney;
       lastMoney = money;
     }
+    const double elapsed = Time::GameTime() - start;
+    while (elapsed + 1e-6 >= 60.0 * static_cast<double>(byMinute.size()))
+      byMinute.push_back({60.0 * static_cast<double>(byMinute.size()), wallet ? wallet->ReturnMoney() : 0,
+                          GameManager::m_HowMuchObjectUnlocked});
   }
 };
 
@@ -204,36 +228,44 @@ void ProgressBar(double done, double total) {
   std::fflush(stderr);
 }
 
-// Coins and level over time, with the purchases marked: a small self-contained SVG.
-bool WritePlot(const std::string& path, const Tally& t, double seconds) {
+// Coins and level over time as a designer's chart: a marker for each purchase and staff step (its
+// hover title names it and its cost), the stretches with nothing affordable shaded.
+bool WritePlot(const std::string& path, const Tally& t, double seconds, uint64_t seed) {
   std::ofstream out(path);
   if (!out) return false;
-  const double w = 900, h = 420, left = 60, bottom = 40, top = 20, right = 60;
   int32_t maxMoney = 1, maxLevel = 1;
+  std::vector<SvgChart::Point> coins, level;
   for (auto& s : t.samples) {
     maxMoney = std::max(maxMoney, s.money);
     maxLevel = std::max(maxLevel, s.level);
+    coins.push_back({s.second, double(s.money)});
+    level.push_back({s.second, double(s.level)});
   }
-  auto x = [&](double sec) { return left + (w - left - right) * sec / std::max(1.0, seconds); };
-  auto yMoney = [&](double m) { return h - bottom - (h - bottom - top) * m / maxMoney; };
-  auto yLevel = [&](double l) { return h - bottom - (h - bottom - top) * l / maxLevel; };
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"#f7f9fc\"/>\n";
-  out << "<line x1=\"" << left << "\" y1=\"" << h - bottom << "\" x2=\"" << w - right << "\" y2=\"" << h - bottom << "\" stroke=\"#888\"/>\n";
+  char title[128];
+  std::snprintf(title, sizeof title, "Seed %llu: coins and level over %g minutes", static_cast<unsigned long long>(seed), seconds / 60);
+  SvgChart chart(title, seconds, maxMoney, maxLevel);
+  for (auto& w : t.waits)
+    chart.Shade(w.ended - w.seconds, w.ended,
+                "Nothing affordable for " + std::to_string(std::lround(w.seconds)) + " s, until " + SvgChart::Clock(w.ended));
+  chart.Line(SvgChart::Axis::Coins, coins, "#2a9d8f", "coins in the wallet");
+  chart.Line(SvgChart::Axis::Level, level, "#6a4c93", "level");
+  // The level a purchase brought, for the marker's height: the count of spots bought by then.
+  int bought = 1;
   for (auto& u : t.timeline)
-    out << "<line x1=\"" << x(u.second) << "\" y1=\"" << top << "\" x2=\"" << x(u.second) << "\" y2=\"" << h - bottom
-        << "\" stroke=\"#f2b134\" stroke-dasharray=\"3,3\"><title>" << u.spot << " (" << u.cost << ")</title></line>\n";
-  auto poly = [&](auto y, auto value, const char* colour) {
-    out << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
-    for (auto& s : t.samples) out << x(s.second) << "," << y(value(s)) << " ";
-    out << "\"/>\n";
-  };
-  poly(yMoney, [](const Tally::Sample& s) { return double(s.money); }, "#2a9d8f");
-  poly(yLevel, [](const Tally::Sample& s) { return double(s.level); }, "#6a4c93");
-  out << "<text x=\"" << left << "\" y=\"14\" fill=\"#2a9d8f\">coins (max " << maxMoney << ")</text>\n"
-      << "<text x=\"" << w - right - 120 << "\" y=\"14\" fill=\"#6a4c93\">level (max " << maxLevel << ")</text>\n"
-      << "<text x=\"" << left << "\" y=\"" << h - 12 << "\">0 min</text>\n"
-      << "<text x=\"" << w - right - 40 << "\" y=\"" << h - 12 << "\">" << seconds / 60 << " min</text>\n</svg>\n";
+    chart.Marker(SvgChart::Axis::Level, u.second, ++bought, "#f2b134", SvgChart::Shape::Circle,
+                 u.spot + ": " + std::to_string(u.cost) + " coins at " + SvgChart::Clock(u.second));
+  for (auto& h : t.hires) {
+    double at = 1;
+    for (auto& s : t.samples)
+      if (s.second <= h.second) at = s.level;
+    chart.Marker(SvgChart::Axis::Level, h.second, at, "#e63946", SvgChart::Shape::Diamond,
+                 h.worker + (h.level == 1 ? " hired" : " to level " + std::to_string(h.level)) + ": " + std::to_string(h.cost) +
+                     " coins at " + SvgChart::Clock(h.second));
+  }
+  chart.Legend("#f2b134", "spot bought", SvgChart::Shape::Circle);
+  chart.Legend("#e63946", "staff hired or raised", SvgChart::Shape::Diamond);
+  chart.LegendShade("over 30 s with nothing affordable");
+  out << chart.Render();
   return static_cast<bool>(out);
 }
 
@@ -243,13 +275,45 @@ int Commands::Sim(const CommandLine& cl) {
   const uint64_t seed = cl.seed.value_or(1);
   Random::Seed(seed);
   std::string level = cl.level.empty() ? GameScenes::DefaultLevelFile() : cl.level;
+  TuningOverrides overrides;
+  if (auto error = TuningOverrides::Parse(cl.sets, overrides)) {
+    std::cerr << "pumped sim: " << *error << '\n';
+    return 2;
+  }
+  // A level with changed values is played from a copy of the file.
+  std::string variantDir;
+  struct RemoveVariant {
+    std::string& dir;
+    ~RemoveVariant() {
+      if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+  } removeVariant{variantDir};
   try {
+    if (overrides.TouchesLevel()) {
+      Json document = LevelFile::ReadFile(level);
+      if (auto error = overrides.ApplyToLevel(document)) {
+        std::cerr << "pumped sim: " << *error << '\n';
+        return 2;
+      }
+      char pattern[] = "/tmp/pumped-level-XXXXXX";
+      if (!mkdtemp(pattern)) return 1;
+      variantDir = pattern;
+      level = variantDir + "/" + std::filesystem::path(level).filename().string();
+      std::ofstream(level) << document.dump(1);
+    }
     GameScenes::CheckLevelFile(level);
   } catch (const LevelError& e) {
     std::cerr << "pumped sim: the level is refused: " << e.what() << '\n';
     return 2;
   }
   Log::SetConsoleThreshold(LogLevel::Error);
+  // Nobody sees a sim: its characters keep their states and events but strike no poses.
+  struct PosesBack {
+    bool shown = Animator::PosesShown();
+    ~PosesBack() { Animator::SetPosesShown(shown); }
+  } posesBack;
+  Animator::SetPosesShown(false);
+  int bagsTaken = 0, interstitialsAsked = 0;
   // A sim plays a fresh gym: its own data folder unless one is named.
   std::string dataDir = cl.dataDir;
   std::string scratch;
@@ -267,6 +331,10 @@ int Commands::Sim(const CommandLine& cl) {
   {
     GameSession session(dataDir, level, GameSession::Audio::Unmixed);
     Engine& engine = session.GetEngine();
+    // The changed tuning values are in force from the first frame.
+    overrides.ApplyToConfig(Orvale::remoteConfig);
+    Subscription bags = Reward::OnBagColide.Subscribe([&] { ++bagsTaken; });
+    const int interstitialsBefore = Orvale::interstitialRequests;
     session.Start();
     for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(kFrame);
     AutopilotJobs::RegisterAll();
@@ -283,6 +351,7 @@ int Commands::Sim(const CommandLine& cl) {
       if (bar && ++frame % 600 == 0) ProgressBar(Time::GameTime() - start, total);
     }
     wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    interstitialsAsked = Orvale::interstitialRequests - interstitialsBefore;
     if (bar) {
       ProgressBar(total, total);
       std::fputc('\n', stderr);
@@ -331,8 +400,24 @@ int Commands::Sim(const CommandLine& cl) {
   Json timeline = Json::array();
   for (auto& u : tally.timeline) timeline.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});
   summary["unlockTimeline"] = timeline;
+  // For sweeps: the wallet and the level at each whole minute, the money bags taken, and the
+  // interstitials the game asked for and those shown (none while this build has no advertisements).
+  Json byMinute = {{"money", Json::array()}, {"level", Json::array()}};
+  for (auto& m : tally.byMinute) {
+    byMinute["money"].push_back(m.money);
+    byMinute["level"].push_back(m.level);
+  }
+  summary["byMinute"] = byMinute;
+  summary["bagsTaken"] = bagsTaken;
+  summary["interstitialsAsked"] = interstitialsAsked;
+  summary["interstitialsShown"] = 0;
+  if (!overrides.Empty()) {
+    Json settings = Json::array();
+    for (auto& setting : overrides.Settings()) settings.push_back(setting.text);
+    summary["settings"] = settings;
+  }
   summary["events"] = PublisherDump::EventCounts();
-  if (!cl.plot.empty() && !WritePlot(cl.plot, tally, cl.minutes * 60)) {
+  if (!cl.plot.empty() && !WritePlot(cl.plot, tally, cl.minutes * 60, seed)) {
     std::cerr << "pumped sim: the plot cannot be written to " << cl.plot << '\n';
     return 1;
   }
@@ -349,6 +434,7 @@ int Commands::Sim(const CommandLine& cl) {
                     << " (" << h["cost"].dump() << "), paid for itself after " << h["paidForItselfAfterSeconds"].dump() << " s\n";
         continue;
       }
+      if (key == "byMinute") continue;  // a list for sweeps and plots; --json has it
       if (key == "unlockTimeline") {
         std::cout << "unlockTimeline:\n";
         for (auto& u : value)

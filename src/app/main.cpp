@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   if (cl.command == "save") return Commands::Save(cl);
   if (cl.command == "run") return Commands::Run(cl);
   if (cl.command == "sim") return Commands::Sim(cl);
+  if (cl.command == "sweep") return Commands::Sweep(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
   if (cl.command == "config") return Commands::Config(cl);
   if (cl.command == "backend") return Commands::Backend(cl);

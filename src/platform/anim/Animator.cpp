@@ -128,11 +128,12 @@ void Animator::Enter(const AnimatorState* state, float time) {
   m_JustEntered = true;
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
-  if (t.hasExitTime && NormalizedTime() < t.exitTime) return false;
+bool Animator::Holds(const AnimatorTransition& t, const std::vector<int>& parameters, float normalizedTime) const {
+  if (t.hasExitTime && normalizedTime < t.exitTime) return false;
   if (!t.hasExitTime && t.conditions.empty()) return false;  // would fire every frame
-  for (auto& c : t.conditions) {
-    const int i = m_Controller->ParameterIndex(c.parameter);
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const int i = parameters[k];
     if (i < 0) return false;
     const Value& v = m_Values[i];
     const bool isFloat = m_Controller->parameters[i].type == AnimatorParameterType::Float;
@@ -154,21 +155,60 @@ bool Animator::Holds(const AnimatorTransition& t) const {
   return true;
 }
 
+const Animator::Links& Animator::Linked() {
+  const AnimatorController& c = *m_Controller;
+  Links& l = m_Links;
+  if (l.controller == &c && l.states == c.states.size() && l.parameters == c.parameters.size() &&
+      l.transitions == c.transitions.size())
+    return l;
+  l.controller = &c;
+  l.states = c.states.size();
+  l.parameters = c.parameters.size();
+  l.transitions = c.transitions.size();
+  auto stateOf = [&](const std::string& name) {
+    const AnimatorState* s = c.FindState(name);
+    return s ? static_cast<int>(s - c.states.data()) : -1;
+  };
+  l.stateName.clear();
+  for (auto& s : c.states) l.stateName.push_back(stateOf(s.name));
+  l.from.clear();
+  l.to.clear();
+  l.conditions.clear();
+  l.fromAny.clear();
+  l.fromState.assign(c.states.size(), {});
+  for (auto& t : c.transitions) {
+    const int k = static_cast<int>(l.from.size());
+    l.from.push_back(t.from.empty() ? -1 : (stateOf(t.from) < 0 ? -2 : stateOf(t.from)));
+    l.to.push_back(stateOf(t.to));
+    std::vector<int> parameters;
+    for (auto& k : t.conditions) parameters.push_back(c.ParameterIndex(k.parameter));
+    l.conditions.push_back(std::move(parameters));
+    if (l.from.back() == -1) l.fromAny.push_back(k);
+    if (l.from.back() >= 0) l.fromState[l.from.back()].push_back(k);
+  }
+  return l;
+}
+
 void Animator::TakeTransition() {
+  const Links& l = Linked();
+  const int current = State() ? l.stateName[m_StateIndex] : -3;
+  float normalizedTime = -1;  // worked out when a transition first needs it
+  auto timeNow = [&] {
+    if (normalizedTime < 0) normalizedTime = NormalizedTime();
+    return normalizedTime;
+  };
   // Transitions from any state come first, then those of the current state, each in their order.
+  static const std::vector<int> kNone;
   for (int pass = 0; pass < 2; ++pass) {
-    for (auto& t : m_Controller->transitions) {
-      const bool any = t.from.empty();
-      if (pass == 0 ? !any : (any || !State() || t.from != State()->name)) continue;
-      if (any && State() && t.to == State()->name && !t.canTransitionToSelf) continue;
-      if (!Holds(t)) continue;
-      const AnimatorState* to = m_Controller->FindState(t.to);
-      if (!to) continue;
-      for (auto& c : t.conditions) {
-        const int i = m_Controller->ParameterIndex(c.parameter);
+    for (int k : pass == 0 ? l.fromAny : (State() ? l.fromState[current] : kNone)) {
+      const AnimatorTransition& t = m_Controller->transitions[k];
+      const bool any = pass == 0;
+      if (any && State() && l.to[k] == current && !t.canTransitionToSelf) continue;
+      if (!Holds(t, l.conditions[k], t.hasExitTime ? timeNow() : 0)) continue;
+      if (l.to[k] < 0) continue;
+      for (int i : l.conditions[k])
         if (m_Controller->parameters[i].type == AnimatorParameterType::Trigger) m_Values[i].b = false;
-      }
-      Enter(to, 0);
+      Enter(&m_Controller->states[l.to[k]], 0);
       return;
     }
   }
@@ -230,7 +270,7 @@ void Animator::Advance(float dt) {
       FireEvents(*clip, from, std::min(m_Time, d), entered);
     }
   }
-  if (State()) Pose();
+  if (State() && s_PosesShown) Pose();
 }
 
 float Animator::BlendDuration() const {
@@ -330,7 +370,7 @@ void Animator::PoseBlend(const AnimationClip& a, float timeA, const AnimationCli
 
 void Animator::PoseClip(const AnimationClip& clip, float time, float weight, bool first) {
   for (auto& track : clip.tracks) {
-    SceneObject* part = track.path.empty() ? &Object() : Object().Find(track.path);
+    SceneObject* part = track.path.empty() ? &Object() : Part(track.path);
     if (!part) continue;
     Transform& t = part->GetTransform();
     Rest(track, t);  // a blend later weighs against what the part was before any clip moved it
@@ -350,4 +390,16 @@ void Animator::PoseClip(const AnimationClip& clip, float time, float weight, boo
       }
     }
   }
+}
+
+SceneObject* Animator::Part(const std::string& path) {
+  if (m_PartsEpoch != SceneObject::StructureEpoch()) {
+    m_Parts.clear();
+    m_PartsEpoch = SceneObject::StructureEpoch();
+  }
+  for (auto& [p, part] : m_Parts)
+    if (p == path) return part;
+  SceneObject* part = Object().Find(path);
+  m_Parts.emplace_back(path, part);
+  return part;
 }

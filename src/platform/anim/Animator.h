@@ -14,6 +14,7 @@
 // A trigger stays set until a transition uses it (or ResetTrigger). Events come from single-clip
 // states; a blend plays its clips' poses only. In a blend, a property that only one of the two clips
 // keys is weighed against the part's rest value (what it was before the animator first posed it).
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,6 +60,11 @@ class Animator : public Component {
   // One step of dt seconds of animation (the phase hook passes the frame time).
   void Advance(float dt);
 
+  // Whether anyone sees the poses: a run that draws nothing (the autopilot's sims) switches them
+  // off, and animators still run their states, times and events but leave the parts where they are.
+  static void SetPosesShown(bool shown) { s_PosesShown = shown; }
+  static bool PosesShown() { return s_PosesShown; }
+
  protected:
   void OnEnabled() override;
   void OnDisabled() override;
@@ -70,7 +76,7 @@ class Animator : public Component {
   };
   const AnimatorState* State() const;
   int Find(const std::string& name, AnimatorParameterType type, const char* what) const;
-  bool Holds(const AnimatorTransition& t) const;
+  bool Holds(const AnimatorTransition& t, const std::vector<int>& parameters, float normalizedTime) const;
   void Enter(const AnimatorState* state, float time);
   void TakeTransition();
   float StateSpeed() const;
@@ -90,6 +96,27 @@ class Animator : public Component {
   };
   const RestValue& Rest(const ClipTrack& track, const Transform& part);
 
+  // The controller's names worked out to indices once (and again if the controller grows), so a
+  // frame compares numbers: per state the first state of its name, per transition its source
+  // (-1: any state, -2: no such state) and target (-1: none) by that, and the parameter of each
+  // condition.
+  struct Links {
+    const AnimatorController* controller = nullptr;
+    size_t states = 0, parameters = 0, transitions = 0;
+    std::vector<int> stateName;
+    std::vector<int> from, to;
+    std::vector<std::vector<int>> conditions;
+    std::vector<int> fromAny;                   // the transitions from any state, in order
+    std::vector<std::vector<int>> fromState;    // per state (by name), its transitions in order
+  };
+  const Links& Linked();
+  // Parts keyed by their path from the object, found again when the tree has changed.
+  SceneObject* Part(const std::string& path);
+
+  static inline bool s_PosesShown = true;
+  Links m_Links;
+  std::vector<std::pair<std::string, SceneObject*>> m_Parts;
+  std::uint64_t m_PartsEpoch = 0;
   ControllerPtr m_Controller;
   OverrideSetPtr m_Overrides;
   std::vector<Value> m_Values;

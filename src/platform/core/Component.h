@@ -1,6 +1,7 @@
 #pragma once
 // Component: a piece of behaviour on a scene object. The engine calls its hooks at fixed moments of
 // the frame (see Engine.h); an inactive object's components get none of them.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -47,14 +48,8 @@ class Component : public Tracked {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerStay(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
   virtual void OnFocus(bool hasFocus) {}
   virtual void OnPause(bool paused) {}
 
@@ -62,12 +57,35 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   friend class ComponentHooks;
+
+  // The hooks that run every frame or every physics step. Most components have a few of them;
+  // the first call that reaches one of these empty bodies marks the hook as one this component
+  // does not have, and the engine and the physics world call it no more. They are private so that
+  // an override cannot call them and be taken for having none (overriding a private hook is fine).
+  enum Idle : std::uint8_t {
+    kIdlePhysicsStep = 1,
+    kIdleFrame = 2,
+    kIdleAfterFrame = 4,
+    kIdleTriggerEnter = 8,
+    kIdleTriggerStay = 16,
+    kIdleTriggerExit = 32
+  };
+  virtual void OnPhysicsStep() { m_Idle |= kIdlePhysicsStep; }
+  virtual void OnFrame() { m_Idle |= kIdleFrame; }
+  virtual void OnAfterFrame() { m_Idle |= kIdleAfterFrame; }
+  virtual void OnTriggerEnter(Collider& other) { m_Idle |= kIdleTriggerEnter; }
+  virtual void OnTriggerStay(Collider& other) { m_Idle |= kIdleTriggerStay; }
+  virtual void OnTriggerExit(Collider& other) { m_Idle |= kIdleTriggerExit; }
+  bool Has(Idle hook) const { return !(m_Idle & hook); }
+
+  std::uint8_t m_Idle = 0;
   SceneObject* m_Object = nullptr;
   bool m_Enabled = true;
   bool m_Created = false;
   bool m_Started = false;
   bool m_Live = false;  // created, enabled and on an object active in play
   int m_LiveIndex = -1;
+  int m_HookIndex[3] = {-1, -1, -1};  // place in the engine's lists of physics-step, frame and after-frame hooks
   std::vector<RoutineHandle> m_Routines;
 };
 
@@ -77,6 +95,10 @@ class ComponentHooks {
   static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
   static void TriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
   static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
+  // Whether the component has a trigger hook of its own (false once its empty one was reached).
+  static bool HasTriggerEnter(const Component& c) { return c.Has(Component::kIdleTriggerEnter); }
+  static bool HasTriggerStay(const Component& c) { return c.Has(Component::kIdleTriggerStay); }
+  static bool HasTriggerExit(const Component& c) { return c.Has(Component::kIdleTriggerExit); }
   static void Focus(Component& c, bool focus) { c.OnFocus(focus); }
   static void Pause(Component& c, bool paused) { c.OnPause(paused); }
 };

@@ -14,6 +14,7 @@ Engine::Engine(EngineOptions options) : m_Options(options) {
 Engine::~Engine() {
   m_Routines.Clear();
   m_Live.clear();
+  for (auto& list : m_Hooked) list.items.clear();
   m_PendingStart.clear();
   m_Scenes.clear();
   m_Unloaded.clear();
@@ -210,15 +211,65 @@ void Engine::GoLive(Component& c) {
   c.m_Live = true;
   c.m_LiveIndex = static_cast<int>(m_Live.size());
   m_Live.push_back(&c);
+  for (int h = 0; h < 3; ++h) {
+    c.m_HookIndex[h] = -1;
+    if (!c.Has(IdleBit(h))) continue;
+    c.m_HookIndex[h] = static_cast<int>(m_Hooked[h].items.size());
+    m_Hooked[h].items.push_back(&c);
+  }
   if (!c.m_Started) m_PendingStart.emplace_back(&c);
 }
 
 void Engine::GoDead(Component& c) {
   if (c.m_LiveIndex >= 0 && c.m_LiveIndex < static_cast<int>(m_Live.size()) &&
-      m_Live[c.m_LiveIndex] == &c)
+      m_Live[c.m_LiveIndex] == &c) {
     m_Live[c.m_LiveIndex] = nullptr;
+    m_LiveHoles = true;
+  }
   c.m_Live = false;
   c.m_LiveIndex = -1;
+  for (int h = 0; h < 3; ++h) {
+    auto& items = m_Hooked[h].items;
+    const int i = c.m_HookIndex[h];
+    if (i >= 0 && i < static_cast<int>(items.size()) && items[i] == &c) {
+      items[i] = nullptr;
+      m_Hooked[h].untidy = true;
+    }
+    c.m_HookIndex[h] = -1;
+  }
+}
+
+Component::Idle Engine::IdleBit(int hook) {
+  static constexpr Component::Idle bits[3] = {Component::kIdlePhysicsStep, Component::kIdleFrame, Component::kIdleAfterFrame};
+  return bits[hook];
+}
+
+template <class Call>
+void Engine::RunHook(Hook hook, Call call) {
+  // As with every live component: the ones that go live meanwhile wait for the next pass, the
+  // ones that go dead are skipped.
+  HookList& list = m_Hooked[hook];
+  const size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->Has(IdleBit(hook))) continue;
+    Guard([&] { call(*c); });
+    if (!c->Has(IdleBit(hook))) list.untidy = true;
+  }
+}
+
+void Engine::TidyHooks() {
+  for (int h = 0; h < 3; ++h) {
+    HookList& list = m_Hooked[h];
+    if (!list.untidy) continue;
+    std::erase_if(list.items, [&](Component* c) {
+      if (c && c->Has(IdleBit(h))) return false;
+      if (c) c->m_HookIndex[h] = -1;
+      return true;
+    });
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->m_HookIndex[h] = static_cast<int>(i);
+    list.untidy = false;
+  }
 }
 
 void Engine::RunPendingStarts() {
@@ -260,6 +311,7 @@ void Engine::KillComponent(Component& c) {
   }
   if (c.m_Created) Guard([&] { c.OnDestroyed(); });
   c.MarkDying();
+  SceneObject::ComponentsChanged();
   c.Expire();
 }
 
@@ -269,6 +321,7 @@ void Engine::Kill(SceneObject& o) {
   for (size_t i = 0; i < o.m_Components.size(); ++i)
     if (!o.m_Components[i]->IsBeingDestroyed()) KillComponent(*o.m_Components[i]);
   o.MarkDying();
+  SceneObject::Restructured();
   o.Expire();
 }
 
@@ -290,6 +343,7 @@ void Engine::Reap() {
 }
 
 void Engine::FreeDead() {
+  if (!m_DeadComponents.empty() || !m_DeadObjects.empty()) SceneObject::ComponentsChanged();
   for (Component* c : m_DeadComponents) {
     auto& list = c->m_Object->m_Components;
     std::erase_if(list, [&](auto& p) { return p.get() == c; });
@@ -306,8 +360,13 @@ void Engine::FreeDead() {
   }
   m_Unloaded.clear();
 
-  std::erase(m_Live, nullptr);
-  for (size_t i = 0; i < m_Live.size(); ++i) m_Live[i]->m_LiveIndex = static_cast<int>(i);
+  // Components that went dead leave holes in the live list; close them.
+  if (m_LiveHoles) {
+    std::erase(m_Live, nullptr);
+    for (size_t i = 0; i < m_Live.size(); ++i) m_Live[i]->m_LiveIndex = static_cast<int>(i);
+    m_LiveHoles = false;
+  }
+  TidyHooks();
 }
 
 Subscription Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
@@ -331,18 +390,18 @@ void Engine::Step(float deltaTime, float realDeltaTime) {
     m_PhysicsAccumulator -= Time::kPhysicsStep;
     Time::SetInPhysicsStep(true);
     RunPendingStarts();
-    ForEachLive([](Component& c) { Guard([&] { c.OnPhysicsStep(); }); });
+    RunHook(kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
     RunPhase(FramePhase::PhysicsStep);
     Time::SetInPhysicsStep(false);
   }
   if (m_PhysicsAccumulator < 0) m_PhysicsAccumulator = 0;
 
   RunPendingStarts();
-  ForEachLive([](Component& c) { Guard([&] { c.OnFrame(); }); });
+  RunHook(kFrameHook, [](Component& c) { c.OnFrame(); });
   m_Routines.Step();
   RunPhase(FramePhase::Tweens);
   RunPhase(FramePhase::Animators);
-  ForEachLive([](Component& c) { Guard([&] { c.OnAfterFrame(); }); });
+  RunHook(kAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
   m_InFrame = false;
   Reap();
   RunPhase(FramePhase::Draw);

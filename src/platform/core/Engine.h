@@ -150,6 +150,19 @@ class Engine {
   void RunPhase(FramePhase phase);
   Scene& BuildScene(int index);
 
+  // The live components that have a physics-step, a frame or an after-frame hook, in the order
+  // they went live: a frame walks these rather than every live component. A component found to
+  // lack the hook leaves its list when the list is next tidied.
+  enum Hook { kPhysicsStepHook, kFrameHook, kAfterFrameHook };
+  struct HookList {
+    std::vector<Component*> items;
+    bool untidy = false;
+  };
+  template <class Call>
+  void RunHook(Hook hook, Call call);
+  void TidyHooks();
+  static Component::Idle IdleBit(int hook);
+
   bool CanReapNow() const { return !m_InFrame && !m_Reaping && s_HookDepth == 0; }
   static inline Engine* s_Current = nullptr;
   static inline int s_HookDepth = 0;
@@ -159,6 +172,7 @@ class Engine {
   std::unique_ptr<Scene> m_Persistent;
   std::vector<std::unique_ptr<Scene>> m_Unloaded;  // freed at the end of the frame
   std::vector<Component*> m_Live;
+  HookList m_Hooked[3];
   std::vector<Ref<Component>> m_PendingStart;
   std::vector<Ref<SceneObject>> m_DestroyObjects;
   std::vector<Ref<Component>> m_DestroyComponents;
@@ -168,6 +182,7 @@ class Engine {
   Event<> m_Phases[5];
   RoutineScheduler m_Routines;
   float m_PhysicsAccumulator = 0;
+  bool m_LiveHoles = false;
   bool m_HasFocus = true;
   bool m_InFrame = false;
   bool m_Reaping = false;

@@ -7,6 +7,7 @@ Scene::~Scene() = default;
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::make_unique<SceneObject>(std::move(name), this);
   SceneObject& ref = *object;
+  SceneObject::Restructured();
   if (parent) {
     object->m_Parent = parent;
     object->m_Scene = parent->m_Scene;
@@ -34,11 +35,16 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* o) {
   if (it == m_Roots.end()) return nullptr;
   auto owned = std::move(*it);
   m_Roots.erase(it);
+  SceneObject::Restructured();
+  owned->Moved();
   return owned;
 }
 
 void Scene::AddRoot(std::unique_ptr<SceneObject> o) {
   o->m_Parent = nullptr;
+  o->GetTransform().Touch();
+  SceneObject::Restructured();
+  o->Moved();
   o->TakeParentsState();
   o->SetSceneRecursive(this);
   m_Roots.push_back(std::move(o));

@@ -65,6 +65,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.m_Object = this;
   m_Components.push_back(std::move(c));
+  ComponentsChanged();
   if (IsLiveInPlay(*this)) m_Scene->GetEngine().OnObjectAttached(*this, ref);
 }
 
@@ -97,6 +98,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     self = m_Scene->TakeRoot(this);
   }
   m_Parent = parent;
+  m_Transform.Touch();
+  Restructured();
+  Moved();
   if (parent) {
     SetSceneRecursive(parent->m_Scene);
     parent->m_Children.push_back(std::move(self));

@@ -2,6 +2,7 @@
 // SceneObject: a named node of a scene with a transform, a tag, a layer, an active flag, children
 // and components. Objects are made dormant and brought into play as a whole tree (Engine::Place), so
 // that a builder can set every authored field before any component hears "created".
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +21,10 @@ class SceneObject : public Tracked {
   ~SceneObject() override;
 
   const std::string& Name() const { return m_Name; }
-  void SetName(std::string name) { m_Name = std::move(name); }
+  void SetName(std::string name) {
+    m_Name = std::move(name);
+    Restructured();
+  }
   const std::string& Tag() const { return m_Tag; }
   void SetTag(std::string tag) { m_Tag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
@@ -96,6 +100,29 @@ class SceneObject : public Tracked {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
+  // Grows whenever any object's name, parent, children or components change, or one starts to be
+  // destroyed: what was found by name or by type can be kept until it moves on.
+  static std::uint64_t StructureEpoch() { return s_StructureEpoch; }
+  static void Restructured() { ++s_StructureEpoch; }
+  // Narrower clocks for lists kept in scene order: ComponentEpoch grows only when a component is
+  // added or starts to be destroyed (the set of components of a type changes); MovedStamp is when
+  // this object last changed its parent (or scene). The scene order of a set of objects can only
+  // change when one of them or one of their parents moves, since children are only ever added at
+  // the end of a list or taken out of it.
+  static std::uint64_t ComponentEpoch() { return s_ComponentEpoch; }
+  static void ComponentsChanged() {
+    ++s_ComponentEpoch;
+    Restructured();
+  }
+  std::uint64_t MovedStamp() const { return m_MovedStamp; }
+  // The latest MovedStamp of this object and its parents.
+  std::uint64_t ChainMovedStamp() const {
+    std::uint64_t latest = 0;
+    for (const SceneObject* o = this; o; o = o->m_Parent) latest = latest > o->m_MovedStamp ? latest : o->m_MovedStamp;
+    return latest;
+  }
+  static std::uint64_t MoveClock() { return s_MoveClock; }
+
  private:
   friend class Scene;
   friend class Engine;
@@ -118,6 +145,11 @@ class SceneObject : public Tracked {
   Transform m_Transform;
   std::vector<std::unique_ptr<SceneObject>> m_Children;
   std::vector<std::unique_ptr<Component>> m_Components;
+  void Moved() { m_MovedStamp = ++s_MoveClock; }
+  std::uint64_t m_MovedStamp = 0;
+  static inline std::uint64_t s_StructureEpoch = 0;
+  static inline std::uint64_t s_ComponentEpoch = 0;
+  static inline std::uint64_t s_MoveClock = 0;
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
@@ -42,7 +43,16 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { m_LocalRotation = FromEuler(d); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  m_LocalRotation = FromEuler(d);
+  Touch();
+}
+
+std::uint64_t Transform::WorldStamp() const {
+  std::uint64_t latest = m_Stamp;
+  for (const Transform* t = ParentOf(*this); t; t = ParentOf(*t)) latest = std::max(latest, t->m_Stamp);
+  return latest;
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::mat4_cast(m_LocalRotation);
@@ -66,6 +76,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentOf(*this);
   m_LocalPosition = parent ? parent->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -76,6 +87,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* parent = ParentOf(*this);
   m_LocalRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+  Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }

@@ -1,5 +1,7 @@
 #pragma once
 // Transform: where a scene object sits, relative to its parent. World values are composed on demand.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,11 +12,20 @@ class Transform {
   explicit Transform(SceneObject& owner) : m_Owner(&owner) {}
 
   glm::vec3 LocalPosition() const { return m_LocalPosition; }
-  void SetLocalPosition(const glm::vec3& p) { m_LocalPosition = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    m_LocalPosition = p;
+    Touch();
+  }
   glm::quat LocalRotation() const { return m_LocalRotation; }
-  void SetLocalRotation(const glm::quat& q) { m_LocalRotation = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    m_LocalRotation = glm::normalize(q);
+    Touch();
+  }
   glm::vec3 LocalScale() const { return m_LocalScale; }
-  void SetLocalScale(const glm::vec3& s) { m_LocalScale = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    m_LocalScale = s;
+    Touch();
+  }
   // Euler angles in degrees (x pitch, y yaw, z roll), applied as yaw * pitch * roll.
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -40,6 +51,13 @@ class Transform {
 
   SceneObject& Owner() const { return *m_Owner; }
 
+  // When this transform or its place in the tree last changed, on one clock shared by all
+  // transforms; WorldStamp() is the latest of it and its parents', so a reader that remembers it
+  // knows whether anything that moves the object in the world has happened since.
+  std::uint64_t Stamp() const { return m_Stamp; }
+  std::uint64_t WorldStamp() const;
+  void Touch() { m_Stamp = ++s_Clock; }
+
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
 
@@ -48,4 +66,6 @@ class Transform {
   glm::vec3 m_LocalPosition{0};
   glm::quat m_LocalRotation{1, 0, 0, 0};
   glm::vec3 m_LocalScale{1};
+  std::uint64_t m_Stamp = ++s_Clock;
+  static inline std::uint64_t s_Clock = 0;
 };

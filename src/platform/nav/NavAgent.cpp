@@ -32,9 +32,15 @@ void NavAgent::Leave() {
 bool NavAgent::SetDestination(glm::vec3 point) {
   Navigation* n = m_Nav ? m_Nav : Navigation::Current();
   if (!n || !n->EnsureCrowd()) return false;
-  unsigned int ref = 0;
-  glm::vec3 at;
-  if (!n->Nearest(point, ref, at)) return false;
+  Asked& asked = m_Asked;
+  if (asked.nav != n || asked.revision != n->Mesh().Revision() || asked.point != point) {
+    asked.nav = n;
+    asked.revision = n->Mesh().Revision();
+    asked.point = point;
+    asked.found = n->Nearest(point, asked.ref, asked.at);
+  }
+  if (!asked.found) return false;
+  const glm::vec3 at = asked.at;
   // Walkers ask again every frame; the same goal keeps the path it has.
   const bool same = m_HasDestination && glm::length(at - m_Destination) < 1e-4f && m_Requested;
   m_Destination = at;

@@ -72,6 +72,17 @@ class NavAgent : public Component {
   int m_Index = -1;                 // slot in the crowd
   std::uint32_t m_MeshGeneration = 0;
   bool m_Warned = false;
+  // The last point asked for and the mesh point nearest it: walkers ask for the same goal every
+  // frame, and the answer holds while the mesh is the same.
+  struct Asked {
+    const Navigation* nav = nullptr;
+    std::uint64_t revision = 0;
+    glm::vec3 point{0};
+    bool found = false;
+    unsigned int ref = 0;
+    glm::vec3 at{0};
+  };
+  Asked m_Asked;
   glm::vec3 m_Destination{0};
   bool m_HasDestination = false;
   bool m_Requested = false;         // the destination was handed to the crowd

@@ -204,6 +204,7 @@ bool NavMesh::CreateMesh() {
   m_Query = dtAllocNavMeshQuery();
   m_Query->init(m_Mesh, 4096);
   ++m_Generation;
+  m_Revision = ++s_RevisionClock;
   return true;
 }
 
@@ -379,6 +380,7 @@ bool NavMesh::CommitTile(TileData& t) {
     Log::Error(t.error);
     return false;
   }
+  m_Revision = ++s_RevisionClock;
   if (dtTileRef old = m_Mesh->getTileRefAt(t.tx, t.tz, 0)) m_Mesh->removeTile(old, nullptr, nullptr);
   if (!t.data) return true;
   if (dtStatusFailed(m_Mesh->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {

@@ -79,6 +79,9 @@ class NavMesh {
   // Grows each time the Detour mesh is made anew (a full build with new bounds); agents placed
   // on the old mesh must be placed again.
   std::uint32_t MeshGeneration() const { return m_Generation; }
+  // Changes whenever any tile changes (and with each new mesh), to a value no mesh had before:
+  // what a query found on the mesh holds while it stays the same.
+  std::uint64_t Revision() const { return m_Revision; }
   size_t ChangedTileCount() const { return m_Changed.size(); }
   glm::ivec2 TileGrid() const { return {m_TilesX, m_TilesZ}; }
   int BuiltTileCount() const;
@@ -129,4 +132,6 @@ class NavMesh {
   dtNavMeshQuery* m_Query = nullptr;
   std::unique_ptr<dtQueryFilter> m_Filter;
   std::uint32_t m_Generation = 0;
+  std::uint64_t m_Revision = 0;
+  static inline std::uint64_t s_RevisionClock = 0;  // shared by all meshes, so no two states match
 };

@@ -35,7 +35,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step() {
   ++m_StepIndex;
   Sync();
-  m_World->Step(Time::kPhysicsStep, 1, 1);
+  // Only the contacts are wanted: a step of no time finds the new pairs and works out which touch,
+  // and leaves out the solver, its islands and its clocks (every fixture is a sensor, nothing is
+  // pushed or moved by the world).
+  m_World->Step(0, 1, 1);
   const std::vector<PairKey> now = Gather();
   const std::vector<PairKey> before = std::move(m_Contacts);
   m_Contacts = now;
@@ -52,13 +55,18 @@ void PhysicsWorld::Step() {
   std::erase_if(m_Contacts, [this](const PairKey& k) { return !Live(k.a) || !Live(k.b); });
 }
 
-Collider* PhysicsWorld::Live(std::uint64_t serial) const {
+const PhysicsWorld::Record* PhysicsWorld::LiveRecord(std::uint64_t serial) const {
   auto it = m_Records.find(serial);
   if (it == m_Records.end()) return nullptr;
   const Record& r = it->second;
   Collider* c = r.alive.Get();
   if (!c || !c->IsInWorld() || c->Generation() != r.generation) return nullptr;
-  return c;
+  return &r;
+}
+
+Collider* PhysicsWorld::Live(std::uint64_t serial) const {
+  const Record* r = LiveRecord(serial);
+  return r ? r->collider : nullptr;
 }
 
 void PhysicsWorld::Sync() {
@@ -92,6 +100,13 @@ void PhysicsWorld::Drop(std::uint64_t serial) {
 void PhysicsWorld::Place(Record& r) {
   Collider& c = *r.collider;
   const Transform& t = c.Object().GetTransform();
+  // Most colliders (zones, machines, spots) never move: one that has not moved and whose volume
+  // is as it was keeps its body as it stands.
+  const Placed placed{t.WorldStamp(), static_cast<int>(c.shape), static_cast<int>(c.direction), static_cast<int>(c.motion),
+                      c.center, c.size, c.radius, c.length, c.height};
+  if (r.body && placed == r.placed) return;
+  r.placed = placed;
+  r.heightRange = c.HeightRange();
   const glm::vec3 scale = glm::abs(t.LossyScale());
   Signature s;
   s.shape = static_cast<int>(c.shape);
@@ -176,10 +191,11 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
     std::uint64_t b = k->GetFixtureB()->GetUserData().pointer;
     if (a == b) continue;
     if (a > b) std::swap(a, b);
-    Collider* ca = Live(a);
-    Collider* cb = Live(b);
-    if (!ca || !cb || (!ca->isTrigger && !cb->isTrigger)) continue;
-    const glm::vec2 ha = ca->HeightRange(), hb = cb->HeightRange();
+    const Record* ra = LiveRecord(a);
+    const Record* rb = LiveRecord(b);
+    if (!ra || !rb || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
+    // Every live collider was placed in this step, its height range with it.
+    const glm::vec2 ha = ra->heightRange, hb = rb->heightRange;
     if (ha.y < hb.x || hb.y < ha.x) continue;
     out.push_back({a, b});
   }
@@ -193,15 +209,25 @@ void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
     Collider* self = Live(side == 0 ? key.a : key.b);
     Collider* other = Live(side == 0 ? key.b : key.a);
     if (!self || !other) return;
-    // A copy: a callback may add components to the object.
-    std::vector<Ref<Component>> targets;
-    for (auto& comp : self->Object().Components()) targets.emplace_back(comp.get());
-    for (auto& ref : targets) {
-      self = Live(side == 0 ? key.a : key.b);
-      other = Live(side == 0 ? key.b : key.a);
-      if (!self || !other) return;  // switched off by an earlier callback of this step
-      Component* c = ref.Get();
-      if (!c || !LiveComponent(*c)) continue;
+    // The components the object has now: one a callback adds hears from the next step on. Within
+    // a step the list only grows (destroyed components keep their place until the frame ends).
+    const SceneObject& object = self->Object();
+    const size_t count = object.Components().size();
+    bool first = true;
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = object.Components()[i].get();
+      if (c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
+      // Most components on a zone or a walker have none of the three trigger hooks.
+      const bool has = kind == Kind::Enter  ? ComponentHooks::HasTriggerEnter(*c)
+                       : kind == Kind::Stay ? ComponentHooks::HasTriggerStay(*c)
+                                            : ComponentHooks::HasTriggerExit(*c);
+      if (!has) continue;
+      if (!first) {
+        self = Live(side == 0 ? key.a : key.b);
+        other = Live(side == 0 ? key.b : key.a);
+        if (!self || !other) return;  // switched off by an earlier callback of this step
+      }
+      first = false;
       Engine::Guard([&] {
         switch (kind) {
           case Kind::Enter: ComponentHooks::TriggerEnter(*c, *other); break;

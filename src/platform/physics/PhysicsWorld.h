@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
@@ -50,12 +52,24 @@ class PhysicsWorld {
     float a = 0, b = 0, c = 0;
     bool operator==(const Signature&) const = default;
   };
+  // What a collider was placed from: while none of it changes (and its transform and its
+  // parents' have not moved), its body stays where it is.
+  struct Placed {
+    std::uint64_t worldStamp = 0;
+    int shape = -1, axis = 0, motion = -1;
+    glm::vec3 center{0};
+    glm::vec2 size{0};
+    float radius = 0, length = 0, height = 0;
+    bool operator==(const Placed&) const = default;
+  };
   struct Record {
     Collider* collider = nullptr;
     Ref<Collider> alive;
     std::uint32_t generation = 0;
     b2Body* body = nullptr;
     Signature signature;
+    Placed placed;
+    glm::vec2 heightRange{0};
     long seenStep = 0;
   };
   struct PairKey {
@@ -72,6 +86,7 @@ class PhysicsWorld {
   std::vector<PairKey> Gather() const;
   void Deliver(const PairKey& key, Kind kind);
   Collider* Live(std::uint64_t serial) const;
+  const Record* LiveRecord(std::uint64_t serial) const;
 
   static inline PhysicsWorld* s_Current = nullptr;
   PhysicsWorld* m_Previous;
