@@ -4,10 +4,13 @@
 
 #include "content/GameScenes.h"
 #include "core/ProcessState.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
+#include "publisher/OrvaleAds.h"
 
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
@@ -36,6 +39,12 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   if (audioMode == Audio::Unmixed)
     m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
+  // The simulated ad network of this run (settings file, key and behaviour from the environment),
+  // and the advertisement layer on top of it. It waits for its configuration and consent by itself.
+  std::string adsError;
+  AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
+  if (!adsError.empty()) Log::Warning(adsError);
+  OrvaleAds::Init();
 }
 
 GameSession::~GameSession() {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "publisher/OrvaleAds.h"
 
 void Orvale::Send(const std::string& eventName, int32_t level, int32_t stage, const std::string& context) {
   OnEventRequested.Invoke(eventName, level, stage, context);
@@ -42,14 +43,23 @@ bool Orvale::ShowInterstitial(const std::string& placement) { return ShowInterst
 
 bool Orvale::ShowInterstitial(const std::string& placement, std::function<void()> onClosed) {
   ++interstitialRequests;
-  // The advertisement layer has not started: nothing is loaded, nothing is shown.
-  return false;
+  return OrvaleAds::ShowInterstitial(placement, std::move(onClosed));
 }
 
-bool Orvale::RewardedAvailable(const std::string& placement) { return false; }
+bool Orvale::RewardedAvailable(const std::string& placement) { return OrvaleAds::RewardedAvailable(placement); }
 
 void Orvale::ShowRewarded(const std::string& placement, std::function<void(bool)> onResult) {
-  if (!RewardedAvailable(placement)) return;
+  OrvaleAds::ShowRewarded(placement, std::move(onResult));
+}
+
+void Orvale::ShowBanner() { OrvaleAds::ShowBanner(); }
+
+void Orvale::HideBanner() { OrvaleAds::HideBanner(); }
+
+void Orvale::NoAds() {
+  noads = true;
+  orvaleSavedSettings.noads = true;
+  HideBanner();
 }
 
 void Orvale::showRatePopup() {
@@ -72,4 +82,5 @@ void Orvale::ResetForNewProcess() {
   _level_started = _stage_started = noads = false;
   droppedEvents = ratePopupRequests = interstitialRequests = 0;
   lastDroppedEvent.clear();
+  OrvaleAds::Reset();
 }

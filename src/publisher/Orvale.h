@@ -2,11 +2,10 @@
 // Orvale: the one door from the game into the publisher services (analytics, advertisements, tuning
 // values, the store-rating prompt). Every operation returns at once; nothing in the game waits on it.
 //
-// This build carries the facade as it stands before the publisher layer has started: `initialized`
-// stays false, so analytics events are dropped (not queued) and no advertisement is ever ready. The
-// layer's own start-up (settings file, identity, configuration download, ads, attribution) is not
-// part of this build yet; the level bookkeeping and the tuning defaults are, because the game reads
-// them from the first frame.
+// This build carries the facade before the publisher layer has its own start-up: `initialized`
+// stays false, so analytics events are dropped (not queued). The advertisement layer (OrvaleAds) is
+// started by the game session and runs on its own; the level bookkeeping and the tuning defaults are
+// here because the game reads them from the first frame.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +38,11 @@ class Orvale {
   // Shows a rewarded video when one is ready and later calls onResult once (true: reward earned).
   // With nothing ready it does nothing and onResult is never called; ask RewardedAvailable first.
   static void ShowRewarded(const std::string& placement, std::function<void(bool)> onResult);
+  static void ShowBanner();
+  static void HideBanner();
+  // The player bought the removal of ads: the banner goes and stays away (interstitials are not
+  // affected).
+  static void NoAds();
   static void showRatePopup();
 
   // The bearer token for the maker's backend: from the PUMPED_PUBLISHER_TOKEN setting, never from
