@@ -10,6 +10,7 @@
 #include "platform/data/DataPaths.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
+#include "publisher/Orvale.h"
 #include "publisher/OrvaleAds.h"
 
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
@@ -45,6 +46,8 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
   if (!adsError.empty()) Log::Warning(adsError);
   OrvaleAds::Init();
+  // The banner is asked for at once; it shows once the layer is running.
+  Orvale::ShowBanner();
 }
 
 GameSession::~GameSession() {

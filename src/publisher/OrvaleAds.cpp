@@ -58,7 +58,7 @@ void OrvaleAds::Init() {
 void OrvaleAds::OnFrame() {
   // The SDK's engine integration: its notices are delivered here, on the main thread, on the real
   // clock (an ad plays on while the game is paused under it).
-  Sdk().Update(Time::UnscaledTime());
+  Sdk().Update(Time::RealtimeSinceStartup());
 }
 
 void OrvaleAds::OnDestroyed() {
