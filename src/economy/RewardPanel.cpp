@@ -83,6 +83,7 @@ void RewardPanel::Paid() {
   DiActivatePanel();
   if (m_RewardManager) m_RewardManager->DiactivateReward();
   if (m_SaveProgression) m_SaveProgression->AddMoney(m_MoneyReward);
+  OnRewardPaid.Invoke(m_MoneyReward);
   const int share = m_MoneyReward / kShowerIcons;
   int unshown = m_MoneyReward;
   for (int k = 0; k < kShowerIcons; ++k) {

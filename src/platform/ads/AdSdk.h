@@ -52,6 +52,8 @@ class AdSdk {
   static void ResetForNewProcess(const AdNetworkSettings& settings = {});
 
   AdNetworkSettings& Settings() { return m_Settings; }
+  // A new seed for the network's chances from now on (the sim's own seed).
+  void Reseed(uint64_t seed) { m_Random.seed(seed); }
   bool SetBehaviour(const std::string& name) { return m_Settings.ApplyBehaviour(name); }
 
   void SetSdkKey(const std::string& key) { m_Settings.sdkKey = key; }
