@@ -65,7 +65,9 @@ void RewardPanel::DiActivatePanel() {
 }
 
 void RewardPanel::BagRewardButton() {
-  if (!RewardedVideo::IsReady()) return;
+  // Only the open window offers the bag: a press that comes after the bag was paid (the window
+  // closed with it) must not start a second video for the same bag.
+  if (!IsOpen() || !RewardedVideo::IsReady()) return;
   Ref<RewardPanel> self = this;
   // The reward is paid once, however often the video layer answers.
   auto answered = std::make_shared<bool>(false);
