@@ -1,5 +1,6 @@
 #include "app/GameDump.h"
 
+#include "app/PublisherDump.h"
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
@@ -202,4 +203,5 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("tutorial", TutorialState);
   ScriptRunner::AddDumpSection("tv", Television);
   ScriptRunner::AddDumpSection("ads", Ads);
+  ScriptRunner::AddDumpSection("publisher", [](Engine&) { return PublisherDump::State(); });
 }

@@ -5,13 +5,13 @@
 #include "content/GameScenes.h"
 #include "core/ProcessState.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/bridge/OrvaleJava.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
-#include "publisher/Orvale.h"
-#include "publisher/OrvaleAds.h"
+#include "publisher/OrvaleConfig.h"
 
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
@@ -40,17 +40,15 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   if (audioMode == Audio::Unmixed)
     m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
-  // The simulated ad network of this run (settings file, key and behaviour from the environment),
-  // and the advertisement layer on top of it. It waits for its configuration and consent by itself.
+  // The simulated ad network of this run: settings file, key and behaviour from the environment.
+  // The publisher layer's start-up starts the advertisement layer on it.
   std::string adsError;
   AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
   if (!adsError.empty()) Log::Warning(adsError);
-  OrvaleAds::Init();
-  // The banner is asked for at once; it shows once the layer is running.
-  Orvale::ShowBanner();
 }
 
 GameSession::~GameSession() {
+  OrvaleJava::Detach();  // the event file closes; an upload still running is given up
   m_DrainHook = {};
   m_Http.reset();  // requests still running are given up, without waiting for them
   m_Navigation.reset();
@@ -62,7 +60,11 @@ GameSession::~GameSession() {
   PreferenceStore::SetCurrent(nullptr);
 }
 
-void GameSession::Start() { m_Engine->LoadSceneNow(GameScenes::kLoading); }
+void GameSession::Start() {
+  // The publisher layer starts itself before the first scene; the loading screen waits for it.
+  OrvaleConfig::init();
+  m_Engine->LoadSceneNow(GameScenes::kLoading);
+}
 
 bool GameSession::InGameScene() const {
   return m_Engine->ActiveScene() && m_Engine->ActiveScene()->Name() == GameScenes::kGame;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
+#include "publisher/OrvaleConfig.h"
 
 namespace {
 
@@ -41,11 +42,13 @@ int PlayHeadless(GameSession& session, int frames) {
 
 int Commands::Play(const CommandLine& cl) {
   Log::Info("Pumped starting; progress is kept in " + DataPaths::PersistentDataPath() + ".");
+  if (!cl.publisherBackend.empty()) OrvaleConfig::backendOverride = cl.publisherBackend;
   if (!cl.headless) {
     // Counted runs (screenshots, frame figures) stay silent; a player's game plays through the card.
     const bool counted = cl.frames > 0 || cl.benchFrames > 0 || !cl.screenshot.empty();
     auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level,
-                                                 counted ? GameSession::Audio::Memory : GameSession::Audio::Device);
+                                                 counted ? GameSession::Audio::Memory : GameSession::Audio::Device,
+                                                 GameSession::Network::On);
     WindowPlayOptions window;
     window.screenshotPath = cl.screenshot;
     window.frames = cl.frames;
@@ -63,6 +66,6 @@ int Commands::Play(const CommandLine& cl) {
     if (code != kNoDisplay) return code;
     if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
   }
-  GameSession session(DataPaths::PersistentDataPath(), cl.level);
+  GameSession session(DataPaths::PersistentDataPath(), cl.level, GameSession::Audio::Memory, GameSession::Network::On);
   return PlayHeadless(session, cl.frames);
 }

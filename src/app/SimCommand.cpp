@@ -16,6 +16,7 @@
 #include "publisher/OrvaleAds.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/PublisherDump.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
@@ -339,6 +340,7 @@ int Commands::Sim(const CommandLine& cl) {
   Json timeline = Json::array();
   for (auto& u : tally.timeline) timeline.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});
   summary["unlockTimeline"] = timeline;
+  summary["events"] = PublisherDump::EventCounts();
   if (!cl.plot.empty() && !WritePlot(cl.plot, tally, cl.minutes * 60)) {
     std::cerr << "pumped sim: the plot cannot be written to " << cl.plot << '\n';
     return 1;

@@ -14,6 +14,7 @@ class ComponentTypes {
   struct Entry {
     std::function<void(Component&, FieldReader&)> read;
     std::function<void(Component&, FieldWriter&)> write;
+    std::function<void(Component&, RequiredCheck&)> check;
   };
 
   template <class T>
@@ -21,6 +22,7 @@ class ComponentTypes {
     Entry e;
     e.read = [](Component& c, FieldReader& r) { static_cast<T&>(c).Visit(r); };
     e.write = [](Component& c, FieldWriter& w) { static_cast<T&>(c).Visit(w); };
+    e.check = [](Component& c, RequiredCheck& r) { static_cast<T&>(c).Visit(r); };
     Types()[TypeNameOf(typeid(T))] = std::move(e);
   }
   static const Entry* Find(const std::string& typeName) {

@@ -34,6 +34,10 @@ class FieldReader {
     m_Used.insert(name);
     Read(name, *it, field);
   }
+  template <class T>
+  void operator()(const char* name, T& field, RequiredField) {
+    (*this)(name, field);
+  }
   // Every field the file set must exist on the component.
   void CheckAllUsed() const;
   // References found while reading, resolved once every object of the level exists.
@@ -58,11 +62,27 @@ class FieldWriter {
   void operator()(const char* name, T& field) {
     out[name] = Write(field);
   }
+  template <class T>
+  void operator()(const char* name, T& field, RequiredField) {
+    (*this)(name, field);
+  }
   Json out = Json::object();
 
  private:
   template <class T>
   static Json Write(const T& field);
+};
+
+// Lists the required references of a component that are unset (once its level is wired).
+class RequiredCheck {
+ public:
+  template <class T>
+  void operator()(const char*, T&) {}
+  template <class T>
+  void operator()(const char* name, Ref<T>& field, RequiredField) {
+    if (!field) missing.push_back(name);
+  }
+  std::vector<std::string> missing;
 };
 
 // ---- implementation ----

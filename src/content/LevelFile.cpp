@@ -104,6 +104,21 @@ struct Builder {
   }
 };
 
+// Every required reference of every object under o is set, or the level is refused naming the first
+// that is not: a missing one would otherwise be an object that quietly does nothing.
+void CheckRequired(const SceneObject& o, const std::string& file) {
+  for (auto& c : o.Components()) {
+    const ComponentTypes::Entry* entry = ComponentTypes::Find(c->TypeName());
+    if (!entry) continue;
+    RequiredCheck check;
+    entry->check(*c, check);
+    if (!check.missing.empty())
+      throw LevelError(file + ": object \"" + o.Path() + "\", component " + c->TypeName() + ": field \"" +
+                       check.missing.front() + "\" is required and not set");
+  }
+  for (auto& child : o.Children()) CheckRequired(*child, file);
+}
+
 }  // namespace
 
 std::map<std::string, Prefab>& LevelFile::Prefabs() {
@@ -136,6 +151,7 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
       return engine.Find(path);
     };
     for (auto& r : b.readers) r->ResolveReferences(resolve);
+    CheckRequired(root, fileName);
   } catch (...) {
     scene.GetEngine().DestroyNow(root);
     throw;

@@ -46,7 +46,7 @@ void GameManager::Save() {
 }
 
 void GameManager::ShowUnlockCount(int value) {
-  if (auto* text = dynamic_cast<IUnlockCountText*>(m_Unlockobecjtcount.Get())) text->SetText(value);
+  if (IUnlockCountText* text = m_Unlockobecjtcount.Get()) text->SetText(value);
 }
 
 void GameManager::IncreaseObjectUnlockedCount() {
@@ -80,8 +80,8 @@ void GameManager::ActivateStartGame() {
 }
 
 void GameManager::OnBagColide() {
-  auto* panel = dynamic_cast<IRewardPanel*>(m_RewardPanel.Get());
-  auto* money = dynamic_cast<IRewardMoney*>(m_RewardManager.Get());
+  IRewardPanel* panel = m_RewardPanel.Get();
+  IRewardMoney* money = m_RewardManager.Get();
   if (!panel || !money) {
     Log::Warning("The money bag was touched but the reward panel is not wired to the game manager.");
     return;
@@ -112,7 +112,7 @@ void GameManager::RestoreState(const StateMap& s) {
   m_IsSoundOn = s.GetBool("IsSoundOn");
   m_IsMusicOn = s.GetBool("IsMusicOn");
   m_IsHapticOn = s.GetBool("IsHapticOn");
-  if (auto* options = dynamic_cast<IOptionsRestore*>(m_OptionPanel.Get())) {
+  if (IOptionsRestore* options = m_OptionPanel.Get()) {
     options->RestoreSoundBool(m_IsSoundOn);
     options->RestoreMusicBool(m_IsMusicOn);
     options->RestoreHapticBool(m_IsHapticOn);

@@ -46,10 +46,10 @@ class GameManager : public Component, public ISaveable {
 
   Ref<UIManager> m_UIManager;
   Ref<SaveProgression> m_SaveProgression;
-  Ref<Component> m_RewardPanel;    // IRewardPanel
-  Ref<Component> m_RewardManager;  // IRewardMoney
-  Ref<Component> m_OptionPanel;    // IOptionsRestore
-  Ref<Component> m_Unlockobecjtcount;  // IUnlockCountText
+  Ref<IRewardPanel> m_RewardPanel;
+  Ref<IRewardMoney> m_RewardManager;
+  Ref<IOptionsRestore> m_OptionPanel;
+  Ref<IUnlockCountText> m_Unlockobecjtcount;
   Ref<SavingWrapper> m_SavingWrapper;
   Ref<SaveableEntity> m_SaveableEntity;
   bool m_IsDisableTutorial = false;

@@ -8,7 +8,7 @@ void UIManager::MoneyTextUpdate(int amount) {
   if (m_MoneyText) m_MoneyText->text = std::to_string(amount);
 }
 
-ITutorialHints* UIManager::ReturnTutorials() const { return dynamic_cast<ITutorialHints*>(m_Tutorials.Get()); }
+ITutorialHints* UIManager::ReturnTutorials() const { return m_Tutorials.Get(); }
 
 void UIManager::DisableTutorialMeniu() {
   if (auto* hints = ReturnTutorials()) hints->DisablePillowControlTutorial();

@@ -13,7 +13,7 @@ class UIManager : public Component {
   ITutorialHints* ReturnTutorials() const;
 
   Ref<Text> m_MoneyText;
-  Ref<Component> m_Tutorials;  // implements ITutorialHints
+  Ref<ITutorialHints> m_Tutorials;
 
   template <class V>
   void Visit(V& v) {

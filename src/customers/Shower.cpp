@@ -24,12 +24,12 @@ void Shower::DisableShowerWater() {
 void Shower::IncreaseUsingCount() {
   ++m_HowMuchUsedObject;
   if (m_HowMuchUsedObject >= m_UsableObjectIndex)
-    if (InteractiveEnvironment* e = m_InteractiveEnvironment.Get()) e->ItemUsuable(true);
+    m_InteractiveEnvironment->ItemUsuable(true);
 }
 
 void Shower::RepairItemActivation() {
   if (m_HowMuchUsedObject < m_UsableObjectIndex) return;
-  if (IFixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
+  m_FixingArea->ActivateFixingArea();
   m_HowMuchUsedObject = 0;
   SetUsableObjectIndex();
 }

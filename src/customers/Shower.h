@@ -26,8 +26,8 @@ class Shower : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_FixingArea", m_FixingArea);
-    v("m_InteractiveEnvironment", m_InteractiveEnvironment);
+    v("m_FixingArea", m_FixingArea, kRequired);
+    v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
     v("m_WaterParticals", m_WaterParticals);
     v("m_MinUsableObject", m_MinUsableObject);
     v("m_MaxUsableObject", m_MaxUsableObject);

@@ -60,7 +60,7 @@ class TrainingArea : public Component {
   void Visit(V& v) {
     v("m_MaxTrainingTime", m_MaxTrainingTime);
     v("m_TrainingAnimationSpeed", m_TrainingAnimationSpeed);
-    v("m_InteractiveEnvironment", m_InteractiveEnvironment);
+    v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
     v("m_CostumerTip", m_CostumerTip);
     v("m_TrainingEndParticalSystem", m_TrainingEndParticalSystem);
     v("m_SweatParticals", m_SweatParticals);

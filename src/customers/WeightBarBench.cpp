@@ -13,18 +13,18 @@ void WeightBarBench::OnCreated() {
 }
 
 void WeightBarBench::AcivateTrainingArea() {
-  if (TrainingArea* area = m_TrainingArea.Get()) area->StartTraining();
+  m_TrainingArea->StartTraining();
 }
 
 void WeightBarBench::IncreaseUsingCount() {
   ++m_HowMuchUsedObject;
   if (m_HowMuchUsedObject >= m_UsableObjectIndex)
-    if (InteractiveEnvironment* e = m_InteractiveEnvironment.Get()) e->ItemUsuable(true);
+    m_InteractiveEnvironment->ItemUsuable(true);
 }
 
 void WeightBarBench::RepairItemActivation() {
   if (m_HowMuchUsedObject < m_UsableObjectIndex) return;
-  if (IFixingArea* spot = m_FixingArea.Get()) spot->ActivateFixingArea();
+  m_FixingArea->ActivateFixingArea();
   m_HowMuchUsedObject = 0;
   SetUsableObjectIndex();
 }

@@ -26,9 +26,9 @@ class WeightBarBench : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_FixingArea", m_FixingArea);
-    v("m_InteractiveEnvironment", m_InteractiveEnvironment);
-    v("m_TrainingArea", m_TrainingArea);
+    v("m_FixingArea", m_FixingArea, kRequired);
+    v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
+    v("m_TrainingArea", m_TrainingArea, kRequired);
     v("m_MinUsableObject", m_MinUsableObject);
     v("m_MaxUsableObject", m_MaxUsableObject);
   }

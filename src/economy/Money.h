@@ -33,7 +33,7 @@ class Money : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Collider", m_Collider);
+    v("m_Collider", m_Collider, kRequired);
   }
 
  private:

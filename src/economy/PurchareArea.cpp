@@ -48,12 +48,7 @@ void PurchareArea::FindReferences() {
         if (t.kind == m_LabenEnum && !m_LabelManager) m_LabelManager = manager;
   if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>(true);
   if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
-  if (!m_IGameProgresion)
-    for (auto* c : engine->FindObjectsOfType<Component>(true))
-      if (dynamic_cast<IGameProgression*>(c)) {
-        m_IGameProgresion = c;
-        break;
-      }
+  if (!m_IGameProgresion) m_IGameProgresion = engine->FindObjectOfType<IGameProgression>(true);
 }
 
 void PurchareArea::OnStart() {
@@ -69,7 +64,7 @@ void PurchareArea::OnStart() {
 
 IGameProgression* PurchareArea::Progression() {
   if (!m_IGameProgresion) FindReferences();
-  return dynamic_cast<IGameProgression*>(m_IGameProgresion.Get());
+  return m_IGameProgresion.Get();
 }
 
 bool PurchareArea::WillBeUnlockAreas() {

@@ -78,7 +78,7 @@ class PurchareArea : public Component, public ISaveable {
   Ref<ICameraFlight> m_CameraHolder;
   Ref<SavingWrapper> m_SavingWrapper;
   Ref<SaveableEntity> m_SaveableEntity;
-  Ref<Component> m_IGameProgresion;  // IGameProgression
+  Ref<IGameProgression> m_IGameProgresion;
 
   // State.
   float m_PaidMoney = 0;

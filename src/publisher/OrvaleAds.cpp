@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/attribution/AttributionSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "publisher/GdprManager.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleRemoteConfig.h"
 
@@ -70,9 +72,20 @@ Routine OrvaleAds::StartUpRoutine() {
   Handlers().push_back(Sdk().initialised.Subscribe(OnSdkInitialized));
   // The key is the SDK settings' own (a setting of the build, never in source text).
   Sdk().InitializeSdk();
+  if (!Sdk().IsInitializing()) {
+    // The SDK refused to start (no key, or a malformed one): there will be no advertisements, and
+    // so nothing to consent to. The rest of the publisher layer must not wait for it.
+    gdprDone = true;
+    co_return;
+  }
   co_await WaitUntil{[] { return sdkInitialized && Sdk().IsInitialized(); }};
-  if (OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled)
-    co_await WaitUntil{[] { return gdprAnswered || skipGDPR; }};
+  if (OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled) {
+    co_await WaitUntil{[] { return GdprManager::gdprConsent() || gdprAnswered || skipGDPR; }};
+    if (GdprManager::gdprConsent()) {
+      Sdk().SetHasUserConsent(true);
+      sdkConsentGiven = true;
+    }
+  }
   gdprDone = true;
   co_await WaitUntil{[] { return FacadeReady(); }};
   SendNetworkSdkInfo();
@@ -88,9 +101,14 @@ Routine OrvaleAds::StartUpRoutine() {
 void OrvaleAds::OnSdkInitialized(ConsentDialogState state) {
   if (state == ConsentDialogState::Applies) {
     skipGDPR = false;
-    // With consent handling on, the popup asks and GdprAnswered tells the SDK; otherwise the player
-    // is taken to have consented.
-    if (!OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled) Sdk().SetHasUserConsent(true);
+    // With consent handling on, the popup asks (unless the answer is stored) and the start-up tells
+    // the SDK; otherwise the player is taken to have consented.
+    if (OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled) {
+      GdprManager::init();
+    } else {
+      Sdk().SetHasUserConsent(true);
+      sdkConsentGiven = true;
+    }
   } else {
     skipGDPR = true;
   }
@@ -101,6 +119,7 @@ void OrvaleAds::GdprAnswered(bool consent) {
   gdprAnswered = true;
   gdprConsent = consent;
   Sdk().SetHasUserConsent(consent);
+  sdkConsentGiven = consent;
 }
 
 // Interstitials.
@@ -322,7 +341,9 @@ float OrvaleAds::ScreenScale() { return 96.0f / 160.0f; }
 
 void OrvaleAds::SendAdInfoAdjust(const AdInfo& info) {
   // The attribution service takes the revenue of every shown ad; an unknown revenue counts as none.
-  tally.revenueForwarded += std::max(0.0, info.revenue);
+  const double revenue = std::max(0.0, info.revenue);
+  tally.revenueForwarded += revenue;
+  AttributionSdk::TrackAdRevenue({"mediation", revenue, "USD", info.networkName, info.placement});
 }
 
 void OrvaleAds::SendNetworkSdkInfo() {
@@ -381,7 +402,7 @@ void OrvaleAds::SendAdEvent(const std::string& eventName, const std::string& pla
   const double paid = std::max(0.0, revenue);
   sentEvents.push_back({eventName, placement, networkName, networkPlacementID, paid, context, batchMode});
   // The facade's analytics path; it adds the saved level and stage.
-  Orvale::SendEvent(eventName, context);
+  Orvale::SendAdEvent(eventName, placement, networkName, networkPlacementID, paid, context, batchMode);
 }
 
 void OrvaleAds::Reset() {
@@ -404,7 +425,10 @@ void OrvaleAds::Reset() {
   _interstitialAdUnits.clear();
   _rewardedVideoAdUnits.clear();
   shouldShowBanner = bannerInitialized = bannerShowing = skipGDPR = false;
-  gdprAnswered = gdprConsent = bannerHandlersSubscribed = false;
+  gdprAnswered = gdprConsent = bannerHandlersSubscribed = sdkConsentGiven = false;
+  // A fresh network from this run's settings (a session sets them again and reports a bad file).
+  std::string ignored;
+  AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(ignored));
   sentEvents.clear();
   tally = {};
 }

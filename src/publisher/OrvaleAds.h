@@ -92,6 +92,8 @@ class OrvaleAds : public Component {
   // The consent popup has answered, and what (consent handling on only).
   static inline bool gdprAnswered = false;
   static inline bool gdprConsent = false;
+  // The SDK was told that the player consented.
+  static inline bool sdkConsentGiven = false;
   static inline bool bannerHandlersSubscribed = false;
 
   static inline std::vector<OrvaleAdSentEvent> sentEvents;

@@ -50,7 +50,7 @@ class FixingArea : public Component, public IFixingArea {
 
   template <class V>
   void Visit(V& v) {
-    v("m_InteractiveEnvironment", m_InteractiveEnvironment);
+    v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
     v("m_LabelEnum", m_LabelEnum);
     v("m_LabelPosition", m_LabelPosition);
     v("m_MaxFixingTime", m_MaxFixingTime);

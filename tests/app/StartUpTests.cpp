@@ -30,11 +30,13 @@ class StartUpTest : public ::testing::Test {
   LogCapture log;
 };
 
-TEST_F(StartUpTest, TheLoadingSceneLeadsIntoTheGameSceneAfterTheFiveSecondWait) {
+TEST_F(StartUpTest, TheLoadingSceneLetsTheGameInOnceThePublisherLayerHasStarted) {
   GameSession session(dir.Path());
   const int frames = RunUntilGameScene(session);
   ASSERT_GT(frames, 0);
-  EXPECT_NEAR(frames * kFrame, 5.0, 0.1) << "the publisher layer never starts in this build";
+  EXPECT_LT(frames * kFrame, 1.0) << "no waiting out the 5 s when the publisher layer is up";
+  EXPECT_TRUE(log.Contains("The publisher services are running.", LogLevel::Information));
+  EXPECT_FALSE(log.Contains("not ready after 5 s", LogLevel::Information));
   EXPECT_TRUE(log.Contains("Loading scene \"GameScene\"", LogLevel::Information));
   SceneObject* loader = session.GetEngine().Find("PersistentObjects/SceneLoader");
   ASSERT_NE(loader, nullptr);

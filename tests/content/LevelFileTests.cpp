@@ -38,6 +38,19 @@ class LevelTestMachine : public Component {
   }
 };
 
+// A component that cannot work without its machine.
+class LevelTestPump : public Component {
+ public:
+  Ref<LevelTestMachine> m_Machine;
+  Ref<SceneObject> m_Hose;  // optional
+
+  template <class V>
+  void Visit(V& v) {
+    v("m_Machine", m_Machine, kRequired);
+    v("m_Hose", m_Hose);
+  }
+};
+
 template <>
 struct EnumNames<LevelTestMachine::Kind> {
   static const std::vector<std::pair<LevelTestMachine::Kind, std::string_view>>& All() {
@@ -53,6 +66,19 @@ class LevelFileTest : public EngineFixture {
  protected:
   LevelFileTest() {
     ComponentTypes::Register<LevelTestMachine>();
+    ComponentTypes::Register<LevelTestPump>();
+    LevelFile::RegisterPrefab("Pump", [](Scene& s, SceneObject* parent) -> SceneObject& {
+      SceneObject& o = s.CreateObject("Pump", parent);
+      o.AddComponent<LevelTestPump>();
+      return o;
+    });
+    // A prefab that wires its pump's machine itself.
+    LevelFile::RegisterPrefab("PumpedMachine", [](Scene& s, SceneObject* parent) -> SceneObject& {
+      SceneObject& o = s.CreateObject("PumpedMachine", parent);
+      SceneObject& pump = s.CreateObject("Pump", &o);
+      pump.AddComponent<LevelTestPump>().m_Machine = &o.AddComponent<LevelTestMachine>();
+      return o;
+    });
     LevelFile::RegisterPrefab("Machine", [](Scene& s, SceneObject* parent) -> SceneObject& {
       SceneObject& o = s.CreateObject("Machine", parent);
       o.AddComponent<LevelTestMachine>();
@@ -140,6 +166,30 @@ TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
     Frames(1);
     EXPECT_EQ(scene->Roots().size(), rootsBefore) << c.text;
   }
+}
+
+TEST_F(LevelFileTest, ARequiredReferenceIsCheckedOnceTheLevelIsWired) {
+  // Wired by the level file, or by the prefab itself: both are accepted; the optional one may stay unset.
+  SceneObject& root = Build(R"({"name": "Gym", "objects": [
+      {"name": "M", "prefab": "Machine"},
+      {"prefab": "Pump", "components": {"LevelTestPump": {"m_Machine": "Gym/M"}}},
+      {"prefab": "PumpedMachine"}]})");
+  EXPECT_EQ(root.Find("Pump")->GetComponent<LevelTestPump>()->m_Machine.Get(),
+            root.Find("M")->GetComponent<LevelTestMachine>());
+
+  // Left unset: the level is refused before anything runs, naming the object and the field.
+  const size_t rootsBefore = scene->Roots().size();
+  try {
+    Build(R"({"name": "Gym", "objects": [{"prefab": "Pump"}]})");
+    ADD_FAILURE() << "accepted a pump without its machine";
+  } catch (const LevelError& e) {
+    EXPECT_NE(std::string(e.what()).find(
+                  "test.json: object \"Gym/Pump\", component LevelTestPump: field \"m_Machine\" is required and not set"),
+              std::string::npos)
+        << e.what();
+  }
+  Frames(1);
+  EXPECT_EQ(scene->Roots().size(), rootsBefore);
 }
 
 // A portal from the level designer's file, with nothing but the player walking into it: no test

@@ -9,7 +9,10 @@
 #include <random>
 
 #include "core/GameFixture.h"
+#include "platform/data/DataPaths.h"
 #include "platform/data/Json.h"
+#include "publisher/Orvale.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,6 +84,51 @@ TEST_F(CrashSafetyTest, EveryReturnedSaveSurvivesAKill) {
         << "run " << run << ": stored " << stored << ", last reported " << reported;
     EXPECT_GT(stored, lastSeen) << "each child goes on from where the last one stopped";
     lastSeen = stored;
+  }
+}
+
+// The publisher's settings file, written whole on every level start: a kill at any instant leaves
+// the last written record or the one being written, always readable, never a mix.
+TEST(SettingsCrashSafety, AKillLeavesTheLastRecordOrTheNextNeverAMix) {
+  TempDir dir;
+  const std::string path = dir / "OrvaleSettings.json";
+  std::mt19937 random(20261225);
+  int32_t lastSeen = 0;
+  for (int run = 0; run < 40; ++run) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      Log::SetConsoleOff();
+      Orvale::orvaleSavePath = path;
+      auto previous = DataPaths::ReadTextFile(path);
+      if (previous) Orvale::orvaleSavedSettings = OrvaleSavedSettings::FromJson(*previous).value_or(OrvaleSavedSettings{});
+      // A long identity makes every write span more than one disk block.
+      Orvale::orvaleSavedSettings.deviceId = std::string(6000, 'd');
+      for (int32_t level = Orvale::orvaleSavedSettings.level + 1;; ++level) {
+        Orvale::LevelStart(level, "");
+        if (write(fds[1], &level, sizeof level) != sizeof level) _exit(3);
+      }
+    }
+    close(fds[1]);
+    const int before = std::uniform_int_distribution<int>(1, 200)(random);
+    int32_t reported = lastSeen, value = 0;
+    for (int i = 0; i < before && read(fds[0], &value, sizeof value) == sizeof value; ++i) reported = value;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run;
+    auto text = DataPaths::ReadTextFile(path);
+    ASSERT_TRUE(text) << "run " << run << ": no settings file";
+    auto record = OrvaleSavedSettings::FromJson(*text);
+    ASSERT_TRUE(record) << "run " << run << ": unreadable settings file: " << text->substr(0, 80);
+    EXPECT_TRUE(record->level == reported || record->level == reported + 1)
+        << "run " << run << ": stored " << record->level << ", last reported " << reported;
+    lastSeen = record->level;
   }
 }
 

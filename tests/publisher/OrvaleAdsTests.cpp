@@ -10,27 +10,22 @@
 #include "publisher/OrvaleAds.h"
 #include "publisher/OrvaleConfig.h"
 #include "publisher/OrvaleRemoteConfig.h"
-#include "support/EngineFixture.h"
+#include "publisher/PublisherFixture.h"
 
 namespace {
 // Frames of a quarter second keep game time exact, so a gate can be tested at its very edge.
 constexpr float kStep = 0.25f;
 
-class OrvaleAdsTest : public EngineFixture {
+// The layer started on its own (as the facade's start-up starts it), on a network that fills.
+class OrvaleAdsTest : public PublisherFixture {
  public:
   OrvaleAdsTest() {
-    Orvale::ResetForNewProcess();
-    OrvaleRemoteConfig::ResetForNewProcess();
     AdNetworkSettings s;
     s.sdkKey = std::string(86, 'k');
     s.fillScale = 100;  // every load fills from the first network
     AdSdk::ResetForNewProcess(s);
   }
-  ~OrvaleAdsTest() override {
-    Orvale::ResetForNewProcess();
-    OrvaleRemoteConfig::ResetForNewProcess();
-    AdSdk::ResetForNewProcess();
-  }
+  ~OrvaleAdsTest() override { AdSdk::ResetForNewProcess(); }
   void Start() {
     OrvaleAds::Init();
     Run(2);
@@ -233,6 +228,7 @@ TEST_F(OrvaleAdsTest, NothingLoadsBeforeConsentAndRefusedConsentMeansNoPersonali
 
 TEST_F(OrvaleAdsTest, WhereConsentDoesNotApplyTheLayerDoesNotWait) {
   OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled = true;
+  sdk().Settings().consentDialog = ConsentDialogState::DoesNotApply;
   Start();
   EXPECT_TRUE(OrvaleAds::skipGDPR);
   EXPECT_TRUE(OrvaleAds::gdprDone);

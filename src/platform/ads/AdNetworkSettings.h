@@ -23,7 +23,8 @@ struct AdNetworkSettings {
   double fillScale = 1.0;
   long latencyMinMillis = 300, latencyMaxMillis = 1200;  // per network response
   bool displayFails = false;
-  ConsentDialogState consentDialog = ConsentDialogState::DoesNotApply;
+  // Desktop players are treated as players whom the consent question applies to.
+  ConsentDialogState consentDialog = ConsentDialogState::Applies;
   // How long a full-screen ad plays (seconds of real time) and when its close button comes.
   double rewardedSeconds = 30, interstitialSeconds = 15, interstitialCloseAfter = 5;
   double bannerRefreshSeconds = 30;  // a banner pays again after this long on screen

@@ -60,6 +60,8 @@ class AdSdk {
   // Starts initialisation; `initialised` follows on the next Update when the key is well formed.
   void InitializeSdk();
   bool IsInitialized() const { return m_Initialized; }
+  // Initialisation was accepted (a well-formed key) and is under way or done.
+  bool IsInitializing() const { return m_InitRequested; }
   void SetHasUserConsent(bool consent) { m_HasConsent = consent; }
   bool HasUserConsent() const { return m_HasConsent; }
   std::vector<MediatedNetworkInfo> GetAvailableMediatedNetworks() const;

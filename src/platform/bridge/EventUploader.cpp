@@ -83,9 +83,17 @@ void EventUploader::Post(double) {
   request.timeoutSeconds = 10;
   request.maxBodyBytes = 64 * 1024;
   ++m_Posts;
-  m_Call = http->Send(std::move(request), [this](const HttpResponse& r) {
+  const size_t lines = m_InFlightLines;
+  m_Call = http->Send(std::move(request), [this, lines](const HttpResponse& r) {
     m_Call.reset();
-    Answered(r.Ok(), Time::RealtimeSinceStartup());
+    // Delivered means a 200 with the intake's receipt for every line; anything else is tried again.
+    bool ok = r.Ok();
+    if (ok) {
+      const auto receipt = nlohmann::json::parse(r.body, nullptr, false);
+      ok = receipt.is_object() && receipt.contains("accepted") && receipt["accepted"].is_number_integer() &&
+           receipt["accepted"].get<int64_t>() == static_cast<int64_t>(lines);
+    }
+    Answered(ok, Time::RealtimeSinceStartup());
   });
 }
 

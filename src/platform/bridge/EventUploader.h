@@ -1,7 +1,8 @@
 #pragma once
 // EventUploader: carries the lines of the event file to the maker's event intake. Events that may
 // travel in a batch wait for company (up to kBatchSize lines or kBatchWaitSeconds); an event that
-// may not travel in a batch sends everything queued at once. One post is in flight at a time;
+// may not travel in a batch sends everything queued at once. The intake answers a post of a JSON
+// array of lines with 200 and {"accepted": <lines>}; any other answer counts as not delivered. One post is in flight at a time;
 // a failed post is retried after 1, 2, 4 ... up to 60 seconds. What has been delivered is kept as a
 // byte offset into the event file, so lines written but not delivered when the game stops are sent
 // at the next start: an event written to the file is never lost. Runs on the main thread; the

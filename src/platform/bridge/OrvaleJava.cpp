@@ -21,6 +21,12 @@ namespace {
 std::mutex g_IdfaMutex;
 std::string g_Idfa;
 
+BridgeStats s_Stats;
+BridgeOptions s_Options;
+std::unique_ptr<EventUploader> s_Uploader;
+Subscription s_FrameHook;
+int s_EventFd = -1;
+
 std::string TimeStamp() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -28,13 +34,16 @@ std::string TimeStamp() {
   const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
   gmtime_r(&secs, &utc);
-  char text[40];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
   return text;
 }
 
 }  // namespace
+
+const BridgeStats& OrvaleJava::GetStats() { return s_Stats; }
+const EventUploader* OrvaleJava::Uploader() { return s_Uploader.get(); }
 
 std::string OrvaleJava::EventFilePath() { return s_Options.dataDir + "/events.jsonl"; }
 
@@ -100,7 +109,7 @@ void OrvaleJava::SendEvent(const std::string& eventName, const std::string& even
 void OrvaleJava::determineAdvertisingInfo() {
   if (s_CheckIdfa) return;  // a lookup is already running
   s_CheckIdfa = true;
-  if (s_Options.advertisingLookupHangs) return;  // never ends
+  if (advertisingLookupHangs) return;  // never ends
   // The desktop has no advertising service: the answer is the data folder's identifier, if any,
   // read at once (so a run takes the same frames every time).
   std::string id;

@@ -20,8 +20,16 @@ class EventUploader;
 struct BridgeOptions {
   std::string dataDir;    // where events.jsonl (and the advertising id, if any) live
   std::string intakeUrl;  // empty: events stay in the file
-  // Stand-in of a lookup that never answers (a platform service that hangs), for tests.
-  bool advertisingLookupHangs = false;
+};
+
+// What the plug-in was asked, for the dumps and tests.
+struct BridgeStats {
+  int eventsWritten = 0;
+  int initCalls = 0;
+  int ratePopups = 0;
+  bool gameAnalyticsStarted = false;
+  bool socialStarted = false;
+  std::string gameId;
 };
 
 class OrvaleJava {
@@ -43,29 +51,18 @@ class OrvaleJava {
   // ("advertising-id"); the lookup then reports the all-zero identifier a platform gives when
   // tracking is not allowed.
   static bool CheckIdfa() { return s_CheckIdfa.load(); }
+  // Makes the lookup never end, as a platform service that hangs would (tests).
+  static inline bool advertisingLookupHangs = false;
   static std::string IDFA();
 
   // Messages the plug-in sends to the game's "[Orvale]" object: the tracking popup's status.
   static inline Event<const std::string&> TrackingPopupCallback;
 
-  // What the plug-in was asked, for the dumps and tests.
-  struct Stats {
-    int eventsWritten = 0;
-    int initCalls = 0;
-    int ratePopups = 0;
-    bool gameAnalyticsStarted = false;
-    bool socialStarted = false;
-    std::string gameId;
-  };
-  static const Stats& GetStats() { return s_Stats; }
-  static const EventUploader* Uploader() { return s_Uploader.get(); }
+  static const BridgeStats& GetStats();
+  // The intake's carrier, when an intake is configured.
+  static const EventUploader* Uploader();
   static std::string EventFilePath();
 
  private:
   static inline std::atomic<bool> s_CheckIdfa{false};
-  static inline Stats s_Stats;
-  static inline BridgeOptions s_Options;
-  static inline std::unique_ptr<EventUploader> s_Uploader;
-  static inline Subscription s_FrameHook;
-  static inline int s_EventFd = -1;
 };

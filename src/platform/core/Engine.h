@@ -183,7 +183,7 @@ void Engine::Guard(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(e.what());
+    Log::Exception(e.what());
   }
   --s_HookDepth;
 }

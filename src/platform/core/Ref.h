@@ -38,6 +38,13 @@ std::weak_ptr<char> AliveTokenOf(T* target) {
   }
 }
 
+// Marks, in a component's Visit list, a reference the object cannot work without:
+//   v("m_FixingArea", m_FixingArea, kRequired);
+// The level loader refuses a level where such a reference is still unset once the level is wired,
+// naming the object and the field, so the object's code need not guard against its absence.
+struct RequiredField {};
+inline constexpr RequiredField kRequired{};
+
 template <class T>
 class Ref {
  public:

@@ -15,9 +15,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(e.what());
+    Log::Exception(e.what(), "in a routine");
   } catch (...) {
-    Log::Error("A routine ended with an unknown error.");
+    Log::Exception("A routine ended with an unknown error.", "in a routine");
   }
   state->done = true;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 #include "backend/PublisherBackend.h"
 #include "platform/net/CurlTransport.h"
@@ -20,7 +21,10 @@ class BackendFixture : public ::testing::Test {
     BackendOptions o;
     o.token = kToken;
     o.fixedTime = 1700000000;
-    o.log = [this](const std::string& line) { logLines.push_back(line); };
+    o.log = [this](const std::string& line) {
+      std::lock_guard lock(logMutex);  // the backend logs from its own threads
+      logLines.push_back(line);
+    };
     for (const auto& f : faults) o.faults.push_back(BackendFault::Parse(f).value());
     std::string error;
     ASSERT_TRUE(backend.Start(o, &error)) << error;
@@ -40,6 +44,7 @@ class BackendFixture : public ::testing::Test {
     return call->Response();
   }
 
+  std::mutex logMutex;
   std::vector<std::string> logLines;  // outlives the backend, which writes to it
   PublisherBackend backend;
   Http http{std::make_unique<CurlTransport>()};
