@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "publisher/GdprManager.h"
 #include "publisher/Orvale.h"
+#include "publisher/OrvaleConfig.h"
 #include "publisher/OrvaleRemoteConfig.h"
 
 namespace {
@@ -70,7 +71,9 @@ void OrvaleAds::OnDestroyed() {
 Routine OrvaleAds::StartUpRoutine() {
   co_await WaitUntil{[] { return ConfigurationReady(); }};
   Handlers().push_back(Sdk().initialised.Subscribe(OnSdkInitialized));
-  // The key is the SDK settings' own (a setting of the build, never in source text).
+  // The key is a setting, never source text: the publisher settings' (PUMPED_ADS_SDK_KEY or the
+  // private settings file) when there is one, else the simulated network's own settings file.
+  if (!OrvaleConfig::settings.adsSdkKey.empty()) Sdk().SetSdkKey(OrvaleConfig::settings.adsSdkKey);
   Sdk().InitializeSdk();
   if (!Sdk().IsInitializing()) {
     // The SDK refused to start (no key, or a malformed one): there will be no advertisements, and

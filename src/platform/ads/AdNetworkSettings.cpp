@@ -107,7 +107,7 @@ AdNetworkSettings AdNetworkSettings::FromEnvironment(std::string& error) {
     else
       error = "Ad network settings " + path + ": " + why;
   }
-  if (const char* key = std::getenv("PUMPED_AD_SDK_KEY"); key && *key) s.sdkKey = key;
+  if (const char* key = std::getenv("PUMPED_ADS_SDK_KEY"); key && *key) s.sdkKey = key;
   if (const char* b = std::getenv("PUMPED_AD_BEHAVIOUR"); b && *b && !s.ApplyBehaviour(b))
     error = std::string("PUMPED_AD_BEHAVIOUR is not one of normal, no fill, slow fill, display fails");
   return s;

@@ -37,7 +37,7 @@ struct AdNetworkSettings {
   // Reads a settings document over the defaults. On a bad document: nullopt and `error` says why.
   static std::optional<AdNetworkSettings> FromJsonText(const std::string& text, std::string& error);
   // The settings of this run: the file named by PUMPED_AD_NETWORK (or assets/publisher/AdNetwork.json),
-  // the key from PUMPED_AD_SDK_KEY when set, the behaviour from PUMPED_AD_BEHAVIOUR when set.
+  // the key from PUMPED_ADS_SDK_KEY when set, the behaviour from PUMPED_AD_BEHAVIOUR when set.
   static AdNetworkSettings FromEnvironment(std::string& error);
   static bool IsWellFormedKey(const std::string& key);
 };
