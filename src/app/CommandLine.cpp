@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -60,10 +61,32 @@ Backend options:
 )";
 }
 
+namespace {
+
+// The positional arguments a command takes: none for play, sim and backend, one script for run, one action
+// for save, any number of files for wavinfo. Returns the message for the first one too many.
+std::optional<std::string> CheckArguments(const CommandLine& cl) {
+  auto stray = [&](size_t first) -> std::optional<std::string> {
+    if (cl.args.size() <= first) return std::nullopt;
+    return "Unexpected argument \"" + cl.args[first] + "\" for " + cl.command + ".";
+  };
+  if (cl.command == "play" || cl.command == "sim" || cl.command == "backend") return stray(0);
+  if (cl.command == "run" || cl.command == "save") return stray(1);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CommandLine::OneLine(const std::string& error) { return "pumped: " + error + " See `pumped --help`."; }
+
 std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
   std::vector<std::string> a(argv + 1, argv + argc);
   size_t i = 0;
-  if (i < a.size() && IsCommand(a[i])) out.command = a[i++];
+  if (i < a.size() && IsCommand(a[i])) {
+    out.command = a[i++];
+  } else if (i < a.size() && !a[i].empty() && a[i][0] != '-') {
+    return "Unknown command \"" + a[i] + "\".";
+  }
   auto value = [&](const std::string& option) -> std::optional<std::string> {
     if (i + 1 >= a.size()) return std::nullopt;
     return a[++i];
@@ -71,7 +94,7 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
   for (; i < a.size(); ++i) {
     const std::string& arg = a[i];
     std::optional<std::string> v;
-    auto needs = [&](const char* what) -> std::optional<std::string> {
+    auto needs = [&](const std::string& what) -> std::optional<std::string> {
       return "Option " + arg + " needs " + what + ".";
     };
     if (arg == "--help" || arg == "-h") {
@@ -121,7 +144,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
       (arg == "--frames" ? out.frames : out.benchFrames) = n;
     } else if (arg == "--minutes") {
       double m = 0;
-      if (!(v = value(arg)) || !ParseNumber(*v, m) || !(m > 0)) return needs("a positive number");
+      if (!(v = value(arg)) || !ParseNumber(*v, m) || !std::isfinite(m) || !(m > 0) || m > kMostMinutes)
+        return needs("a positive number of minutes, at most " + std::to_string(int(kMostMinutes)));
       out.minutes = m;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return "Unknown option " + arg + ".";
@@ -129,5 +153,6 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
       out.args.push_back(arg);
     }
   }
-  return std::nullopt;
+  if (out.help || out.version) return std::nullopt;
+  return CheckArguments(out);
 }

@@ -33,4 +33,8 @@ struct CommandLine {
   // Parses argv; on a mistake returns the message to show.
   static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
   static std::string Usage();
+  // A mistake as the one line the command line shows: what is wrong, and where to look.
+  static std::string OneLine(const std::string& error);
+  // The longest sim: a week of game time.
+  static constexpr double kMostMinutes = 7 * 24 * 60;
 };

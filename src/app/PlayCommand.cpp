@@ -4,6 +4,8 @@
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "app/window/WindowPlay.h"
+#include "content/GameScenes.h"
+#include "content/LevelFile.h"
 #include "content/demo/DemoScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -41,6 +43,15 @@ int PlayHeadless(GameSession& session, int frames) {
 }  // namespace
 
 int Commands::Play(const CommandLine& cl) {
+  if (!cl.level.empty()) {
+    // A level that cannot be built is refused before a window opens, as sim and run do.
+    try {
+      GameScenes::CheckLevelFile(cl.level);
+    } catch (const LevelError& e) {
+      std::cerr << "pumped: the level is refused: " << e.what() << '\n';
+      return 2;
+    }
+  }
   Log::Info("Pumped starting; progress is kept in " + DataPaths::PersistentDataPath() + ".");
   if (!cl.publisherBackend.empty()) OrvaleConfig::backendOverride = cl.publisherBackend;
   if (!cl.headless) {

@@ -15,13 +15,13 @@ int Commands::Run(const CommandLine& cl) {
   const std::string& file = cl.args[0];
   auto text = DataPaths::ReadTextFile(file);
   if (!text) {
-    std::cerr << "pumped run: " << file << ": the script cannot be read.\n";
+    std::cerr << "pumped run: " << file << ": the script cannot be read: " << DataPaths::WhyUnreadable(file) << ".\n";
     return 2;
   }
   Json script;
   try {
     script = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     std::cerr << "pumped run: " << file << ": not valid JSON: " << e.what() << '\n';
     return 2;
   }

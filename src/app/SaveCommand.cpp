@@ -15,7 +15,13 @@ int Commands::Save(const CommandLine& cl) {
   const bool opened = store.Open(path);
   if (action == "dump") {
     for (const std::string& key : store.Keys()) std::cout << key << '\t' << store.GetString(key) << '\n';
-    return opened ? 0 : 1;
+    // A game running on the folder does not stop a look at what it has saved.
+    return opened || store.WasRead() ? 0 : 1;
+  }
+  if (store.InUseElsewhere()) {
+    std::cerr << "pumped save reset: the data folder " << DataPaths::PersistentDataPath()
+              << " is in use by a running game; nothing was cleared.\n";
+    return 1;
   }
   if (!store.IsPersistent()) {
     std::cerr << "pumped save reset: the saved progress at " << path << " cannot be opened; nothing was cleared.\n";

@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -46,11 +47,18 @@ std::string StepName(int index, const Json& step) {
   return name;
 }
 
+// The longest a step may take: a week of game time, which is far more frames than any script
+// needs and still counts in whole frames without overflowing.
+constexpr double kLongestStep = 7 * 24 * 3600;
+
+// A number of seconds a step may take: finite, not negative, at most a week.
 bool Number(const Json& j, double& out) {
   if (!j.is_number()) return false;
   out = j.get<double>();
-  return out >= 0;
+  return std::isfinite(out) && out >= 0 && out <= kLongestStep;
 }
+
+int Frames(double seconds) { return static_cast<int>(seconds / kFrame + 0.5); }
 
 // Finds an object by its path from a root, by its path below a root (the level's own root need not
 // be named), or else by its name anywhere in the loaded scenes.
@@ -70,6 +78,8 @@ SceneObject* FindNamed(Engine& engine, const std::string& name) {
       if (SceneObject* f = search(*root)) return f;
   return nullptr;
 }
+
+const std::string kWeek = std::to_string(static_cast<int>(kLongestStep)) + " (a week)";
 
 }  // namespace
 
@@ -110,7 +120,7 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
     };
     s.action = action;
     if (action == "wait") {
-      if (!Number(v, s.seconds)) return where + ": \"wait\" needs a number of seconds";
+      if (!Number(v, s.seconds)) return where + ": \"wait\" needs a number of seconds from 0 to " + kWeek;
       if (auto e = extra({}); !e.empty()) return e;
     } else if (action == "stick") {
       if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
@@ -119,14 +129,15 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
       s.z = v[1].get<float>();
       if (s.x < -1 || s.x > 1 || s.z < -1 || s.z > 1) return where + ": the stick's axes must be in [-1, 1]";
       auto sec = j.find("seconds");
-      if (sec == j.end() || !Number(*sec, s.seconds)) return where + ": \"stick\" needs \"seconds\"";
+      if (sec == j.end() || !Number(*sec, s.seconds))
+        return where + ": \"stick\" needs \"seconds\", a number of seconds from 0 to " + kWeek;
       if (auto e = extra({"seconds"}); !e.empty()) return e;
     } else if (action == "walkTo" || action == "tap" || action == "press") {
       if (!v.is_string() || v.get<std::string>().empty()) return where + ": \"" + action + "\" needs an object name";
       s.target = v.get<std::string>();
       s.seconds = 60;
       if (auto t = j.find("timeout"); t != j.end() && !Number(*t, s.seconds))
-        return where + ": \"timeout\" must be a number of seconds";
+        return where + ": \"timeout\" must be a number of seconds from 0 to " + kWeek;
       if (action == "press") s.action = "tap";
       if (auto e = extra({"timeout"}); !e.empty()) return e;
     } else if (action == "restart") {
@@ -265,10 +276,10 @@ int ScriptRunner::Run(const std::vector<Step>& steps) {
   int failures = 0;
   for (const Step& s : steps) {
     if (s.action == "wait") {
-      for (int i = 0; i < static_cast<int>(s.seconds / kFrame + 0.5); ++i) Frame();
+      for (int i = 0; i < Frames(s.seconds); ++i) Frame();
     } else if (s.action == "stick") {
       Joystick::Steer({s.x, s.z});
-      for (int i = 0; i < static_cast<int>(s.seconds / kFrame + 0.5); ++i) Frame();
+      for (int i = 0; i < Frames(s.seconds); ++i) Frame();
       Joystick::ReleaseSteer();
     } else if (s.action == "walkTo") {
       failures += !WalkTo(s);

@@ -271,6 +271,7 @@ int Commands::Sim(const CommandLine& cl) {
   double wallSeconds = 0;
   int32_t money = 0, levelReached = 1;
   Json workers = Json::object();
+  Json notKept;  // what the data folder could not keep, when it could not
   {
     GameSession session(dataDir, level, GameSession::Audio::Unmixed);
     Engine& engine = session.GetEngine();
@@ -308,6 +309,14 @@ int Commands::Sim(const CommandLine& cl) {
     ads = OrvaleAds::tally;
     for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true))
       workers[row->Object().Name().substr(0, row->Object().Name().rfind("Row"))] = row->ReturnButtonLvl();
+    const PreferenceStore& store = session.Store();
+    if (store.UnkeptSaves() > 0 || !store.NotKeptReason().empty()) {
+      notKept = Json::object();
+      notKept["savesNotKept"] = store.UnkeptSaves();
+      notKept["reason"] = store.NotKeptReason().empty() ? store.SaveError() : store.NotKeptReason();
+      // Saves that failed for a while and then worked again have caught up: the end is on disk.
+      notKept["endIsSaved"] = store.IsPersistent() && !store.IsFailing();
+    }
   }
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
   tally.WatchGrowth(tally.start + cl.minutes * 60);
@@ -356,6 +365,7 @@ int Commands::Sim(const CommandLine& cl) {
                     {"bagsTaken", adTally.bagsTaken},
                     {"coinsFromRewards", adTally.coinsFromRewards},
                     {"revenue", std::round(ads.revenueForwarded * 10000) / 10000}};
+  if (!notKept.is_null()) summary["progressNotKept"] = notKept;
   summary["simSecondsPerWallSecond"] = wallSeconds > 0 ? cl.minutes * 60 / wallSeconds : 0.0;
   if (cl.json) {
     std::cout << summary.dump() << '\n';
@@ -377,5 +387,6 @@ int Commands::Sim(const CommandLine& cl) {
       std::cout << key << ": " << value.dump() << '\n';
     }
   }
-  return 0;
+  // A run whose progress did not all reach the disk did not do what was asked of it.
+  return !notKept.is_null() && !notKept["endIsSaved"].get<bool>() ? 1 : 0;
 }

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   CommandLine cl;
   if (auto error = CommandLine::Parse(argc, argv, cl)) {
-    std::cerr << "pumped: " << *error << "\n\n" << CommandLine::Usage();
+    std::cerr << CommandLine::OneLine(*error) << '\n';
     return 2;
   }
   if (cl.help) {
@@ -29,5 +29,5 @@ int main(int argc, char** argv) {
   if (cl.command == "sim") return Commands::Sim(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
   if (cl.command == "backend") return Commands::Backend(cl);
-  return Commands::Play(cl);  // the command line knows no other commands
+  return Commands::Play(cl);  // an unknown command was refused by the parser
 }

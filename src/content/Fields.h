@@ -2,8 +2,11 @@
 // FieldReader and FieldWriter: the two visitors of a component's authored fields. The reader sets
 // fields from a level file's JSON (references are resolved after the whole level is built); the
 // writer turns fields into JSON for dumps and panels.
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -96,6 +99,18 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
+// A whole number from the file that the field's type can hold as it is.
+template <class T>
+bool FitsIn(const Json& j) {
+  if (std::is_same_v<T, bool>) return true;
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+  const int64_t v = j.get<int64_t>();
+  if constexpr (std::is_signed_v<T>)
+    return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
+  else
+    return v >= 0 && static_cast<uint64_t>(v) <= std::numeric_limits<T>::max();
+}
+
 inline void FieldReader::Fail(const std::string& name, const std::string& why) const {
   throw LevelError(m_Where + ": field \"" + name + "\" " + why);
 }
@@ -152,10 +167,12 @@ void FieldReader::Read(const char* name, const Json& j, T& field) {
         Fail(name, "must be one of " + EnumNameList<T>() + (j.is_string() ? " (not \"" + j.get<std::string>() + "\")" : ""));
     } else if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) Fail(name, "must be a whole number");
+      if (!FitsIn<T>(j)) Fail(name, "is out of range: " + j.dump());
       field = j.get<T>();
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!j.is_number()) Fail(name, "must be a number");
       field = j.get<T>();
+      if (!std::isfinite(field)) Fail(name, "must be a finite number, and " + j.dump() + " is not one");
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j.is_string()) Fail(name, "must be text");
       field = j.get<std::string>();
@@ -166,6 +183,7 @@ void FieldReader::Read(const char* name, const Json& j, T& field) {
       for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) Fail(name, "must be a list of numbers");
         field[i] = j[i].get<float>();
+        if (!std::isfinite(field[i])) Fail(name, "must be a list of finite numbers, and " + j[i].dump() + " is not one");
       }
     } else {
       static_assert(sizeof(T) == 0, "this field type cannot be authored in a level file");

@@ -1,5 +1,6 @@
 #include "content/LevelFile.h"
 
+#include <cmath>
 #include <deque>
 #include <memory>
 
@@ -21,11 +22,19 @@ struct Builder {
   static glm::vec3 Vec3(const Json& j, const std::string& where, const char* what) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
       throw LevelError(where + ": \"" + what + "\" must be a list of 3 numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    const glm::vec3 v{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    // A number too large for the game's floats reads as infinity: no place in any gym.
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(v[i]))
+        throw LevelError(where + ": \"" + what + "\" must hold finite numbers, and " + j[i].dump() + " is not one");
+    return v;
   }
 
-  void Object(const Json& j, SceneObject* parent) {
+  void Object(const Json& j, SceneObject* parent, int depth) {
     const std::string context = file + (parent ? ": under \"" + parent->Path() + "\"" : "");
+    if (depth > LevelFile::kDeepestNesting)
+      throw LevelError(context + ": \"children\" are nested more than " + std::to_string(LevelFile::kDeepestNesting) +
+                       " deep; no level needs that many");
     if (!j.is_object()) throw LevelError(context + ": an object must be a JSON object");
     static const std::set<std::string> known = {"name",   "prefab", "position", "rotation", "scale", "active",
                                                 "tag",    "layer",  "saveId",   "components", "children"};
@@ -49,7 +58,12 @@ struct Builder {
     Transform& t = o->GetTransform();
     if (auto v = j.find("position"); v != j.end()) t.SetLocalPosition(Vec3(*v, where, "position"));
     if (auto v = j.find("rotation"); v != j.end()) t.SetLocalEulerAngles(Vec3(*v, where, "rotation"));
-    if (auto v = j.find("scale"); v != j.end()) t.SetLocalScale(Vec3(*v, where, "scale"));
+    if (auto v = j.find("scale"); v != j.end()) {
+      const glm::vec3 scale = Vec3(*v, where, "scale");
+      // A scale of 0 flattens the object and everything under it out of the game's reach.
+      if (scale.x == 0 || scale.y == 0 || scale.z == 0) throw LevelError(where + ": \"scale\" must not be 0 on any axis");
+      t.SetLocalScale(scale);
+    }
     if (auto v = j.find("tag"); v != j.end()) {
       if (!v->is_string()) throw LevelError(where + ": \"tag\" must be text");
       o->SetTag(v->get<std::string>());
@@ -67,7 +81,7 @@ struct Builder {
     }
     if (auto v = j.find("children"); v != j.end()) {
       if (!v->is_array()) throw LevelError(where + ": \"children\" must be a list");
-      for (auto& child : *v) Object(child, o);
+      for (auto& child : *v) Object(child, o, depth + 1);
     }
     // Components last, so that paths to children exist.
     if (auto v = j.find("components"); v != j.end()) {
@@ -142,7 +156,7 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
     auto objects = level.find("objects");
     if (objects == level.end() || !objects->is_array())
       throw LevelError(fileName + ": a level needs an \"objects\" list");
-    for (auto& o : *objects) b.Object(o, &root);
+    for (auto& o : *objects) b.Object(o, &root, 1);
     Engine& engine = scene.GetEngine();
     PathResolver resolve = [&](const std::string& full) -> SceneObject* {
       const std::string path = full.substr(0, full.rfind(':') == std::string::npos ? full.size() : full.rfind(':'));
@@ -161,10 +175,10 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
 
 Json LevelFile::ReadFile(const std::string& path) {
   auto text = DataPaths::ReadTextFile(path);
-  if (!text) throw LevelError(path + ": the level file cannot be read");
+  if (!text) throw LevelError(path + ": the level file cannot be read: " + DataPaths::WhyUnreadable(path));
   try {
     return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     throw LevelError(path + ": not valid JSON: " + e.what());
   }
 }

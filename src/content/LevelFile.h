@@ -38,6 +38,10 @@ class LevelFile {
   static SceneObject& BuildFile(Scene& scene, const std::string& path);
   static Json ReadFile(const std::string& path);
 
+  // Objects nest this deep at most: the gym needs a handful of levels, and every step through a
+  // tree (building, bringing into play, destroying) goes down it one level at a time.
+  static constexpr int kDeepestNesting = 64;
+
  private:
   static std::map<std::string, Prefab>& Prefabs();
 };

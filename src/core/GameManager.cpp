@@ -107,7 +107,7 @@ void GameManager::RestoreState(const StateMap& s) {
   m_IsAdShowDisable = s.GetBool("ShowAds");
   m_IsProjectTimeIncrease = s.GetBool("ProjectTimeIncrease");
   m_InterstitialAdWasEanble = s.GetBool("interstitialAdEnable");
-  m_HowMuchObjectUnlocked = s.GetInt("HowMuchObjectUnlocked");
+  m_HowMuchObjectUnlocked = s.GetInt("HowMuchObjectUnlocked", 1, kHighestLevel);
   ShowUnlockCount(m_HowMuchObjectUnlocked - 1);
   m_IsSoundOn = s.GetBool("IsSoundOn");
   m_IsMusicOn = s.GetBool("IsMusicOn");

@@ -41,6 +41,8 @@ class GameManager : public Component, public ISaveable {
   static inline bool m_IsMusicOn = true;
   static inline bool m_IsHapticOn = true;
   static inline int32_t m_HowMuchObjectUnlocked = 1;
+  // One level per object bought: a saved level beyond this is no gym's, and the record is refused.
+  static constexpr int32_t kHighestLevel = 10000;
   // Back to the values of a fresh process (tests, the scripted runner's restart).
   static void ResetProcessState();
 

@@ -25,6 +25,9 @@ class StateMap {
   const std::string& Get(const std::string& key) const;
   bool GetBool(const std::string& key) const;
   int32_t GetInt(const std::string& key) const;
+  // A whole number that must lie in [lowest, highest]; one outside is as unreadable as "ten".
+  int32_t GetInt(const std::string& key, int32_t lowest, int32_t highest) const;
+  // A finite number: "NaN" or "Infinity" in a record is refused like any other bad text.
   float GetFloat(const std::string& key) const;
 
   const std::vector<std::pair<std::string, std::string>>& Entries() const { return m_Entries; }

@@ -47,6 +47,7 @@ StateMap SaveProgression::CaptureState() {
 }
 
 void SaveProgression::RestoreState(const StateMap& state) {
-  m_Money = state.GetInt("MoneyCount");
+  // The wallet never stores a debt: every payment checks the balance first.
+  m_Money = state.GetInt("MoneyCount", 0, std::numeric_limits<int32_t>::max());
   if (m_UIManager) m_UIManager->MoneyTextUpdate(m_Money);
 }

@@ -45,6 +45,13 @@ void SaveableEntity::RestoreState(const Json& state) {
   }
 }
 
+bool SaveableEntity::StillAsUnread(const Json& state) {
+  if (!m_Unread) return false;
+  if (*m_Unread == state) return true;
+  m_Unread.reset();
+  return false;
+}
+
 bool SaveableEntity::IsUnique(const std::string& candidate) {
   auto it = globalLookup.find(candidate);
   if (it == globalLookup.end()) return true;

@@ -2,6 +2,7 @@
 // SaveableEntity: marks an object whose saveable components are stored together as one record,
 // under the entity's authored identifier.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/ISaveable.h"
@@ -23,6 +24,14 @@ class SaveableEntity : public Component {
 
   bool IsUnique(const std::string& candidate);
 
+  // A record that could not be read is kept as it is on disk until the object really changes:
+  // the state the object was left in after the failed read is remembered, and a save that would
+  // only write that state again leaves the record alone.
+  void MarkRecordUnread(Json stateAfterFailedRead) { m_Unread = std::move(stateAfterFailedRead); }
+  bool IsRecordUnread() const { return m_Unread.has_value(); }
+  // True when the state is still the one a failed read left; otherwise the mark is dropped.
+  bool StillAsUnread(const Json& state);
+
   template <class V>
   void Visit(V& v) {
     v("uniqueIdentifier", uniqueIdentifier);
@@ -32,4 +41,5 @@ class SaveableEntity : public Component {
 
  private:
   std::string uniqueIdentifier;
+  std::optional<Json> m_Unread;
 };

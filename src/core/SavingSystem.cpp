@@ -1,5 +1,7 @@
 #include "core/SavingSystem.h"
 
+#include <optional>
+
 #include "core/SaveableEntity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -9,16 +11,51 @@ PreferenceStore& SavingSystem::Store() { return PreferenceStore::Current(); }
 
 std::string SavingSystem::Serialize(SaveableEntity& entity) { return entity.CaptureState().dump(); }
 
+std::optional<std::string> SavingSystem::Changed(SaveableEntity& entity) {
+  Json state = entity.CaptureState();
+  // An object whose record could not be read writes nothing until it really changes, so the
+  // record stays on disk for a later version (or a person) to mend.
+  if (entity.StillAsUnread(state)) return std::nullopt;
+  return state.dump();
+}
+
+void SavingSystem::OnCreated() {
+  if (Scene* scene = Object().GetScene()) {
+    m_FrameEnd = scene->GetEngine().AddPhaseHook(FramePhase::Draw, [this] { Flush(); });
+    m_Hooked = true;
+  }
+}
+
+void SavingSystem::OnDestroyed() {
+  Flush();
+  m_FrameEnd = Subscription();
+  m_Hooked = false;
+}
+
+void SavingSystem::Flush() {
+  if (!m_FlushDue) return;
+  m_FlushDue = false;
+  if (Store().HasPendingChanges()) Store().Save();
+}
+
 void SavingSystem::CaptureState(SaveableEntity& entity) {
-  Store().SetString(entity.GetUniqueIdentifier(), Serialize(entity));
+  auto json = Changed(entity);
+  if (!json) return;
+  Store().SetString(entity.GetUniqueIdentifier(), std::move(*json));
+  Scene* scene = Object().GetScene();
+  if (m_Hooked && scene && scene->GetEngine().InFrame()) {
+    m_FlushDue = true;  // committed at the frame's end, before it is drawn
+    return;
+  }
   Store().Save();
 }
 
 void SavingSystem::CaptureAllStates() {
   for (SaveableEntity* entity : Engine::Current()->FindObjectsOfType<SaveableEntity>()) {
-    const std::string json = Serialize(*entity);
-    Store().SetString(entity->GetUniqueIdentifier(), json);
-    Log::Info("JSON: " + json);
+    auto json = Changed(*entity);
+    if (!json) continue;
+    Log::Info("JSON: " + *json);
+    Store().SetString(entity->GetUniqueIdentifier(), std::move(*json));
   }
   Store().Save();
 }
@@ -26,18 +63,32 @@ void SavingSystem::CaptureAllStates() {
 void SavingSystem::Restore(SaveableEntity& entity) {
   auto text = Store().Get(entity.GetUniqueIdentifier());
   if (!text) return;  // no record: the entity keeps the values it was authored with
-  Json state;
   try {
-    state = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    throw SaveDataError("The saved record \"" + entity.GetUniqueIdentifier() + "\" is not valid JSON: " +
-                        e.what());
+    Json state;
+    try {
+      state = Json::parse(*text);
+    } catch (const Json::exception& e) {
+      throw SaveDataError("The saved record \"" + entity.GetUniqueIdentifier() + "\" is not valid JSON: " +
+                          e.what());
+    }
+    entity.RestoreState(state);
+  } catch (const SaveDataError&) {
+    // The record stays as it is until the object really changes.
+    entity.MarkRecordUnread(entity.CaptureState());
+    throw;
   }
-  entity.RestoreState(state);
 }
 
 void SavingSystem::RestoreState() {
-  for (SaveableEntity* entity : Engine::Current()->FindObjectsOfType<SaveableEntity>()) Restore(*entity);
+  for (SaveableEntity* entity : Engine::Current()->FindObjectsOfType<SaveableEntity>()) {
+    try {
+      Restore(*entity);
+    } catch (const SaveDataError& e) {
+      // One bad record spoils only its own object: the others are read all the same.
+      Log::Error(std::string(e.what()) + " The record \"" + entity->GetUniqueIdentifier() + "\" is kept as it is; \"" +
+                 entity->Object().Name() + "\" plays on with what could be read of it and saves over the record only once it changes.");
+    }
+  }
 }
 
 void SavingSystem::RestoreOneState(SaveableEntity& entity) { Restore(entity); }

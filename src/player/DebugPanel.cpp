@@ -18,12 +18,16 @@ void DebugPanel::OnEnabled() {
   if (Button* b = m_ButtonIncreaseProjectSpeed.Get())
     m_OnTime = b->onClick.Subscribe([this] { OnIncreaseProjectSpeedDisableEnable(); });
   if (Button* b = m_ButtonChangePallete.Get()) m_OnPallete = b->onClick.Subscribe([this] { ButtonChangePalleteGame(); });
+  if (Button* b = m_ButtonMusic.Get()) m_OnMusic = b->onClick.Subscribe([this] { OpenMusicWindow(); });
+  if (Button* b = m_ButtonMusicClose.Get()) m_OnMusicClose = b->onClick.Subscribe([this] { CloseMusicWindow(); });
 }
 
 void DebugPanel::OnDisabled() {
   m_OnAds.Reset();
   m_OnTime.Reset();
   m_OnPallete.Reset();
+  m_OnMusic.Reset();
+  m_OnMusicClose.Reset();
 }
 
 void DebugPanel::OnStart() {
@@ -37,7 +41,18 @@ void DebugPanel::OnFrame() {
 }
 
 void DebugPanel::TogglePanel() {
+  // The developer key closes the music window first, as its own close button would.
+  if (SceneObject* music = m_MusicWindow.Get(); music && music->ActiveSelf()) return CloseMusicWindow();
   if (SceneObject* panel = m_Panel.Get()) panel->SetActive(!panel->ActiveSelf());
+}
+
+void DebugPanel::OpenMusicWindow() {
+  if (SceneObject* panel = m_Panel.Get()) panel->SetActive(false);
+  if (SceneObject* music = m_MusicWindow.Get()) music->SetActive(true);
+}
+
+void DebugPanel::CloseMusicWindow() {
+  if (SceneObject* music = m_MusicWindow.Get()) music->SetActive(false);
 }
 
 bool DebugPanel::IsPanelOpen() const { return m_Panel && m_Panel->ActiveSelf(); }

@@ -1,6 +1,6 @@
 #pragma once
 // DebugPanel: the developer's panel — switches for advertisements and the fast-forward mode, and a
-// button that steps the gym through its palettes. The window itself opens and closes with the
+// button that steps the gym through its palettes, and a button that opens the music demonstration. The window itself opens and closes with the
 // developer key; the component stays live so the fast-forward mode is applied at start.
 #include <memory>
 #include <vector>
@@ -26,6 +26,9 @@ class DebugPanel : public Component {
   void ChangeProjectTimeIncrease();
   // Opens or closes the developer window.
   void TogglePanel();
+  // The music demonstration window, opened from the developer window in its place.
+  void OpenMusicWindow();
+  void CloseMusicWindow();
   bool IsPanelOpen() const;
 
   // The game manager flips and saves the matching flag on each.
@@ -44,6 +47,9 @@ class DebugPanel : public Component {
   Ref<Button> m_ButtonChangePallete;
   Ref<SceneObject> m_Panel;  // the window the developer key shows
   Ref<Text> m_PalleteText;   // which palette is shown, "PALETTE 2 OF 4"
+  Ref<Button> m_ButtonMusic;
+  Ref<Button> m_ButtonMusicClose;
+  Ref<SceneObject> m_MusicWindow;
   std::shared_ptr<Material> m_ColorPalateMaterial;
   std::shared_ptr<Material> m_GroundMaterial;
   int m_PalleteIndex = 0;
@@ -58,6 +64,9 @@ class DebugPanel : public Component {
     v("m_ButtonChangePallete", m_ButtonChangePallete);
     v("m_Panel", m_Panel);
     v("m_PalleteText", m_PalleteText);
+    v("m_ButtonMusic", m_ButtonMusic);
+    v("m_ButtonMusicClose", m_ButtonMusicClose);
+    v("m_MusicWindow", m_MusicWindow);
     v("m_PalleteIndex", m_PalleteIndex);
   }
 
@@ -71,5 +80,5 @@ class DebugPanel : public Component {
   static void Paint(Button* button, bool green);
   void ShowPalleteNumber();
 
-  Subscription m_OnAds, m_OnTime, m_OnPallete;
+  Subscription m_OnAds, m_OnTime, m_OnPallete, m_OnMusic, m_OnMusicClose;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "platform/data/PreferenceStore.h"
 #include "player/Door.h"
 #include "support/EngineFixture.h"
+#include "support/FaultyVfs.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -58,6 +60,46 @@ TEST(Sim, TheAutopilotRunsTheGymAndTheSameSeedGivesTheSameSummary) {
   EXPECT_GT(first["coinsCollected"].get<int>(), 0) << first.dump();
   for (const char* key : {"seed", "minutes", "level", "money", "showersTaken", "repairs"})
     EXPECT_TRUE(first.contains(key)) << key;
+}
+
+// A sim whose data folder cannot keep its progress says so once in the log, counts the saves that
+// were lost, names why in the summary and ends with status 1; the summary is otherwise the same.
+TEST(Sim, ProgressThatIsNotKeptIsSaidOnceAndReportedInTheSummary) {
+  TempDir dir;
+  FaultyVfs::Scope faults;
+  CommandLine cl;
+  cl.command = "sim";
+  cl.json = true;
+  cl.seed = 11;
+  cl.minutes = 2;
+  cl.dataDir = dir.Path();
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* reason;
+  } cases[] = {
+      {"the disk fills up in play", [] { FaultyVfs::SetAfterWrites(FaultyVfs::Fault::DiskFull, 40); }, "is full"},
+      {"another copy holds the folder", [] { FaultyVfs::Set(FaultyVfs::Fault::None); }, "in use by another running copy"},
+  };
+  PreferenceStore other;  // the second case's other copy
+  for (auto& c : cases) {
+    c.arrange();
+    if (std::string(c.name) == "another copy holds the folder") other.Open(dir / "preferences.db");
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    const int status = Commands::Sim(cl);
+    Json summary = Json::parse(testing::internal::GetCapturedStdout());
+    FaultyVfs::Set(FaultyVfs::Fault::None);
+    EXPECT_EQ(status, 1) << c.name;
+    ASSERT_TRUE(summary.contains("progressNotKept")) << c.name << ": " << summary.dump();
+    const Json& notKept = summary["progressNotKept"];
+    EXPECT_GT(notKept["savesNotKept"].get<int>(), 10) << c.name;
+    EXPECT_NE(notKept["reason"].get<std::string>().find(c.reason), std::string::npos) << c.name << ": " << notKept.dump();
+    EXPECT_FALSE(notKept["endIsSaved"].get<bool>()) << c.name;
+    EXPECT_GT(summary["coinsCollected"].get<int>(), 0) << "the game went on";
+    EXPECT_LE(log.Count(LogLevel::Error), 2) << c.name << ": said once, not once per save";
+    for (auto& l : log.lines) EXPECT_EQ(l.text.find("Saving preferences failed"), std::string::npos);
+  }
 }
 
 TEST(RunScript, BadStepsAreRefusedNamingTheStep) {

@@ -79,6 +79,31 @@ TEST_F(StartUpTest, ProgressSurvivesARestartOnTheSameFolder) {
   EXPECT_EQ(coinText->GetComponent<Text>()->text, "250");
 }
 
+// While a game has the data folder, `save dump` still shows what it has saved and `save reset`
+// refuses, leaving every record on disk.
+TEST_F(StartUpTest, SaveDumpShowsAndSaveResetRefusesWhileAGameHasTheFolder) {
+  DataPaths::SetPersistentDataPath(dir.Path());
+  PreferenceStore game;
+  ASSERT_TRUE(game.Open(dir / "preferences.db"));
+  game.SetString("Wallet", "12");
+  ASSERT_TRUE(game.Save());
+  CommandLine dump;
+  dump.command = "save";
+  dump.args = {"dump"};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Commands::Save(dump), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Wallet\t12\n");
+  CommandLine reset = dump;
+  reset.args = {"reset"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Commands::Save(reset), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("in use by a running game"), std::string::npos);
+  game.Close();
+  PreferenceStore after;
+  ASSERT_TRUE(after.Open(dir / "preferences.db"));
+  EXPECT_EQ(after.GetString("Wallet"), "12");
+}
+
 TEST_F(StartUpTest, SaveDumpAndResetWorkOnTheDataFolder) {
   DataPaths::SetPersistentDataPath(dir.Path());
   {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "content/ComponentTypes.h"
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
@@ -7,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 // Authored fields of every kind a level file can set.
 class LevelTestMachine : public Component {
@@ -153,6 +156,19 @@ TEST_F(LevelFileTest, ABadFileIsRefusedWithItsFaultNamedAndLeavesNothing) {
       {R"({"objects": [{"name": "A", "position": "here"}]})", "\"position\" must be a list of 3 numbers"},
       {R"({"objects": [{"name": "A", "colour": "red"}]})", "unknown key \"colour\""},
       {R"({"things": []})", "needs an \"objects\" list"},
+      // Numbers beyond the game's floats, and a scale that flattens an object out of reach.
+      {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})", "object \"Level/A\": \"position\" must hold finite numbers"},
+      {R"({"objects": [{"name": "A", "rotation": [-1e39, 0, 0]}]})", "\"rotation\" must hold finite numbers"},
+      {R"({"objects": [{"name": "A", "scale": [0, 1, 1]}]})", "object \"Level/A\": \"scale\" must not be 0"},
+      {R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})", "\"scale\" must hold finite numbers"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Speed": 1e39}}}]})",
+       "field \"m_Speed\" must be a finite number"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Offset": [0, 1e39, 0]}}}]})",
+       "field \"m_Offset\" must be a list of finite numbers"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Prices": [1, 1e39]}}}]})",
+       "field \"m_Prices\" must be a finite number"},
+      {R"({"objects": [{"prefab": "Machine", "components": {"LevelTestMachine": {"m_Uses": 3000000000}}}]})",
+       "field \"m_Uses\" is out of range"},
   };
   for (auto& c : cases) {
     const size_t rootsBefore = scene->Roots().size();
@@ -233,6 +249,44 @@ TEST_F(LevelFileTest, APortalPlacedInALevelTakesThePlayerWhoWalksInToItsScene) {
 
 TEST_F(LevelFileTest, AFileThatIsNotJsonIsRefused) {
   EXPECT_THROW(LevelFile::ReadFile("/nonexistent/level.json"), LevelError);
+}
+
+TEST_F(LevelFileTest, AFolderOrANumberTooLargeToReadIsRefusedSayingSo) {
+  TempDir dir;
+  try {
+    LevelFile::ReadFile(dir.Path());
+    ADD_FAILURE() << "a folder was read as a level";
+  } catch (const LevelError& e) {
+    EXPECT_NE(std::string(e.what()).find("it is a folder, not a file"), std::string::npos) << e.what();
+  }
+  std::ofstream(dir / "huge.json") << R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})";
+  EXPECT_THROW(LevelFile::ReadFile(dir / "huge.json"), LevelError) << "not an escaping parser exception";
+}
+
+// A level nested far deeper than any gym is refused with the depth named, before the builder has
+// gone down it; as deep as allowed still builds.
+std::string Nested(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "o", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(LevelFileTest, ALevelNestedTooDeepIsRefused) {
+  const size_t rootsBefore = scene->Roots().size();
+  try {
+    LevelFile::Build(*scene, Json::parse(Nested(20000)), "deep.json");
+    ADD_FAILURE() << "a level 20000 deep was built";
+  } catch (const LevelError& e) {
+    EXPECT_NE(std::string(e.what()).find("are nested more than 64 deep"), std::string::npos) << e.what();
+  }
+  Frames(1);
+  EXPECT_EQ(scene->Roots().size(), rootsBefore);
+  SceneObject& ok = LevelFile::Build(*scene, Json::parse(Nested(LevelFile::kDeepestNesting)), "ok.json");
+  const SceneObject* deepest = &ok;
+  for (int i = 0; i < LevelFile::kDeepestNesting; ++i) deepest = deepest->Child(0);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(deepest->ChildCount(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "core/GameFixture.h"
 
 // Saveable test components live outside any namespace, as the game's own do: their type name is
@@ -65,6 +68,34 @@ TEST_F(SaveSystemTest, TheWalletRecordIsExactlyTheDocumentedText) {
   reopened.Open(dir / "preferences.db");
   EXPECT_EQ(reopened.GetString("Wallet"), R"({"SaveProgression":{"MoneyCount":"250"}})")
       << "a save is on disk when it returns";
+}
+
+// Coins that arrive in the same frame are one commit, made before the frame is drawn: when the
+// frame is over, the wallet the player sees is on disk.
+TEST_F(SaveSystemTest, TheSavesOfOneFrameAreOneCommitOnDiskWhenTheFrameEnds) {
+  struct CoinsArrive : Component {
+    SaveProgression* wallet = nullptr;
+    int frames = 0;
+    void OnFrame() override {
+      if (++frames == 2)
+        for (int i = 0; i < 3; ++i) wallet->AddMoney(5);
+    }
+  };
+  SaveProgression* wallet = nullptr;
+  StartScene([&](Scene& s) {
+    SceneObject& o = EntityIn(s, "Wallet");
+    wallet = &Wallet(o, wrapper);
+    o.AddComponent<CoinsArrive>().wallet = wallet;
+  });
+  Frames(1);
+  const int before = store->Commits();
+  Frames(1);
+  EXPECT_EQ(store->Commits(), before + 1) << "three coins, one commit";
+  PreferenceStore reopened;
+  reopened.Open(dir / "preferences.db");
+  EXPECT_EQ(reopened.GetString("Wallet"), R"({"SaveProgression":{"MoneyCount":"15"}})");
+  Frames(2);
+  EXPECT_EQ(store->Commits(), before + 1) << "frames without a change commit nothing";
 }
 
 TEST_F(SaveSystemTest, ComponentsShareTheirEntityRecordInTheOrderTheySit) {
@@ -208,21 +239,32 @@ TEST_F(SaveSystemTest, EntitiesWithTheSameIdentifierShareOneRecord) {
   EXPECT_EQ(b->value, 5);
 }
 
-// A bad record ends the load where it is met: what came before keeps its restored values, the rest
-// keep their authored ones, the error reaches the log, and nothing in the store changes.
+// A bad record spoils only its own object: the entities before and after it are restored, the
+// error reaches the log, and no save writes over the bad record until its object really changes.
 struct BadRecord {
   const char* name;
   const char* text;
   const char* logged;
 };
 
-class BadRecordTest : public SaveSystemTest, public ::testing::WithParamInterface<BadRecord> {};
+class BadRecordTest : public SaveSystemTest, public ::testing::WithParamInterface<BadRecord> {
+ protected:
+  // The records as they are on disk now, read by a second store.
+  std::map<std::string, std::string> OnDisk() {
+    PreferenceStore reopened;
+    reopened.Open(dir / "preferences.db");
+    std::map<std::string, std::string> records;
+    for (const std::string& key : reopened.Keys()) records[key] = reopened.GetString(key);
+    return records;
+  }
+};
 
-TEST_P(BadRecordTest, EndsTheLoadAndKeepsTheStoreIntact) {
+TEST_P(BadRecordTest, SpoilsOnlyItsOwnObjectAndIsNotWrittenOverUntilItChanges) {
   const BadRecord& bad = GetParam();
-  Seed("1-First", R"({"SavedCounter":{"Value":"1"}})");
+  const std::string firstText = R"({"SavedCounter":{"Value":"1"}})", lastText = R"({"SavedCounter":{"Value":"3"}})";
+  Seed("1-First", firstText);
   Seed("2-Bad", bad.text);
-  Seed("3-Last", R"({"SavedCounter":{"Value":"3"}})");
+  Seed("3-Last", lastText);
   SavedCounter *first = nullptr, *badOne = nullptr, *last = nullptr;
   StartScene([&](Scene& s) {
     first = &EntityIn(s, "1-First").AddComponent<SavedCounter>();
@@ -230,14 +272,22 @@ TEST_P(BadRecordTest, EndsTheLoadAndKeepsTheStoreIntact) {
     last = &EntityIn(s, "3-Last").AddComponent<SavedCounter>();
   });
   EXPECT_EQ(first->value, 1);
-  EXPECT_EQ(badOne->value, 7);
-  EXPECT_EQ(last->value, 7) << "the load ended at the bad record";
+  EXPECT_EQ(badOne->value, 7) << "the bad record's object keeps its authored value";
+  EXPECT_EQ(last->value, 3) << "the load goes on past the bad record";
   EXPECT_TRUE(log.Contains(bad.logged, LogLevel::Error)) << bad.name;
-  EXPECT_EQ(Record("2-Bad"), bad.text);
-  PreferenceStore reopened;
-  reopened.Open(dir / "preferences.db");
-  EXPECT_EQ(reopened.GetString("2-Bad"), bad.text) << "nothing rewritten on disk";
+  EXPECT_TRUE(log.Contains("\"2-Bad\" is kept as it is", LogLevel::Error)) << bad.name;
   Frames(3);  // the game goes on
+
+  // A save of everything (a portal's) and a save of the bad one alone leave its record alone.
+  wrapper->SaveAll();
+  wrapper->SaveOne(*badOne->GetComponent<SaveableEntity>());
+  EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"1-First", firstText}, {"2-Bad", bad.text}, {"3-Last", lastText}}));
+
+  // Once the object really changes, its new state is what the player has, and it is saved.
+  badOne->value = 9;
+  wrapper->SaveOne(*badOne->GetComponent<SaveableEntity>());
+  EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{
+                          {"1-First", firstText}, {"2-Bad", R"({"SavedCounter":{"Value":"9"}})"}, {"3-Last", lastText}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,6 +299,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{"NotAnObject", R"(["SavedCounter"])", "is not a JSON object"},
                       BadRecord{"PartNotAnObject", R"({"SavedCounter":"5"})", "is not a map"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers that no game of ours writes are refused like text that does not parse, naming the key:
+// the wallet holds no debt, the level is at least 1 and no absurd height, a float is finite.
+}  // namespace
+
+class SavedSpot : public Component, public ISaveable {
+ public:
+  float x = 1.5f;
+  StateMap CaptureState() override {
+    StateMap s;
+    s.SetFloat("X", x);
+    return s;
+  }
+  void RestoreState(const StateMap& s) override { x = s.GetFloat("X"); }
+};
+
+namespace {
+
+TEST_F(SaveSystemTest, OutOfRangeNumbersInARecordAreRefusedNamingTheKey) {
+  struct Case {
+    const char* record;
+    const char* logged;
+  } cases[] = {
+      {R"({"SaveProgression":{"MoneyCount":"-5"}})", "\"MoneyCount\" (-5) is out of range"},
+      {R"({"GameManager":{"ShowAds":"False","ProjectTimeIncrease":"False","interstitialAdEnable":"False","HowMuchObjectUnlocked":"0","IsSoundOn":"True","IsMusicOn":"True","IsHapticOn":"True"}})",
+       "\"HowMuchObjectUnlocked\" (0) is out of range"},
+      {R"({"GameManager":{"ShowAds":"False","ProjectTimeIncrease":"False","interstitialAdEnable":"False","HowMuchObjectUnlocked":"2000000000","IsSoundOn":"True","IsMusicOn":"True","IsHapticOn":"True"}})",
+       "\"HowMuchObjectUnlocked\" (2000000000) is out of range"},
+      {R"({"SavedSpot":{"X":"NaN"}})", "\"X\" cannot be read: \"NaN\" is not a finite number"},
+      {R"({"SavedSpot":{"X":"-Infinity"}})", "\"X\" cannot be read"},
+  };
+  for (auto& c : cases) {
+    GameManager::ResetProcessState();
+    log.lines.clear();
+    Seed("Thing", c.record);
+    SaveProgression* wallet = nullptr;
+    SavedSpot* spot = nullptr;
+    StartScene([&](Scene& s) {
+      SceneObject& o = EntityIn(s, "Thing");
+      o.AddComponent<GameManager>();
+      wallet = &Wallet(o, wrapper);
+      spot = &o.AddComponent<SavedSpot>();
+    });
+    EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error)) << c.record;
+    EXPECT_GE(wallet->ReturnMoney(), 0) << c.record;
+    EXPECT_GE(GameManager::m_HowMuchObjectUnlocked, 1) << c.record;
+    EXPECT_LE(GameManager::m_HowMuchObjectUnlocked, GameManager::kHighestLevel) << c.record;
+    EXPECT_TRUE(std::isfinite(spot->x)) << c.record;
+    EXPECT_EQ(Record("Thing"), c.record) << "the record is kept as it was";
+  }
+}
 
 TEST_F(SaveSystemTest, UniquenessCheckFollowsTheLookup) {
   SceneObject& a = Make("A");

@@ -20,6 +20,7 @@
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Input.h"
@@ -190,6 +191,10 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
   if (!options.screenshotPath.empty()) lastFrame = std::max(lastFrame, 1);  // a picture needs a frame
   FrameStats stats;
   int exitCode = 0;
+  ScreenCapture::SetServed(true);
+  struct Unserve {
+    ~Unserve() { ScreenCapture::SetServed(false); }
+  } unserve;
   Clock::time_point previous = Clock::now();
   for (int frame = 1;; ++frame) {
     const Clock::time_point frameStart = Clock::now();
@@ -214,8 +219,13 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     const bool done = lastFrame > 0 && frame >= lastFrame;
     if (done && !options.screenshotPath.empty() && !SaveScreenshot(*window, options.screenshotPath))
       exitCode = 1;
+    // Pictures the game asked for (the screenshot key) show the frame just drawn.
+    for (const std::string& path : ScreenCapture::TakeRequests()) SaveScreenshot(*window, path);
     window->Swap();
-    if (options.benchFrames > 0) Renderer::Finish();
+    if (options.benchFrames > 0) {
+      Renderer::Finish();
+      stats.AddFrame(Ms(Clock::now() - frameStart), renderer.DrawCalls() + imgui.LastDrawCalls());
+    }
     if (done) break;
     // The game asks for its rate through Application; the screen's own setting is the fallback.
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();

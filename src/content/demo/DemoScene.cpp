@@ -11,6 +11,7 @@
 #include "content/demo/DemoWalker.h"
 #include "content/prefabs/GrowthKit.h"
 #include "content/prefabs/VisitKit.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowRig.h"
@@ -281,7 +282,7 @@ void BuildGym(Scene& s, const Gym& g) {
   // The player, the joystick and the camera that follows them.
   SceneObject& player = VisitKit::Point(s, "Player", nullptr, {0, 0, g.playerZ});
   player.SetTag("Player");
-  SceneObject& body = VisitKit::Solid(s, "Body", &player, VisitKit::PlayerMesh(), {0, 0, 0});
+  SceneObject& body = *VisitPrefabs::OwnerFigure(s, player).body;
   SceneObject& puff = s.CreateObject("Puff", &player);
   puff.AddComponent<ParticleEmitter>(ParticleEmitter::Preset::SmokePuff);
   SceneObject& stickObject = s.CreateObject("Joystick");

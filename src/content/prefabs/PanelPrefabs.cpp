@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/DynamicMusicSystem.h"
 #include "audio/UiPanelSounds.h"
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
@@ -13,11 +14,14 @@
 #include "platform/render/Material.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
+#include "player/ButtonController.h"
 #include "player/DebugPanel.h"
 #include "player/LosePanel.h"
 #include "player/OptionPanel.h"
 #include "player/PalleteColorChange.h"
 #include "player/SettingButton.h"
+#include "player/SimpleScreenshot.h"
+#include "player/StatusTextFetcher.h"
 #include "player/UIButtonScaleAnim.h"
 #include "player/UIEnviromentCornersImage.h"
 #include "player/VictoryPanel.h"
@@ -122,21 +126,57 @@ Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, 
   return face.AddComponent<Button>();
 }
 
-void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
-  SceneObject& window = Box(s, "DeveloperWindow", root, {0.5f, 0.5f}, {0, -30}, {720, 700});
+// The music demonstration: the sequencer's status, a button per section, the stinger and stop/fade.
+SceneObject& MusicWindow(Scene& s, SceneObject& root, Button*& close) {
+  constexpr int kSectionSlots = 4;
+  SceneObject& window = Box(s, "MusicWindow", root, {0.5f, 0.5f}, {0, -30}, {760, 760});
   AddPanelSounds(window);
-  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {700, 700}, {0, 0, 0, 0.32f}, "");
-  RoundedRect(s, "Face", window, {0, 0}, {720, 700}, {0.13f, 0.15f, 0.28f, 1}, 56);
-  RoundedRect(s, "Inset", window, {0, -36}, {664, 540}, {0.18f, 0.2f, 0.36f, 1}, 40);
-  TitleRibbon(s, window, "DEVELOPER", 350, C::kYellow);
-  Caption(s, "Hint", window, {0, 200}, {640, 50}, "SPACE shows and hides this panel", 28, {0.72f, 0.75f, 0.92f, 1});
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 760}, {0, 0, 0, 0.32f}, "");
+  RoundedRect(s, "Face", window, {0, 0}, {760, 760}, {0.13f, 0.15f, 0.28f, 1}, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {704, 600}, {0.18f, 0.2f, 0.36f, 1}, 40);
+  TitleRibbon(s, window, "MUSIC", 380, C::kPurple);
+  close = &CloseButton(s, window, {352, 350});
+  auto& status = window.AddComponent<StatusTextFetcher>();
+  status.m_Text = &Caption(s, "Status", window, {0, 210}, {680, 110}, "", 28, {0.86f, 0.88f, 1, 1});
+  auto& buttons = window.AddComponent<ButtonController>();
+  for (int i = 0; i < kSectionSlots; ++i) {
+    const glm::vec2 at{i % 2 == 0 ? -165.0f : 165.0f, i < 2 ? 90.0f : -30.0f};
+    // The button with its shadow, so that a spare one hides whole.
+    SceneObject& slot = Box(s, "Section" + std::to_string(i), window, {0.5f, 0.5f}, at, {310, 96});
+    Picture(s, "Shadow", slot, {0.5f, 0.5f}, {0, -8}, {310, 96}, {0, 0, 0, 0.3f}, "pill");
+    SceneObject& face = Picture(s, "Face", slot, {0.5f, 0.5f}, {0, 0}, {310, 96}, C::kBlue, "pill").Object();
+    buttons.m_SectionTexts.emplace_back(&Caption(s, "Text", face, {0, 0}, {300, 90}, "", 38, C::kWhite));
+    buttons.m_SectionButtons.emplace_back(&slot.AddComponent<Button>());
+  }
+  buttons.m_StingerButton = &DeveloperButton(s, window, "Stinger", -150, C::kYellow, "NEXT WITH STINGER", nullptr);
+  Text* stop = nullptr;
+  buttons.m_StopButton = &DeveloperButton(s, window, "Stop", -270, C::kCoral, "FADE OUT", &stop);
+  buttons.m_StopText = stop;
+  window.SetActive(false);
+  return window;
+}
+
+void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
+  SceneObject& window = Box(s, "DeveloperWindow", root, {0.5f, 0.5f}, {0, -30}, {720, 820});
+  AddPanelSounds(window);
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {700, 820}, {0, 0, 0, 0.32f}, "");
+  RoundedRect(s, "Face", window, {0, 0}, {720, 820}, {0.13f, 0.15f, 0.28f, 1}, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {664, 660}, {0.18f, 0.2f, 0.36f, 1}, 40);
+  TitleRibbon(s, window, "DEVELOPER", 410, C::kYellow);
+  Caption(s, "Hint", window, {0, 260}, {640, 50}, "SPACE: this panel     F12 or P: a screenshot", 28,
+          {0.72f, 0.75f, 0.92f, 1});
   Text* ads = nullptr;
   Text* speed = nullptr;
-  Button& adsButton = DeveloperButton(s, window, "NoAds", 104, C::kGreen, "ADS ON", &ads);
-  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", -26, C::kCoral, "RELEASE DAY MODE OFF", &speed);
-  Button& palette = DeveloperButton(s, window, "Pallete", -156, C::kPurple, "NEXT PALETTE", nullptr);
-  Text& number = Caption(s, "PalleteNumber", window, {0, -248}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1});
+  Button& adsButton = DeveloperButton(s, window, "NoAds", 164, C::kGreen, "ADS ON", &ads);
+  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", 34, C::kCoral, "RELEASE DAY MODE OFF", &speed);
+  Button& palette = DeveloperButton(s, window, "Pallete", -96, C::kPurple, "NEXT PALETTE", nullptr);
+  Text& number = Caption(s, "PalleteNumber", window, {0, -188}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1});
+  Button& music = DeveloperButton(s, window, "Music", -280, C::kBlue, "MUSIC", nullptr);
   window.SetActive(false);
+  Button* closeMusic = nullptr;
+  panel.m_MusicWindow = &MusicWindow(s, root, closeMusic);
+  panel.m_ButtonMusic = &music;
+  panel.m_ButtonMusicClose = closeMusic;
 
   panel.m_ButtonNoAds = &adsButton;
   panel.m_TextNoAds = ads;
@@ -158,6 +198,7 @@ SceneObject& PanelPrefabs::Panels(Scene& scene, SceneObject* parent) {
   auto& options = root.AddComponent<OptionPanel>();
   auto& developer = root.AddComponent<DebugPanel>();
   root.AddComponent<PalleteColorChange>();
+  root.AddComponent<SimpleScreenshot>();
   options.m_SettingButton = &SettingsButton(scene, root);
   OptionsWindow(scene, root, options);
   DeveloperWindow(scene, root, developer);
@@ -186,6 +227,9 @@ void RegisterPanelPrefabs() {
   ComponentTypes::Register<OptionPanel>();
   ComponentTypes::Register<DebugPanel>();
   ComponentTypes::Register<PalleteColorChange>();
+  ComponentTypes::Register<SimpleScreenshot>();
+  ComponentTypes::Register<StatusTextFetcher>();
+  ComponentTypes::Register<ButtonController>();
   ComponentTypes::Register<UIButtonScaleAnim>();
   ComponentTypes::Register<UIEnviromentCornersImage>();
   ComponentTypes::Register<SettingButton>();

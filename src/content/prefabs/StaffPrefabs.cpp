@@ -14,6 +14,7 @@
 #include "customers/AiSpeechPopUpHolder.h"
 #include "economy/FixedRotation.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/SkeletonAnimation.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -21,6 +22,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Widgets.h"
 #include "player/CameraTransition.h"
+#include "player/SetSprite.h"
 #include "staff/GymUpgrade.h"
 #include "staff/GymUpgradeManager.h"
 #include "staff/PlumberAiController.h"
@@ -99,6 +101,43 @@ SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
 
 // ---- the panel ----
 
+// The worker's little figure in its portrait: one figure for all three, each dressed by hiding the
+// parts that are not its own.
+void PortraitFigure(Scene& s, SceneObject& portrait, Worker worker) {
+  SceneObject& root = s.CreateObject("Figure", &portrait);
+  auto& rt = root.AddComponent<RectTransform>();
+  rt.sizeDelta = {150, 150};
+  auto& figure = root.AddComponent<SkeletonAnimation>();
+  struct Part {
+    const char* slot;
+    glm::vec2 at, size;
+    glm::vec4 color;
+    const char* sprite;
+  };
+  const Part parts[] = {
+      {"Headset", {0, 16}, {96, 96}, Color(30, 34, 48), "circle"},
+      {"Shoulders", {0, -50}, {118, 58}, Color(250, 250, 252, 0.9f), "pill"},
+      {"Head", {0, 14}, {78, 78}, Color(255, 214, 180), "circle"},
+      {"Cap", {0, 48}, {84, 28}, Color(58, 72, 130), "pill"},
+      {"HardHat", {0, 50}, {96, 38}, Color(255, 196, 40), "pill"},
+      {"BowTie", {0, -28}, {40, 18}, Color(238, 84, 98), "pill"},
+      {"Badge", {32, -50}, {22, 16}, Color(255, 196, 40), "rounded"},
+      {"Whistle", {-22, -42}, {18, 18}, Color(176, 184, 204), "circle"},
+  };
+  for (const Part& p : parts) {
+    SceneObject& o = Panel(s, p.slot, root, p.at, p.size, p.color, p.sprite);
+    figure.AddSlot(p.slot, *o.GetComponent<Image>());
+  }
+  Words(s, "Face", *root.Find("Head"), {0, -2}, {78, 50}, "^_^", 30, kInk);
+  auto& dress = root.AddComponent<SetSprite>();
+  dress.skeletonAnim = &figure;
+  switch (worker) {
+    case Worker::Receptionist: dress.spriteNames = {"Cap", "HardHat", "Whistle"}; break;
+    case Worker::Trainer: dress.spriteNames = {"Headset", "Hat", "BowTie", "Badge"}; break;
+    case Worker::Plumber: dress.spriteNames = {"Headset", "Cap", "BowTie", "Badge", "Whistle"}; break;
+  }
+}
+
 struct RowLook {
   const char* name;
   const char* title;
@@ -125,7 +164,7 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
   up.m_WorkerBorderImage = {frame.GetComponent<Image>()};
   up.m_WorkerBorderSprites = {{"circle", kGoldColour}};
   SceneObject& icon = Panel(s, "Portrait", row, {-300, 0}, {150, 150}, StaffKit::ShirtColor(look.worker, 1), "circle");
-  Words(s, "Face", icon, {0, 8}, {150, 90}, "^_^", 48, kInk);
+  PortraitFigure(s, icon, look.worker);
   up.m_WorkerIcon = icon.GetComponent<Image>();
   for (int level = 1; level <= 3; ++level) up.m_WorkerSprites.push_back({"circle", StaffKit::ShirtColor(look.worker, level)});
   SceneObject& notHired = Panel(s, "NotPurchared", row, {-300, 0}, {150, 150}, Color(40, 44, 80, 0.55f), "circle");

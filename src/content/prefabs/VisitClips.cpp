@@ -195,21 +195,67 @@ ControllerPtr EquipmentController(InteractiveObjectEnum kind) {
   return c;
 }
 
+namespace {
+// The owner's limbs, keyed by the clips below.
+constexpr const char* kLegL = "Body/Figure/LegL";
+constexpr const char* kLegR = "Body/Figure/LegR";
+constexpr const char* kArmL = "Body/Figure/ArmL";
+constexpr const char* kArmR = "Body/Figure/ArmR";
+
+// One cycle of steps (two strides) lasting `cycle` seconds: legs swinging `leg` degrees either
+// side, the arms against them, the body rising `bob` at each step and leaning forward `lean`.
+ClipPtr Stride(const char* name, float cycle, float leg, float arm, float bob, float lean) {
+  auto c = Clip(name, cycle, true);
+  const float h = cycle / 2;
+  auto swing = [&](const char* path, float amount) {
+    c->Key(path, P::LocalEulerAngles, 0, {amount, 0, 0}).Key(path, P::LocalEulerAngles, h, {-amount, 0, 0})
+        .Key(path, P::LocalEulerAngles, cycle, {amount, 0, 0});
+  };
+  swing(kLegL, leg);
+  swing(kLegR, -leg);
+  swing(kArmL, -arm);
+  swing(kArmR, arm);
+  c->Key("Body", P::LocalPosition, 0, {0, 0, 0}).Key("Body", P::LocalPosition, h / 2, {0, bob, 0})
+      .Key("Body", P::LocalPosition, h, {0, 0, 0}).Key("Body", P::LocalPosition, h * 1.5f, {0, bob, 0})
+      .Key("Body", P::LocalPosition, cycle, {0, 0, 0});
+  c->Key("Body", P::LocalEulerAngles, 0, {lean, 0, 0});
+  return c;
+}
+
+// Standing at work: legs straight, the body where it stands.
+void Planted(AnimationClip& c) {
+  c.Key(kLegL, P::LocalEulerAngles, 0, {0, 0, 0}).Key(kLegR, P::LocalEulerAngles, 0, {0, 0, 0});
+  c.Key("Body", P::LocalPosition, 0, {0, 0, 0});
+}
+}  // namespace
+
 ControllerPtr PlayerController() {
   static ControllerPtr c = [] {
     auto idle = Clip("Idle", 2, true);
     idle->Key("Body", P::LocalScale, 0, glm::vec3(1)).Key("Body", P::LocalScale, 1, {1.02f, 0.98f, 1.02f}).Key("Body", P::LocalScale, 2, glm::vec3(1));
-    auto run = Clip("Run", 0.4f, true);
-    run->Key("Body", P::LocalPosition, 0, {0, 0, 0}).Key("Body", P::LocalPosition, 0.1f, {0, 0.1f, 0})
-        .Key("Body", P::LocalPosition, 0.2f, {0, 0, 0}).Key("Body", P::LocalPosition, 0.3f, {0, 0.1f, 0})
-        .Key("Body", P::LocalPosition, 0.4f, {0, 0, 0});
+    idle->Key(kArmL, P::LocalEulerAngles, 0, {0, 0, 4}).Key(kArmL, P::LocalEulerAngles, 1, {0, 0, 7}).Key(kArmL, P::LocalEulerAngles, 2, {0, 0, 4});
+    idle->Key(kArmR, P::LocalEulerAngles, 0, {0, 0, -4}).Key(kArmR, P::LocalEulerAngles, 1, {0, 0, -7}).Key(kArmR, P::LocalEulerAngles, 2, {0, 0, -4});
+    // The feet keep pace with the floor: a leg of 0.75 m (the owner's size) swinging a degrees either
+    // side carries the body 4 x 0.75 x sin(a) per cycle; at the walk (half the stick, 2.5 m/s) that is
+    // 28 degrees in 0.56 s, at the run (5 m/s) 40 degrees in 0.39 s.
+    ClipPtr walk = Stride("Walk", 0.56f, 28, 22, 0.04f, 3);
+    ClipPtr run = Stride("Run", 0.39f, 40, 50, 0.1f, 10);
+    // Coaching: standing by the machine, pumping one fist and then the other.
     auto coach = Clip("Coach", 0.6f, true);
     coach->Key("Body", P::LocalEulerAngles, 0, {0, -12, 0}).Key("Body", P::LocalEulerAngles, 0.3f, {0, 12, 0}).Key("Body", P::LocalEulerAngles, 0.6f, {0, -12, 0});
+    coach->Key(kArmL, P::LocalEulerAngles, 0, {-150, 0, 0}).Key(kArmL, P::LocalEulerAngles, 0.3f, {-40, 0, 0}).Key(kArmL, P::LocalEulerAngles, 0.6f, {-150, 0, 0});
+    coach->Key(kArmR, P::LocalEulerAngles, 0, {-40, 0, 0}).Key(kArmR, P::LocalEulerAngles, 0.3f, {-150, 0, 0}).Key(kArmR, P::LocalEulerAngles, 0.6f, {-40, 0, 0});
+    Planted(*coach);
+    // Repairing: bent over the machine, striking with the wrench in the left hand.
     auto fix = Clip("Fix", 0.5f, true);
-    fix->Key("Body", P::LocalEulerAngles, 0, {0, 0, 0}).Key("Body", P::LocalEulerAngles, 0.25f, {18, 0, 0}).Key("Body", P::LocalEulerAngles, 0.5f, {0, 0, 0});
+    fix->Key("Body", P::LocalEulerAngles, 0, {10, 0, 0}).Key("Body", P::LocalEulerAngles, 0.25f, {22, 0, 0}).Key("Body", P::LocalEulerAngles, 0.5f, {10, 0, 0});
+    fix->Key(kArmL, P::LocalEulerAngles, 0, {-100, 0, 0}).Key(kArmL, P::LocalEulerAngles, 0.25f, {-40, 0, 0}).Key(kArmL, P::LocalEulerAngles, 0.5f, {-100, 0, 0});
+    fix->Key(kArmR, P::LocalEulerAngles, 0, {-20, 0, -10});
+    Planted(*fix);
     auto c = std::make_shared<AnimatorController>();
     c->AddFloat("Run").AddBool("Training").AddBool("StartFixing");
-    c->AddState("Locomotion").BlendBy("Run", {{0, idle}, {1, run}});
+    // "Run" follows the stick's deflection: 0 standing, 0.5 a walk, 1 the full run.
+    c->AddState("Locomotion").BlendBy("Run", {{0, idle}, {0.5f, walk}, {1, run}});
     c->AddState("Coaching", coach);
     c->AddState("Fixing", fix);
     c->AddTransition("Locomotion", "Coaching").When("Training");

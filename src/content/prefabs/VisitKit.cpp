@@ -324,19 +324,32 @@ const std::shared_ptr<Mesh>& StackSpotMesh() {
   return m;
 }
 
-const std::shared_ptr<Mesh>& PlayerMesh() {
-  static auto m = Make([](MeshBuilder& b) {
-    b.SetUv(Uv(kSky));
-    b.SetTransform(At({0, 0.85f, 0}));
-    b.Capsule(0.42f, 1.7f, 14);
-    b.SetUv(Uv(kNavy));
-    b.SetTransform(At({0, 1.3f, 0.3f}));
-    b.RoundedBox({0.56f, 0.22f, 0.28f}, 0.08f, 2);
-    b.SetUv(Uv(kYellow));
-    b.SetTransform(At({0, 1.72f, 0}));
-    b.Cylinder(0.3f, 0.08f, 12);
-  });
-  return m;
+const OwnerParts& Owner() {
+  static const OwnerParts parts = [] {
+    OwnerParts o;
+    MeshBuilder b;
+    b.Torso(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts));
+    // A gold cap with its peak to the front, and a gold stripe across the chest.
+    b.SetUv(Uv(kGold));
+    b.SetTransform(At({0, 1.76f, 0}));
+    b.Cylinder(0.21f, 0.1f, 12);
+    b.SetTransform(At({0, 1.73f, 0.2f}));
+    b.RoundedBox({0.3f, 0.03f, 0.18f}, 0.01f, 1);
+    b.SetTransform(At({0, 1.16f, 0}));
+    b.Cylinder(0.245f, 0.07f, 8);
+    o.torso = b.Build();
+    b.Leg(Uv(kBodySkin), Uv(kBodyShoes));
+    o.leg = b.Build();
+    b.Arm(Uv(kBodySkin));
+    o.arm = b.Build();
+    b.SetUv(Uv(kGold));
+    b.SetTransform(At({0, 0.015f, 0}) * glm::scale(glm::mat4(1), glm::vec3(1, 0.25f, 1)));
+    b.Torus(0.62f, 0.06f, 24, 4);
+    o.ring = b.Build();
+    o.outfit = Texture::Palette(Colours({Color(232, 178, 136), Color(36, 92, 230), Color(245, 245, 250), Color(230, 50, 60)}));
+    return o;
+  }();
+  return parts;
 }
 
 const std::shared_ptr<Mesh>& WrenchMesh() {

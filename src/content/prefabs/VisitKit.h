@@ -44,7 +44,13 @@ const std::shared_ptr<Mesh>& TvMesh();
 const std::shared_ptr<Mesh>& MoneyMesh();
 const std::shared_ptr<Mesh>& RepairSpotMesh();
 const std::shared_ptr<Mesh>& StackSpotMesh();
-const std::shared_ptr<Mesh>& PlayerMesh();
+// The gym's owner, the player's character: the customers' figure in pieces so that its arms and
+// legs swing, in the owner's own colours, with a cap and a ring on the floor that mark it out.
+struct OwnerParts {
+  std::shared_ptr<Mesh> torso, leg, arm, ring;
+  std::shared_ptr<Texture> outfit;
+};
+const OwnerParts& Owner();
 const std::shared_ptr<Mesh>& WrenchMesh();
 // The fixed part of a piece of equipment and the part its animation moves.
 const std::shared_ptr<Mesh>& MachineMesh(InteractiveObjectEnum kind);

@@ -51,9 +51,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Widgets.h"
+#include "player/CharacterController.h"
 #include "player/Door.h"
 #include "player/Mover.h"
 #include "player/PlayerController.h"
@@ -390,6 +392,45 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
   return o;
 }
 
+// How much larger the owner stands than a customer: enough to find at a glance in a crowd.
+constexpr float kOwnerSize = 1.12f;
+
+OwnerLimbs OwnerFigure(Scene& s, SceneObject& root, float yaw) {
+  const OwnerParts& parts = Owner();
+  auto dressed = std::make_shared<Material>(parts.outfit);
+  SceneObject& body = Point(s, "Body", &root, {0, 0, 0}, yaw);
+  SceneObject& figure = Point(s, "Figure", &body, {0, 0, 0});
+  figure.GetTransform().SetLocalScale(glm::vec3(kOwnerSize));
+  auto& torso = figure.AddComponent<MeshRenderer>(parts.torso, dressed);
+  torso.shadowSize = 0.9f;
+  auto limb = [&](const char* name, const std::shared_ptr<Mesh>& mesh, glm::vec3 joint) -> SceneObject& {
+    SceneObject& o = Point(s, name, &figure, joint);
+    o.AddComponent<MeshRenderer>(mesh, dressed).castShadow = false;
+    return o;
+  };
+  // The figure faces +z, so its left hand is on +x.
+  const float hip = MeshBuilder::kHipHeight, shoulder = MeshBuilder::kShoulderHeight;
+  OwnerLimbs l{&body, nullptr, nullptr, nullptr, nullptr};
+  l.legL = &limb("LegL", parts.leg, {MeshBuilder::kHipSide, hip, 0});
+  l.legR = &limb("LegR", parts.leg, {-MeshBuilder::kHipSide, hip, 0});
+  l.armL = &limb("ArmL", parts.arm, {MeshBuilder::kShoulderSide, shoulder, 0});
+  l.armR = &limb("ArmR", parts.arm, {-MeshBuilder::kShoulderSide, shoulder, 0});
+  Solid(s, "Ring", &root, parts.ring, {0, 0, 0}, 0, false);
+  return l;
+}
+
+SceneObject& KeyboardCharacter(Scene& s, SceneObject* parent) {
+  SceneObject& o = s.CreateObject("KeyboardCharacter", parent);
+  // Its up arrow pushes it along its back, so the figure looks that way.
+  const OwnerLimbs l = OwnerFigure(s, o, 180);
+  auto& c = o.AddComponent<CharacterController>();
+  c.leftArm = l.armL;
+  c.rightArm = l.armR;
+  c.leftLeg = l.legL;
+  c.rightLeg = l.legR;
+  return o;
+}
+
 SceneObject& Player(Scene& s, SceneObject* parent) {
   SceneObject& o = s.CreateObject("Player", parent);
   o.SetTag("Player");
@@ -406,8 +447,10 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   agent.speed = 5;
   auto& animator = o.AddComponent<Animator>();
   animator.SetController(VisitClips::PlayerController());
-  Solid(s, "Body", &o, PlayerMesh(), {0, 0, 0});
-  SceneObject& wrench = Solid(s, "Wrench", &o, WrenchMesh(), {0.45f, 1.0f, 0.25f}, 0, false);
+  const OwnerLimbs figure = OwnerFigure(s, o);
+  // The wrench is held in the left hand, at the end of the arm.
+  SceneObject& wrench = Solid(s, "Wrench", figure.armL, WrenchMesh(), {0, -0.64f, 0.22f}, 0, false);
+  wrench.GetTransform().SetLocalEulerAngles({90, 0, 0});  // the head points ahead of the fist
   wrench.SetActive(false);
 
   auto& mover = o.AddComponent<Mover>();
@@ -449,6 +492,7 @@ void RegisterVisitPrefabs() {
   LevelFile::RegisterPrefab("TvPanel", &TvPanel);
   LevelFile::RegisterPrefab("RepairSpot", &RepairSpot);
   LevelFile::RegisterPrefab("Player", &Player);
+  LevelFile::RegisterPrefab("KeyboardCharacter", &KeyboardCharacter);
   for (int k = 0; k <= int(InteractiveObjectEnum::BackMachine); ++k) {
     const auto kind = static_cast<InteractiveObjectEnum>(k);
     LevelFile::RegisterPrefab(EquipmentName(kind), [kind](Scene& s, SceneObject* p) -> SceneObject& { return Equipment(s, p, kind); });

@@ -29,6 +29,15 @@ SceneObject& TvPanel(Scene& s, SceneObject* parent);
 SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind);
 SceneObject& RepairSpot(Scene& s, SceneObject* parent);
 SceneObject& Player(Scene& s, SceneObject* parent);
+// The owner's figure under a character's root: "Body" (what the clips bob, lean and breathe), the
+// figure a little larger than a customer under it, its limbs hanging from their joints and the ring
+// on the floor. The limbs are "Body/Figure/ArmL", "ArmR", "LegL", "LegR".
+struct OwnerLimbs {
+  SceneObject *body, *armL, *armR, *legL, *legR;
+};
+OwnerLimbs OwnerFigure(Scene& s, SceneObject& root, float yaw = 0);
+// The keyboard character (arrow keys) in the owner's figure, its limbs swinging as it walks.
+SceneObject& KeyboardCharacter(Scene& s, SceneObject* parent);
 // The prefab name of a kind of equipment ("WeightBar_Bench", "Tredmil", ..., "Shower").
 const char* EquipmentName(InteractiveObjectEnum kind);
 }  // namespace VisitPrefabs

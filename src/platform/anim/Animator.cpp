@@ -201,7 +201,10 @@ void Animator::Advance(float dt) {
   TakeTransition();
   if (!State()) return;
   const ClipPtr clip = CurrentClip();
-  const float step = dt * StateSpeed();
+  // A blend's clips keep step with one another: its time runs at the pace of their mix, so a walk
+  // blended into a run quickens its steps as the character speeds up.
+  float step = dt * StateSpeed();
+  if (!State()->clip && !State()->blend.empty() && clip && clip->duration > 0) step *= clip->duration / BlendDuration();
   const float from = m_Time;
   const AnimatorState* state = State();
   const bool entered = m_JustEntered;
@@ -230,6 +233,22 @@ void Animator::Advance(float dt) {
   if (State()) Pose();
 }
 
+float Animator::BlendDuration() const {
+  const auto& kids = State()->blend;
+  const int pi = m_Controller->ParameterIndex(State()->blendParameter);
+  const float v = pi >= 0 ? m_Values[pi].f : 0;
+  size_t hi = 0;
+  while (hi < kids.size() && kids[hi].threshold < v) ++hi;
+  auto length = [&](const BlendChild& k) {
+    const ClipPtr c = Resolve(k.clip);
+    return c && c->duration > 0 ? c->duration : 1.0f;
+  };
+  if (hi == 0 || hi == kids.size()) return length(kids[hi == 0 ? 0 : kids.size() - 1]);
+  const float span = kids[hi].threshold - kids[hi - 1].threshold;
+  const float wb = span > 0 ? (v - kids[hi - 1].threshold) / span : 1;
+  return length(kids[hi - 1]) * (1 - wb) + length(kids[hi]) * wb;
+}
+
 void Animator::Pose() {
   if (State()->clip) {
     const ClipPtr clip = Resolve(State()->clip);
@@ -250,17 +269,63 @@ void Animator::Pose() {
     const float n = c.loop ? norm - std::floor(norm) : std::min(norm, 1.0f);
     return n * c.duration;
   };
-  if (hi == 0 || hi == kids.size()) {
-    const auto& k = kids[hi == 0 ? 0 : kids.size() - 1];
-    if (ClipPtr c = Resolve(k.clip)) PoseClip(*c, timeIn(*c), 1, true);
+  if (kids.size() == 1) {
+    if (ClipPtr c = Resolve(kids[0].clip)) PoseClip(*c, timeIn(*c), 1, true);
     return;
   }
+  // Past either end the end clip plays alone, its neighbour's own properties back at rest.
+  float wb = hi == 0 ? 0 : 1;
+  hi = std::clamp<size_t>(hi, 1, kids.size() - 1);
   const auto& a = kids[hi - 1];
   const auto& b = kids[hi];
   const float span = b.threshold - a.threshold;
-  const float wb = span > 0 ? (v - a.threshold) / span : 1;
-  if (ClipPtr c = Resolve(a.clip)) PoseClip(*c, timeIn(*c), 1 - wb, true);
-  if (ClipPtr c = Resolve(b.clip)) PoseClip(*c, timeIn(*c), wb, false);
+  if (v > a.threshold && v <= b.threshold) wb = span > 0 ? (v - a.threshold) / span : 1;
+  const ClipPtr ca = Resolve(a.clip), cb = Resolve(b.clip);
+  if (ca && cb) {
+    PoseBlend(*ca, timeIn(*ca), *cb, timeIn(*cb), wb);
+  } else if (ClipPtr c = ca ? ca : cb) {
+    PoseClip(*c, timeIn(*c), 1, true);
+  }
+}
+
+const Animator::RestValue& Animator::Rest(const ClipTrack& track, const Transform& part) {
+  for (const RestValue& r : m_Rest)
+    if (r.property == track.property && r.path == track.path) return r;
+  const glm::vec3 v = track.property == ClipProperty::LocalScale ? part.LocalScale() : part.LocalPosition();
+  m_Rest.push_back({track.path, track.property, v, part.LocalRotation()});
+  return m_Rest.back();
+}
+
+void Animator::PoseBlend(const AnimationClip& a, float timeA, const AnimationClip& b, float timeB, float weightB) {
+  auto keyedIn = [](const AnimationClip& c, const ClipTrack& t) -> const ClipTrack* {
+    for (const ClipTrack& o : c.tracks)
+      if (o.property == t.property && o.path == t.path) return &o;
+    return nullptr;
+  };
+  // Every property either clip keys, once: a's tracks with their partners in b, then b's own.
+  auto pose = [&](const ClipTrack* ta, const ClipTrack* tb) {
+    const ClipTrack& any = ta ? *ta : *tb;
+    SceneObject* part = any.path.empty() ? &Object() : Object().Find(any.path);
+    if (!part) return;
+    Transform& t = part->GetTransform();
+    const RestValue& rest = Rest(any, t);
+    if (any.property == ClipProperty::LocalEulerAngles) {
+      const glm::quat qa = ta ? Transform::FromEuler(AnimationClip::Sample(*ta, timeA)) : rest.rotation;
+      const glm::quat qb = tb ? Transform::FromEuler(AnimationClip::Sample(*tb, timeB)) : rest.rotation;
+      t.SetLocalRotation(glm::slerp(qa, qb, weightB));
+      return;
+    }
+    const glm::vec3 va = ta ? AnimationClip::Sample(*ta, timeA) : rest.value;
+    const glm::vec3 vb = tb ? AnimationClip::Sample(*tb, timeB) : rest.value;
+    const glm::vec3 v = glm::mix(va, vb, weightB);
+    if (any.property == ClipProperty::LocalScale)
+      t.SetLocalScale(v);
+    else
+      t.SetLocalPosition(v);
+  };
+  for (const ClipTrack& ta : a.tracks) pose(&ta, keyedIn(b, ta));
+  for (const ClipTrack& tb : b.tracks)
+    if (!keyedIn(a, tb)) pose(nullptr, &tb);
 }
 
 void Animator::PoseClip(const AnimationClip& clip, float time, float weight, bool first) {
@@ -268,6 +333,7 @@ void Animator::PoseClip(const AnimationClip& clip, float time, float weight, boo
     SceneObject* part = track.path.empty() ? &Object() : Object().Find(track.path);
     if (!part) continue;
     Transform& t = part->GetTransform();
+    Rest(track, t);  // a blend later weighs against what the part was before any clip moved it
     const glm::vec3 v = AnimationClip::Sample(track, time);
     switch (track.property) {
       case ClipProperty::LocalPosition:

@@ -12,11 +12,14 @@
 //
 // A parameter the controller does not have is a logged warning (once per name), never a crash.
 // A trigger stays set until a transition uses it (or ResetTrigger). Events come from single-clip
-// states; a blend plays its clips' poses only.
+// states; a blend plays its clips' poses only. In a blend, a property that only one of the two clips
+// keys is weighed against the part's rest value (what it was before the animator first posed it).
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorOverrideSet.h"
@@ -71,10 +74,21 @@ class Animator : public Component {
   void Enter(const AnimatorState* state, float time);
   void TakeTransition();
   float StateSpeed() const;
+  // Seconds of one play of the current blend at its parameter's value: its clips' lengths by weight.
+  float BlendDuration() const;
   ClipPtr Resolve(const ClipPtr& clip) const;
   void FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveStart);
   void Pose();
   void PoseClip(const AnimationClip& clip, float time, float weight, bool first);
+  void PoseBlend(const AnimationClip& a, float timeA, const AnimationClip& b, float timeB, float weightB);
+  // The value a part had before this animator first posed that property of it.
+  struct RestValue {
+    std::string path;
+    ClipProperty property;
+    glm::vec3 value;
+    glm::quat rotation;
+  };
+  const RestValue& Rest(const ClipTrack& track, const Transform& part);
 
   ControllerPtr m_Controller;
   OverrideSetPtr m_Overrides;
@@ -84,6 +98,7 @@ class Animator : public Component {
   float m_Time = 0;
   bool m_JustEntered = false;
   bool m_WasDisabled = false;
+  std::vector<RestValue> m_Rest;
   mutable std::set<std::string> m_Warned;
   Subscription m_Hook;
 };

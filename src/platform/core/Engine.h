@@ -103,6 +103,8 @@ class Engine {
   void Step(float deltaTime) { Step(deltaTime, deltaTime); }
   void Step(float deltaTime, float realDeltaTime);
   [[nodiscard]] Subscription AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  // Between the start of a frame and the end of its after-frame hooks (the picture not yet drawn).
+  bool InFrame() const { return m_InFrame; }
   RoutineScheduler& Routines() { return m_Routines; }
 
   // Application focus and pause, delivered to every live component.

@@ -10,6 +10,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   if (parent) {
     object->m_Parent = parent;
     object->m_Scene = parent->m_Scene;
+    object->m_ParentsActive = parent->ActiveInHierarchy();
     parent->m_Children.push_back(std::move(object));
   } else {
     m_Roots.push_back(std::move(object));
@@ -38,6 +39,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* o) {
 
 void Scene::AddRoot(std::unique_ptr<SceneObject> o) {
   o->m_Parent = nullptr;
+  o->TakeParentsState();
   o->SetSceneRecursive(this);
   m_Roots.push_back(std::move(o));
 }

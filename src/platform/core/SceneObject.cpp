@@ -15,9 +15,29 @@ SceneObject::~SceneObject() {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->m_Parent)
-    if (!o->m_ActiveSelf || o->IsBeingDestroyed()) return false;
-  return true;
+  return m_ActiveSelf && m_ParentsActive && !IsBeingDestroyed();
+}
+
+void SceneObject::RefreshBelow() {
+  // Only where an object's own answer changes does its subtree need a look; a loop, not a
+  // recursion, however deep the tree.
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    const bool active = o->ActiveInHierarchy();
+    for (auto& child : o->m_Children)
+      if (child->m_ParentsActive != active) {
+        child->m_ParentsActive = active;
+        stack.push_back(child.get());
+      }
+  }
+}
+
+void SceneObject::TakeParentsState() {
+  const bool before = ActiveInHierarchy();
+  m_ParentsActive = !m_Parent || m_Parent->ActiveInHierarchy();
+  if (before != ActiveInHierarchy()) RefreshBelow();
 }
 
 namespace {
@@ -31,6 +51,7 @@ void SceneObject::SetActive(bool active) {
   if (m_ActiveSelf == active) return;
   const bool was = IsLiveInPlay(*this);
   m_ActiveSelf = active;
+  if (m_ParentsActive && !IsBeingDestroyed()) RefreshBelow();
   const bool now = IsLiveInPlay(*this);
   if (was == now) return;
   Engine& engine = m_Scene->GetEngine();
@@ -48,8 +69,13 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
-  m_Scene = scene;
-  for (auto& c : m_Children) c->SetSceneRecursive(scene);
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->m_Scene = scene;
+    for (auto& c : o->m_Children) stack.push_back(c.get());
+  }
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -77,6 +103,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   } else {
     m_Scene->AddRoot(std::move(self));
   }
+  TakeParentsState();
   if (keepWorld) {
     m_Transform.SetPosition(pos);
     m_Transform.SetRotation(rot);
@@ -112,5 +139,17 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 }
 
 std::string SceneObject::Path() const {
-  return m_Parent ? m_Parent->Path() + "/" + m_Name : m_Name;
+  size_t length = 0;
+  std::vector<const std::string*> names;
+  for (const SceneObject* o = this; o; o = o->m_Parent) {
+    names.push_back(&o->m_Name);
+    length += o->m_Name.size() + 1;
+  }
+  std::string path;
+  path.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty() || it != names.rbegin()) path += '/';
+    path += **it;
+  }
+  return path;
 }

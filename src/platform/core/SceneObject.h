@@ -102,11 +102,16 @@ class SceneObject : public Tracked {
   friend class Component;
   void Attach(std::unique_ptr<Component> c);
   void SetSceneRecursive(Scene* scene);
+  // The active-in-hierarchy answer is kept, not walked for: each object knows whether all its
+  // parents are active, and a change passes down once.
+  void RefreshBelow();
+  void TakeParentsState();
 
   std::string m_Name;
   std::string m_Tag = "Untagged";
   int m_Layer = 0;
   bool m_ActiveSelf = true;
+  bool m_ParentsActive = true;  // every parent up to the root is active and not being destroyed
   bool m_InPlay = false;
   Scene* m_Scene;
   SceneObject* m_Parent = nullptr;

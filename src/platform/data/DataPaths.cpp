@@ -1,6 +1,9 @@
 #include "platform/data/DataPaths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <sstream>
 
@@ -34,12 +37,28 @@ const std::string& DataPaths::AssetsDir() { return Assets(); }
 void DataPaths::SetAssetsDir(std::string dir) { Assets() = std::move(dir); }
 
 std::optional<std::string> DataPaths::ReadTextFile(const std::string& path) {
+  std::error_code ec;
+  // A folder opens as a stream and reads as nothing at all: never take it for an empty file.
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return text.str();
+}
+
+std::string DataPaths::WhyUnreadable(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return "there is no such file";
+  if (status.type() == fs::file_type::directory) return "it is a folder, not a file";
+  if (ec) return ec.message();
+  if (status.type() != fs::file_type::regular) return "it is not a regular file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::error_code(errno, std::generic_category()).message();
+  return "it could not be read";
 }
 
 std::optional<std::string> DataPaths::LoadResourceText(const std::string& relativePath) {

@@ -16,5 +16,9 @@ class DataPaths {
   static void SetAssetsDir(std::string dir);
   // A built-in text resource by its path under the assets folder, e.g. "config/GameConfig.json".
   static std::optional<std::string> LoadResourceText(const std::string& relativePath);
+  // The text of a regular file; nothing for a folder or anything else that is not a file.
   static std::optional<std::string> ReadTextFile(const std::string& path);
+  // Why ReadTextFile found nothing, in words: "there is no such file", "it is a folder, not a
+  // file", "permission denied" ...
+  static std::string WhyUnreadable(const std::string& path);
 };

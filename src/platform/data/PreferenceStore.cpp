@@ -1,6 +1,9 @@
 #include "platform/data/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -33,6 +36,20 @@ std::string FreeAsideName(const std::string& path) {
   for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
   return candidate;
 }
+
+// Only a file that is not a database at all, or whose pages do not hold together, is moved aside.
+// Every other failure (no permission, a full or read-only disk, an I/O error, a lock) says nothing
+// about the progress in the file, which must stay where it is.
+bool IsNotADatabase(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Past this many pages in the write-ahead log, the store folds the log into the database itself
+// after a commit, so the next commit starts the log from the beginning again. Under the usual
+// saving the checkpointer's thread gets there first; this bounds the log when saves never pause.
+constexpr int kLogPagesLimit = 1024;
+constexpr int64_t kLogBytesLimit = 1 << 20;
 
 }  // namespace
 
@@ -99,59 +116,81 @@ PreferenceStore& PreferenceStore::Current() {
 }
 void PreferenceStore::SetCurrent(PreferenceStore* store) { s_Current = store; }
 
-bool PreferenceStore::Exec(const char* sql, std::string& error) {
+bool PreferenceStore::Exec(const char* sql, std::string& error, int* code) {
   char* message = nullptr;
   if (sqlite3_exec(m_Db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
   error = message ? message : sqlite3_errmsg(m_Db);
+  if (code) *code = sqlite3_extended_errcode(m_Db);
   sqlite3_free(message);
   return false;
 }
 
-bool PreferenceStore::TryOpen(const std::string& path, std::string& error) {
+bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& code) {
   m_Values.clear();
   m_Dirty.clear();
   m_DeleteAll = false;
+  m_Read = false;
+  code = SQLITE_OK;
   if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     error = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
+    code = m_Db ? sqlite3_extended_errcode(m_Db) : SQLITE_NOMEM;
     return false;
   }
   sqlite3_busy_timeout(m_Db, 2000);
+  if (sqlite3_db_readonly(m_Db, "main") == 1) {
+    error = "the file may only be read";
+    code = SQLITE_READONLY;
+    return false;
+  }
   // Small pages: a save rewrites one page of the log, and our records are small.
-  if (!Exec("PRAGMA page_size=1024;", error)) return false;
-  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error)) return false;
+  if (!Exec("PRAGMA page_size=1024;", error, &code)) return false;
+  if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error, &code)) return false;
+  // A log that has been folded in and starts over is cut back to this size.
+  const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kLogBytesLimit) + ";";
+  if (!Exec(limit.c_str(), error, &code)) return false;
   if (!Exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
-            error))
+            error, &code))
     return false;
 
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(m_Db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(m_Db);
+    code = sqlite3_extended_errcode(m_Db);
     return false;
   }
   std::string verdict;
-  if (sqlite3_step(check) == SQLITE_ROW)
+  const int rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) {
     verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  } else {
+    error = sqlite3_errmsg(m_Db);
+    code = sqlite3_extended_errcode(m_Db);
+  }
   sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) return false;  // the check could not run: that says nothing of the file
   if (verdict != "ok") {
-    error = "integrity check failed: " + (verdict.empty() ? std::string(sqlite3_errmsg(m_Db)) : verdict);
+    error = "integrity check failed: " + verdict;
+    code = SQLITE_CORRUPT;
     return false;
   }
 
   sqlite3_stmt* all = nullptr;
   if (sqlite3_prepare_v2(m_Db, "SELECT key, value FROM preferences", -1, &all, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(m_Db);
+    code = sqlite3_extended_errcode(m_Db);
     return false;
   }
-  int rc;
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+  int step;
+  while ((step = sqlite3_step(all)) == SQLITE_ROW) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
     const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
     m_Values[k ? k : ""] = v ? v : "";
   }
   sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) {
+  if (step != SQLITE_DONE) {
     error = sqlite3_errmsg(m_Db);
+    code = sqlite3_extended_errcode(m_Db);
     m_Values.clear();
     return false;
   }
@@ -164,41 +203,109 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error) {
       sqlite3_prepare_v2(m_Db, "BEGIN IMMEDIATE", -1, &m_Begin, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(m_Db, "COMMIT", -1, &m_Commit, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(m_Db);
+    code = sqlite3_extended_errcode(m_Db);
     return false;
   }
-  // Checkpoints run on the checkpointer's thread; without one, SQLite does them as it commits.
+  m_Read = true;
+  // Checkpoints run on the checkpointer's thread; the log's length is watched after each commit
+  // (this hook also stands in for SQLite's own checkpoints as it commits).
   m_Checkpointer = std::make_unique<Checkpointer>(path);
-  if (m_Checkpointer->IsRunning())
-    sqlite3_wal_autocheckpoint(m_Db, 0);
-  else
-    m_Checkpointer.reset();
+  if (!m_Checkpointer->IsRunning()) m_Checkpointer.reset();
+  sqlite3_wal_hook(
+      m_Db,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<PreferenceStore*>(self)->m_LogPages = pages;
+        return SQLITE_OK;
+      },
+      this);
   return true;
+}
+
+bool PreferenceStore::TakeLock(const std::string& path) {
+  // One running copy per data folder: the lock lasts as long as the store is open and goes with
+  // the process, however it ends.
+  m_LockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (m_LockFd < 0) return true;  // a folder we cannot write to: opening the database will say more
+  if (flock(m_LockFd, LOCK_EX | LOCK_NB) == 0) return true;
+  ::close(m_LockFd);
+  m_LockFd = -1;
+  return false;
 }
 
 bool PreferenceStore::Open(const std::string& path) {
   Close();
   m_Path = path;
   m_MovedAside.clear();
+  m_NotKept.clear();
+  m_InUseElsewhere = false;
+  m_UnkeptSaves = 0;
+  m_Commits = 0;
+  m_Failing = false;
+  m_SaveError.clear();
+  m_Values.clear();
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string error;
-  if (TryOpen(path, error)) return true;
-  const int code = m_Db ? sqlite3_errcode(m_Db) & 0xff : SQLITE_CANTOPEN;
-  Close();
-  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-    // Another running copy of the game holds it: a healthy file, never to be moved.
-    m_Values.clear();
-    Log::Error("The preference store at " + path + " is in use by another program (" + error +
-               "); progress is kept in memory only for this session.");
+  if (!TakeLock(path)) {
+    m_InUseElsewhere = true;
+    RunInMemory("the data folder is in use by another running copy of the game");
     return false;
   }
-  MoveAside(error);
-  if (!m_MovedAside.empty() && TryOpen(path, error)) return false;
-  Close();
-  m_Values.clear();
-  Log::Error("The preference store at " + path + " cannot be used (" + error +
-             "); progress is kept in memory only for this session.");
+  // Something that is not a file where the database belongs is no database of ours.
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+    MoveAside("it is not a file");
+    std::string error;
+    int code = SQLITE_OK;
+    if (!m_MovedAside.empty() && TryOpen(path, error, code)) return false;
+    CloseDatabase();
+    RunInMemory(m_MovedAside.empty() ? "it is not a file and could not be moved aside" : error);
+    return false;
+  }
+  std::string error;
+  int code = SQLITE_OK;
+  if (TryOpen(path, error, code)) return true;
+  CloseDatabase();
+  if (IsNotADatabase(code)) {
+    MoveAside(error);
+    std::string again;
+    if (!m_MovedAside.empty() && TryOpen(path, again, code)) return false;
+    CloseDatabase();
+    if (!m_MovedAside.empty()) error = again;
+  }
+  RunInMemory(error);
   return false;
+}
+
+bool PreferenceStore::ReadOnly(const std::string& path) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  sqlite3_stmt* all = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &all, nullptr) == SQLITE_OK;
+  std::map<std::string, std::string> values;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+    values[k ? k : ""] = v ? v : "";
+  }
+  ok = ok && rc == SQLITE_DONE;
+  sqlite3_finalize(all);
+  sqlite3_close(db);
+  if (ok) m_Values = std::move(values);
+  return ok;
+}
+
+void PreferenceStore::RunInMemory(const std::string& reason) {
+  m_Values.clear();
+  m_Dirty.clear();
+  m_DeleteAll = false;
+  m_NotKept = reason;
+  std::error_code ec;
+  // Play on with what the file holds, if it can be read at all; it is never written.
+  m_Read = m_MovedAside.empty() && fs::is_regular_file(m_Path, ec) && ReadOnly(m_Path);
+  Log::Error("The preference store at " + m_Path + " cannot be used (" + reason + "). " +
+             (m_MovedAside.empty() ? "The file is left as it is. " : "") +
+             (m_Read ? "This session plays on the progress saved there, in memory only: nothing it does is saved."
+                     : "Progress is kept in memory only for this session: nothing is saved."));
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {
@@ -229,13 +336,23 @@ bool PreferenceStore::Step(sqlite3_stmt* stmt, std::string& error) {
   return false;
 }
 
-void PreferenceStore::Close() {
+void PreferenceStore::CloseDatabase() {
   m_Checkpointer.reset();
   for (sqlite3_stmt* stmt : {m_Upsert, m_Delete, m_Begin, m_Commit})
     if (stmt) sqlite3_finalize(stmt);
   m_Upsert = m_Delete = m_Begin = m_Commit = nullptr;
   if (m_Db) sqlite3_close(m_Db);
   m_Db = nullptr;
+}
+
+void PreferenceStore::Close() {
+  // A save that failed is tried once more before the file is let go.
+  if (m_Db && m_Failing && !Save())
+    Log::Error("Progress since the last save that worked is not kept: the preference store at " + m_Path +
+               " could not be written.");
+  CloseDatabase();
+  if (m_LockFd >= 0) ::close(m_LockFd);
+  m_LockFd = -1;
 }
 
 std::optional<std::string> PreferenceStore::Get(const std::string& key) const {
@@ -271,17 +388,14 @@ std::vector<std::string> PreferenceStore::Keys() const {
   return keys;
 }
 
-bool PreferenceStore::Save() {
-  if (!m_Db) {
-    m_Dirty.clear();
-    m_DeleteAll = false;
-    return true;
-  }
-  std::string error;
-  if (!Step(m_Begin, error)) {
-    Log::Error("Saving preferences failed: " + error);
-    return false;
-  }
+uint64_t PreferenceStore::LogBytes() const {
+  std::error_code ec;
+  const auto size = fs::file_size(m_Path + "-wal", ec);
+  return ec ? 0 : size;
+}
+
+bool PreferenceStore::Write(std::string& error) {
+  if (!Step(m_Begin, error)) return false;
   bool ok = !m_DeleteAll || Exec("DELETE FROM preferences", error);
   for (auto it = m_Dirty.begin(); ok && it != m_Dirty.end(); ++it) {
     auto value = m_Values.find(*it);
@@ -297,14 +411,47 @@ bool PreferenceStore::Save() {
     }
     sqlite3_reset(stmt);
   }
-  if (ok && Step(m_Commit, error)) {
-    if (m_Checkpointer) m_Checkpointer->Committed();
+  if (ok && Step(m_Commit, error)) return true;
+  std::string ignored;
+  if (!sqlite3_get_autocommit(m_Db)) Exec("ROLLBACK", ignored);
+  return false;
+}
+
+void PreferenceStore::SaveFailed(const std::string& error) {
+  ++m_UnkeptSaves;
+  if (m_Failing) return;  // said once; the rest are counted
+  m_Failing = true;
+  if (m_SaveError.empty()) m_SaveError = error;
+  Log::Error("Saving progress to " + m_Path + " failed (" + error +
+             "). The game goes on and tries again at every save; until one works, progress is not kept.");
+}
+
+bool PreferenceStore::Save() {
+  if (!m_Db) {
+    if (!m_NotKept.empty() && HasPendingChanges()) ++m_UnkeptSaves;
     m_Dirty.clear();
     m_DeleteAll = false;
     return true;
   }
-  std::string ignored;
-  Exec("ROLLBACK", ignored);
-  Log::Error("Saving preferences failed: " + error);
-  return false;
+  std::string error;
+  if (!Write(error)) {
+    SaveFailed(error);
+    return false;
+  }
+  if (m_Failing) {
+    m_Failing = false;
+    Log::Warning("Saving progress to " + m_Path + " works again after " + std::to_string(m_UnkeptSaves) +
+                 " failed saves; everything is on disk now.");
+  }
+  m_Dirty.clear();
+  m_DeleteAll = false;
+  ++m_Commits;
+  if (m_Checkpointer) m_Checkpointer->Committed();
+  // The checkpointer never caught up with the saves: fold the log in here, so that the next commit
+  // starts it over.
+  if (m_LogPages > kLogPagesLimit) {
+    m_LogPages = 0;
+    sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return true;
 }

@@ -10,6 +10,11 @@ void FrameStats::Add(double updateMs, double drawMs, double driverMs) {
   m_Driver.push_back(driverMs);
 }
 
+void FrameStats::AddFrame(double wallMs, int drawCalls) {
+  m_Wall.push_back(wallMs);
+  m_DrawCalls.push_back(double(drawCalls));
+}
+
 double FrameStats::Percentile(std::vector<double> samples, double p) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
@@ -56,5 +61,15 @@ std::string FrameStats::Report(const std::string& gpu) const {
   row(" in GL draw calls", Driver());
   row("total", Total());
   row("total, own work", Own());
+  if (!m_Wall.empty()) {
+    row("whole frame, wall", Wall());
+    out += "  (wall: from the frame's start to the end of the buffer swap and the GPU's finish)\n";
+  }
+  if (!m_DrawCalls.empty()) {
+    const Summary d = DrawCalls();
+    std::snprintf(line, sizeof line, "  draw calls        median %7.0f   p95 %7.0f   p99 %7.0f   max %7.0f\n", d.median,
+                  d.p95, d.p99, d.max);
+    out += line;
+  }
   return out;
 }

@@ -86,6 +86,10 @@ void ImGuiLayer::BeginFrame() {
 void ImGuiLayer::EndFrame() {
   if (!m_FrameOpen) return;
   ImGui::Render();
+  // The back end issues one draw call per command of each list.
+  m_DrawCalls = 0;
+  if (const ImDrawData* d = ImGui::GetDrawData())
+    for (int i = 0; i < d->CmdListsCount; ++i) m_DrawCalls += d->CmdLists[i]->CmdBuffer.Size;
   const auto start = std::chrono::steady_clock::now();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   m_SubmitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -21,6 +21,7 @@ class ImGuiLayer {
   void EndFrame();  // draws everything queued since BeginFrame
   // Milliseconds the last EndFrame spent handing its draw lists to GL.
   double LastSubmitMs() const { return m_SubmitMs; }
+  int LastDrawCalls() const { return m_DrawCalls; }
   ImFont& Font() const { return *m_Font; }
   // An ImGui window (a developer panel) is under the pointer, so a press there is not the game's.
   bool WantsPointer() const;
@@ -38,5 +39,6 @@ class ImGuiLayer {
   ImFont* m_Font = nullptr;
   std::string m_FontSource;
   bool m_FrameOpen = false;
+  int m_DrawCalls = 0;
   double m_SubmitMs = 0;
 };

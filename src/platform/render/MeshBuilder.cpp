@@ -276,6 +276,47 @@ void MeshBuilder::Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::v
   m_Transform = saved;
 }
 
+void MeshBuilder::Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts) {
+  const glm::vec2 savedUv = m_Uv;
+  const glm::mat4 saved = m_Transform;
+  const glm::vec3 hips[] = {{0.6f, 0.0f, 0.0f}, {0.62f, 0.22f, 0.22f}, {0.82f, 0.23f, 0.23f}};
+  const glm::vec3 chest[] = {
+      {0.82f, 0.23f, 0.23f}, {1.0f, 0.22f, 0.22f}, {1.18f, 0.24f, 0.24f}, {1.34f, 0.22f, 0.22f},
+      {1.42f, 0.12f, 0.12f}, {1.44f, 0.0f, 0.0f}};
+  SetUv(shorts);
+  Lathe(hips, 3, 8, glm::vec3(0));
+  SetUv(shirt);
+  Lathe(chest, 6, 8, glm::vec3(0));
+  SetUv(skin);
+  SetTransform(saved * glm::translate(glm::mat4(1), glm::vec3(0, 1.62f, 0)));
+  Sphere(0.2f, 8, 5);
+  m_Uv = savedUv;
+  m_Transform = saved;
+}
+
+void MeshBuilder::Leg(glm::vec2 skin, glm::vec2 shoes) {
+  const glm::vec2 savedUv = m_Uv;
+  const glm::mat4 saved = m_Transform;
+  SetUv(skin);
+  SetTransform(saved * glm::translate(glm::mat4(1), glm::vec3(0, 0.42f - kHipHeight, 0)));
+  Cylinder(0.085f, 0.5f, 6);
+  SetUv(shoes);
+  SetTransform(saved * glm::translate(glm::mat4(1), glm::vec3(0, 0.07f - kHipHeight, 0.04f)));
+  Box({0.17f, 0.14f, 0.28f});
+  m_Uv = savedUv;
+  m_Transform = saved;
+}
+
+void MeshBuilder::Arm(glm::vec2 skin) {
+  const glm::vec2 savedUv = m_Uv;
+  const glm::mat4 saved = m_Transform;
+  SetUv(skin);
+  SetTransform(saved * glm::translate(glm::mat4(1), glm::vec3(0, 1.02f - kShoulderHeight, 0)));
+  Capsule(0.07f, 0.6f, 6);
+  m_Uv = savedUv;
+  m_Transform = saved;
+}
+
 std::shared_ptr<Mesh> MeshBuilder::Build() {
   auto mesh = std::move(m_Mesh);
   mesh->hasBlendShape = m_Blend;

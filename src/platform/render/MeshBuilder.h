@@ -35,6 +35,14 @@ class MeshBuilder {
   // A standing figure with its feet at y = 0, about 1.8 tall, facing +z. Its body widens at blend
   // weight 100. Skin, shirt, shorts and shoes take the four given palette coordinates.
   void Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::vec2 shoes);
+  // The same figure in pieces, for a character whose arms and legs swing: the torso with the head
+  // (feet at y = 0), and one leg or one arm hanging down from its joint at the origin. Placed at the
+  // joints below, the pieces make up Body() without its blend shape.
+  static constexpr float kHipHeight = 0.67f, kHipSide = 0.13f;
+  static constexpr float kShoulderHeight = 1.32f, kShoulderSide = 0.31f;
+  void Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts);
+  void Leg(glm::vec2 skin, glm::vec2 shoes);
+  void Arm(glm::vec2 skin);
 
   // Hands over the mesh made so far and starts a new one (placement and texture coordinate reset).
   std::shared_ptr<Mesh> Build();

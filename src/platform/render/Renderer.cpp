@@ -3,67 +3,79 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "platform/render/MipChain.h"
 
 namespace {
+// One instance per drawn object: its placement, colour, texture transform and blend weight come in
+// as attributes, so that every copy of a mesh (machines, coins, customers) goes out in one draw call.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aBlendPos;
 layout(location = 4) in vec3 aBlendNormal;
-uniform mat4 uModel;
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iUvTransform;
+layout(location = 11) in float iBlend;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform float uBlend;
-uniform vec4 uUvTransform;
-// Flat: each triangle takes the normal of its last corner, so meshes can share their corners.
-flat out vec3 vNormal;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-  vec3 p = aPos + aBlendPos * uBlend;
-  vec3 n = aNormal + aBlendNormal * uBlend;
-  vec4 w = uModel * vec4(p, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMatrix * n;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  gl_Position = uViewProj * w;
-})";
-
-const char* kMeshFragment = R"(#version 330 core
-flat in vec3 vNormal;
-in vec2 vUv;
-in vec3 vWorld;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCameraPos;
-uniform vec3 uHaze;
 uniform float uHazeStart;
 uniform float uHazeEnd;
 uniform int uUnlit;
+// Flat: each triangle takes the normal of its last corner, so meshes can share their corners. The
+// sun and the sky light a flat face evenly, so they are worked out once per face here.
+flat out vec3 vLight;
+flat out float vRim;
+flat out vec4 vColor;
+out vec2 vUv;
+out float vHaze;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec3 p = aPos + aBlendPos * iBlend;
+  vec3 n = aNormal + aBlendNormal * iBlend;
+  vec4 w = model * vec4(p, 1.0);
+  // The cofactor matrix turns normals as the inverse transpose does, up to a length.
+  mat3 m = mat3(model);
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vec3 wn = cof * n;
+  float len = length(wn);
+  wn = len > 0.0 ? wn / len : vec3(0.0, 1.0, 0.0);
+  vLight = uUnlit != 0 ? vec3(1.0)
+                       : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
+  // A soft rim keeps the dark sides of low-poly shapes from going muddy; it is faint, so a face
+  // takes it as seen from its last corner.
+  float f = 1.0 - max(dot(wn, normalize(uCameraPos - w.xyz)), 0.0);
+  vRim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
+  vColor = iColor;
+  vHaze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  gl_Position = uViewProj * w;
+})";
+
+const char* kMeshFragment = R"(#version 330 core
+flat in vec3 vLight;
+flat in float vRim;
+flat in vec4 vColor;
+in vec2 vUv;
+in float vHaze;
+uniform sampler2D uTexture;
+uniform vec3 uHaze;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * uColor;
-  vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, uSunDir), 0.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    // A soft rim keeps the dark sides of low-poly shapes from going muddy.
-    float rim = pow(1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0), 3.0) * 0.12;
-    color = base.rgb * (ambient + uSunColor * sun) + rim;
-  }
-  float d = length(vWorld - uCameraPos);
-  float haze = clamp((d - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(color, uHaze, haze * 0.55), base.a);
+  vec4 base = texture(uTexture, vUv) * vColor;
+  fragColor = vec4(mix(base.rgb * vLight + vRim, uHaze, vHaze), base.a);
 })";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -118,12 +130,6 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * a);
 })";
 
-struct ShadowVertex {
-  glm::vec3 position;
-  glm::vec2 local;
-  glm::vec2 shape;
-};
-
 bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
   shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -177,6 +183,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &m_ShadowVbo);
   glDeleteVertexArrays(1, &m_ParticleVao);
   glDeleteBuffers(1, &m_ParticleVbo);
+  glDeleteBuffers(1, &m_InstanceVbo);
   glDeleteProgram(m_MeshProgram);
   glDeleteProgram(m_ShadowProgram);
   glDeleteProgram(m_ParticleProgram);
@@ -204,6 +211,8 @@ bool Renderer::Init(std::string& error) {
   Attribute(0, 3, sizeof(ShadowVertex), offsetof(ShadowVertex, position));
   Attribute(1, 2, sizeof(ShadowVertex), offsetof(ShadowVertex, local));
   Attribute(2, 2, sizeof(ShadowVertex), offsetof(ShadowVertex, shape));
+
+  glGenBuffers(1, &m_InstanceVbo);
 
   glGenVertexArrays(1, &m_ParticleVao);
   glGenBuffers(1, &m_ParticleVbo);
@@ -234,6 +243,12 @@ const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     Attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendPosition));
     Attribute(4, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendNormal));
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+    for (GLuint i = kInstanceFirst; i <= kInstanceLast; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribDivisor(i, 1);
+    }
+    PointInstances(0);
   }
   // Without a blend shape the shader reads the blend offsets as zero from the disabled attributes
   // rather than fetching them for every vertex: a software GPU fetches on the CPU.
@@ -314,6 +329,55 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   if (++m_Frame % 300 == 0) Sweep();
 }
 
+void Renderer::PointInstances(size_t firstInstance) {
+  // The instance attributes of the bound vertex array start at this instance of the frame's buffer.
+  const size_t base = firstInstance * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceFirst + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  glVertexAttribPointer(kInstanceFirst + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(kInstanceFirst + 5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
+  glVertexAttribPointer(kInstanceFirst + 6, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, blend)));
+}
+
+namespace {
+// The six planes of the view volume, pointing inwards (each: normal xyz, distance w).
+void FrustumPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+  for (int i = 0; i < 6; ++i) planes[i] /= glm::length(glm::vec3(planes[i]));
+}
+
+// Whether a mesh placed by `model` can show on screen: its bounding sphere meets the view volume.
+bool CanShow(const Mesh& mesh, const glm::mat4& model, const glm::vec4 planes[6]) {
+  const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+  const glm::vec3 center = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1));
+  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+  // A blend shape can push corners a little past the slim bounds.
+  const float radius = glm::length(hi - lo) * 0.5f * scale * (mesh.hasBlendShape ? 1.5f : 1.0f);
+  for (int i = 0; i < 6; ++i)
+    if (glm::dot(glm::vec3(planes[i]), center) + planes[i].w < -radius) return false;
+  return true;
+}
+
+// How large a mesh is; every copy of it counts the same, so that the copies stay in one batch.
+float SizeOf(const DrawItem& item) {
+  const glm::vec3 e = item.mesh->BoundsMax() - item.mesh->BoundsMin();
+  return e.x + e.y + e.z;
+}
+}  // namespace
+
 void Renderer::DrawMeshes(const DrawQueue& q) {
   glUseProgram(m_MeshProgram);
   const glm::mat4 viewProj = q.projection * q.view;
@@ -327,46 +391,84 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   glUniform1f(Loc(m_MeshProgram, "uHazeStart"), q.farClip * 0.12f);
   glUniform1f(Loc(m_MeshProgram, "uHazeEnd"), q.farClip * 0.4f);
   glUniform1i(Loc(m_MeshProgram, "uTexture"), 0);
-  const GLint model = Loc(m_MeshProgram, "uModel"), normal = Loc(m_MeshProgram, "uNormalMatrix");
-  const GLint blend = Loc(m_MeshProgram, "uBlend"), color = Loc(m_MeshProgram, "uColor");
-  const GLint uv = Loc(m_MeshProgram, "uUvTransform"), unlit = Loc(m_MeshProgram, "uUnlit");
+  const GLint unlit = Loc(m_MeshProgram, "uUnlit");
   glActiveTexture(GL_TEXTURE0);
-  // Values already sent are not sent again: each one costs the driver a state update.
+
+  // What can show, grouped: opaque items by mesh, texture and lighting so that copies of one mesh
+  // share a draw call; see-through items keep the queue's order and group only with their neighbours.
+  glm::vec4 planes[6];
+  FrustumPlanes(viewProj, planes);
+  m_Order.clear();
+  for (uint32_t i = 0; i < q.items.size(); ++i)
+    if (CanShow(*q.items[i].mesh, q.items[i].model, planes)) m_Order.push_back(i);
+  auto see = [&](uint32_t i) { return q.items[i].color.a < 0.999f; };
+  auto unlitOf = [&](uint32_t i) { return q.items[i].material && q.items[i].material->unlit; };
+  auto textureOf = [&](uint32_t i) -> const Texture* {
+    return q.items[i].material ? q.items[i].material->mainTexture.get() : nullptr;
+  };
+  const auto opaqueEnd = std::stable_partition(m_Order.begin(), m_Order.end(), [&](uint32_t i) { return !see(i); });
+  // Small meshes first and the large ones (the floor, the walls) last, so that the depth test skips
+  // the floor under everything that stands on it instead of shading it twice.
+  std::sort(m_Order.begin(), opaqueEnd, [&](uint32_t a, uint32_t b) {
+    const Mesh* ma = q.items[a].mesh.get();
+    const Mesh* mb = q.items[b].mesh.get();
+    if (ma != mb) {
+      const float sa = SizeOf(q.items[a]), sb = SizeOf(q.items[b]);
+      if (sa != sb) return sa < sb;
+      return ma < mb;
+    }
+    if (textureOf(a) != textureOf(b)) return textureOf(a) < textureOf(b);
+    if (unlitOf(a) != unlitOf(b)) return unlitOf(a) < unlitOf(b);
+    return a < b;
+  });
+  const size_t opaqueCount = size_t(opaqueEnd - m_Order.begin());
+
+  // Every instance of the frame goes up in one upload.
+  m_Instances.resize(m_Order.size());
+  for (size_t k = 0; k < m_Order.size(); ++k) {
+    const DrawItem& item = q.items[m_Order[k]];
+    m_Instances[k] = {item.model, item.color, item.uvTransform, item.blendWeight};
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+  const size_t bytes = m_Instances.size() * sizeof(Instance);
+  if (bytes > m_InstanceCapacity) {
+    m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m_Instances.data());
+
   GLuint boundTexture = 0;
-  float sentBlend = -1;
   int sentUnlit = -1;
-  glm::vec4 sentColor(-1), sentUv(-1);
-  // Opaque first, then see-through items without depth writes.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) {
+  for (size_t k = 0; k < m_Order.size();) {
+    if (k == opaqueCount) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (const DrawItem& item : q.items) {
-      if ((item.color.a < 0.999f) != (pass == 1)) continue;
-      const GpuMesh& g = Upload(item.mesh);
-      const GLuint texture = Upload(item.material ? item.material->mainTexture : nullptr);
-      if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
-      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
-      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-      if (item.blendWeight != sentBlend) glUniform1f(blend, sentBlend = item.blendWeight);
-      if (item.color != sentColor) glUniform4fv(color, 1, glm::value_ptr(sentColor = item.color));
-      if (item.uvTransform != sentUv) glUniform4fv(uv, 1, glm::value_ptr(sentUv = item.uvTransform));
-      const int itemUnlit = item.material && item.material->unlit ? 1 : 0;
-      if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
-      glBindVertexArray(g.vao);
-      for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c);
-    }
+    const uint32_t first = m_Order[k];
+    const size_t stop = k < opaqueCount ? opaqueCount : m_Order.size();
+    size_t end = k + 1;
+    while (end < stop && q.items[m_Order[end]].mesh == q.items[first].mesh && textureOf(m_Order[end]) == textureOf(first) &&
+           unlitOf(m_Order[end]) == unlitOf(first))
+      ++end;
+    const DrawItem& item = q.items[first];
+    const GpuMesh& g = Upload(item.mesh);
+    const GLuint texture = Upload(item.material ? item.material->mainTexture : nullptr);
+    if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+    const int itemUnlit = unlitOf(first) ? 1 : 0;
+    if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
+    glBindVertexArray(g.vao);
+    PointInstances(k);
+    for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c, GLsizei(end - k));
+    k = end;
   }
   glDepthMask(GL_TRUE);
 }
 
 void Renderer::DrawShadows(const DrawQueue& q) {
   if (q.shadows.empty()) return;
-  std::vector<ShadowVertex> v;
-  v.reserve(q.shadows.size() * 6);
+  std::vector<ShadowVertex>& v = m_ShadowVertices;
+  v.clear();
   for (const ShadowItem& s : q.shadows) {
     if (s.strength <= 0) continue;
     const glm::vec3 ax(s.axisX.x, 0, s.axisX.y), az(s.axisZ.x, 0, s.axisZ.y);
@@ -413,11 +515,10 @@ void Renderer::DrawParticles(const DrawQueue& q) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::TimedDraw(const IndexedMesh::Chunk& c) {
+void Renderer::TimedDraw(const IndexedMesh::Chunk& c, GLsizei instances) {
   const auto start = std::chrono::steady_clock::now();
   void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
-  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, GLuint(c.vertexCount - 1), c.indexCount, GL_UNSIGNED_SHORT,
-                                first, c.baseVertex);
+  glDrawElementsInstancedBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, first, instances, c.baseVertex);
   m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++m_DrawCalls;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/DrawQueue.h"
 #include "platform/render/MeshIndexer.h"
@@ -49,12 +50,32 @@ class Renderer {
   void DrawParticles(const DrawQueue& q);
   void Sweep();
   void TimedDraw(int vertexCount);
-  void TimedDraw(const IndexedMesh::Chunk& chunk);
+  void TimedDraw(const IndexedMesh::Chunk& chunk, int instances);
+  void PointInstances(size_t firstInstance);
 
   unsigned m_MeshProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
   unsigned m_ParticleVao = 0, m_ParticleVbo = 0;
   unsigned m_WhiteTexture = 0;
+  // Per drawn object, streamed once a frame; attributes 5 to 11 of every mesh's vertex array.
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 uvTransform;
+    float blend;
+  };
+  static constexpr unsigned kInstanceFirst = 5, kInstanceLast = 11;
+  unsigned m_InstanceVbo = 0;
+  size_t m_InstanceCapacity = 0;
+  // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
+  std::vector<uint32_t> m_Order;
+  std::vector<Instance> m_Instances;
+  struct ShadowVertex {
+    glm::vec3 position;
+    glm::vec2 local;
+    glm::vec2 shape;
+  };
+  std::vector<ShadowVertex> m_ShadowVertices;
   std::unordered_map<const Mesh*, GpuMesh> m_Meshes;
   std::unordered_map<const Texture*, GpuTexture> m_Textures;
   int m_DrawCalls = 0;

@@ -25,6 +25,8 @@ bool KeyOf(SDL_Keycode code, ::Key& key) {
     case SDLK_RETURN: key = ::Key::Enter; return true;
     case SDLK_ESCAPE: key = ::Key::Escape; return true;
     case SDLK_F11: key = ::Key::F11; return true;
+    case SDLK_F12: key = ::Key::F12; return true;
+    case SDLK_p: key = ::Key::P; return true;
     default: return false;
   }
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <glm/glm.hpp>
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Enter, Escape, F11, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Enter, Escape, F11, F12, P, Count };
 
 class Input {
  public:

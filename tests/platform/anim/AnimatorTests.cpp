@@ -134,6 +134,62 @@ TEST_F(AnimatorTest, RunBlendsTheKeyedParts) {
   EXPECT_NEAR(arm.GetTransform().LocalPosition().y, 2, 1e-5f);
 }
 
+// A part that only one clip of a blend keys keeps its rest value in the other: the player's idle
+// breathes the body's scale and its run does not, and at a full run the body must not shrink away.
+TEST_F(AnimatorTest, APropertyOnlyOneClipKeysBlendsWithItsRestValue) {
+  SceneObject& o = scene->CreateObject("Player");
+  SceneObject& body = scene->CreateObject("Body", &o);
+  body.GetTransform().SetLocalScale(glm::vec3(1.2f));
+  body.GetTransform().SetLocalPosition({0, 0.5f, 0});
+  auto breathe = Clip("Idle", 2, true);
+  breathe->Key("Body", ClipProperty::LocalScale, 0, glm::vec3(2)).Key("Body", ClipProperty::LocalScale, 2, glm::vec3(2));
+  auto bob = Clip("Run", 1, true);
+  bob->Key("Body", ClipProperty::LocalPosition, 0, {0, 1.5f, 0}).Key("Body", ClipProperty::LocalPosition, 1, {0, 1.5f, 0});
+  auto g = std::make_shared<AnimatorController>();
+  g->AddFloat("Run");
+  g->AddState("Locomotion").BlendBy("Run", {{0, breathe}, {1, bob}});
+  Animator& a = o.AddComponent<Animator>();
+  a.SetController(g);
+  engine.Place(o);
+  struct Case {
+    float run;
+    float scale;   // idle's 2 weighed against the rest 1.2
+    float height;  // run's 1.5 weighed against the rest 0.5
+  };
+  // Back to idle last: the rest values are the authored ones, not what an earlier frame left.
+  const Case cases[] = {{0, 2, 0.5f}, {0.25f, 1.8f, 0.75f}, {0.5f, 1.6f, 1}, {1, 1.2f, 1.5f}, {0.75f, 1.4f, 1.25f}, {0, 2, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    a.SetFloat("Run", c.run);
+    Frames(3);
+    EXPECT_NEAR(body.GetTransform().LocalScale().x, c.scale, 1e-4f);
+    EXPECT_NEAR(body.GetTransform().LocalPosition().y, c.height, 1e-4f);
+  }
+}
+
+// A blend runs at the pace of its mix: fully at the run, the run's steps come at the run clip's own
+// length and not at the long idle's, so the feet keep up with the ground.
+TEST_F(AnimatorTest, ABlendPlaysAtTheLengthOfItsMix) {
+  SceneObject& o = scene->CreateObject("Runner");
+  SceneObject& leg = scene->CreateObject("Leg", &o);
+  auto still = Clip("Idle", 2, true);
+  still->Key("Leg", ClipProperty::LocalPosition, 0, {0, 0, 0});
+  auto stride = Clip("Run", 0.5f, true);
+  stride->Key("Leg", ClipProperty::LocalPosition, 0, {0, 0, 0}).Key("Leg", ClipProperty::LocalPosition, 0.5f, {0, 1, 0});
+  auto g = std::make_shared<AnimatorController>();
+  g->AddFloat("Run", 1);
+  g->AddState("Locomotion").BlendBy("Run", {{0, still}, {1, stride}});
+  Animator& a = o.AddComponent<Animator>();
+  a.SetController(g);
+  engine.Place(o);
+  Frames(25, 0.01f);
+  EXPECT_NEAR(leg.GetTransform().LocalPosition().y, 0.5f, 0.03f) << "half a stride in a quarter second";
+  a.SetFloat("Run", 0.5f);  // halfway: one play lasts (2 + 0.5) / 2 seconds
+  const float before = a.NormalizedTime();
+  Frames(25, 0.01f);
+  EXPECT_NEAR(a.NormalizedTime() - before, 0.25f / 1.25f, 0.01f);
+}
+
 TEST_F(AnimatorTest, UnknownNamesAreWarnedAboutOnceAndChangeNothing) {
   struct Call {
     const char* name;

@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+
+#include <sqlite3.h>
 
 #include "platform/data/PreferenceStore.h"
 #include "support/EngineFixture.h"
+#include "support/FaultyVfs.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +116,138 @@ TEST_F(PreferenceStoreTest, ADirectoryInThePlaceOfTheFileIsMovedAsideToo) {
   EXPECT_FALSE(store.Open(path));
   EXPECT_TRUE(fs::is_directory(store.MovedAsidePath()));
   EXPECT_TRUE(store.IsPersistent());
+}
+
+// What is on the disk, read by SQLite itself with no store in between.
+std::map<std::string, std::string> OnDisk(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &all, nullptr) == SQLITE_OK)
+      while (sqlite3_step(all) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(all, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+    sqlite3_finalize(all);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// A store that cannot be used for anything but being a broken file keeps its place: a full disk,
+// a file the game may not read or write, a failing disk. The game plays on in memory, says so
+// once, and the progress in the file is there, record by record, when the trouble is gone.
+struct OpenFault {
+  const char* name;
+  FaultyVfs::Fault fault;
+  bool readable;  // the records can still be read, so the game plays on them
+};
+
+class OpenFaultTest : public PreferenceStoreTest, public ::testing::WithParamInterface<OpenFault> {};
+
+TEST_P(OpenFaultTest, KeepsTheFileAndPlaysInMemory) {
+  FaultyVfs::Scope faults;
+  const std::map<std::string, std::string> saved = {{"Wallet", R"({"SaveProgression":{"MoneyCount":"900"}})"},
+                                                    {"Core", R"({"GameManager":{"HowMuchObjectUnlocked":"28"}})"}};
+  {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path));
+    for (auto& [k, v] : saved) store.SetString(k, v);
+    ASSERT_TRUE(store.Save());
+  }
+  FaultyVfs::Set(GetParam().fault);
+  {
+    PreferenceStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(store.MovedAsidePath().empty());
+    EXPECT_FALSE(store.NotKeptReason().empty());
+    EXPECT_EQ(store.GetString("Wallet"), GetParam().readable ? saved.at("Wallet") : "");
+    store.SetString("Wallet", R"({"SaveProgression":{"MoneyCount":"0"}})");
+    store.Save();
+    store.Save();
+    EXPECT_EQ(store.UnkeptSaves(), 1) << "one save had something to keep";
+  }
+  {
+    PreferenceStore again;  // a second start on the same trouble adds nothing beside the file
+    again.Open(path);
+  }
+  FaultyVfs::Set(FaultyVfs::Fault::None);
+  EXPECT_EQ(OnDisk(path), saved);
+  for (auto& entry : fs::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+  int said = 0;
+  for (auto& l : log.lines) said += l.text.find("in memory only") != std::string::npos;
+  EXPECT_EQ(said, 2) << "once per start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OpenFaultTest,
+    ::testing::Values(OpenFault{"DiskFull", FaultyVfs::Fault::DiskFull, false},
+                      OpenFault{"CannotOpen", FaultyVfs::Fault::CannotOpen, false},
+                      OpenFault{"ReadOnly", FaultyVfs::Fault::ReadOnly, true},
+                      OpenFault{"ReadError", FaultyVfs::Fault::ReadError, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, AFullDiskIsSaidOnceCountedAndCaughtUpWhenItClears) {
+  FaultyVfs::Scope faults;
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(path));
+  store.SetString("Wallet", "1");
+  ASSERT_TRUE(store.Save());
+  FaultyVfs::Set(FaultyVfs::Fault::DiskFull);
+  for (int coins = 2; coins <= 50; ++coins) {
+    store.SetString("Wallet", std::to_string(coins));
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_EQ(store.UnkeptSaves(), 49);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once, then counted";
+  EXPECT_TRUE(log.Contains("is full", LogLevel::Error));
+  FaultyVfs::Set(FaultyVfs::Fault::None);
+  EXPECT_EQ(OnDisk(path), (std::map<std::string, std::string>{{"Wallet", "1"}})) << "the last good save stands";
+  store.SetString("Other", "x");
+  EXPECT_TRUE(store.Save()) << "the pending changes go with the next save that works";
+  EXPECT_EQ(OnDisk(path), (std::map<std::string, std::string>{{"Other", "x"}, {"Wallet", "50"}}));
+  EXPECT_TRUE(log.Contains("works again after 49 failed saves", LogLevel::Warning));
+}
+
+TEST_F(PreferenceStoreTest, ASecondCopyOnTheSameFolderPlaysInMemoryAndWritesNothing) {
+  PreferenceStore first;
+  ASSERT_TRUE(first.Open(path));
+  first.SetString("Wallet", "100");
+  ASSERT_TRUE(first.Save());
+  PreferenceStore second;
+  EXPECT_FALSE(second.Open(path));
+  EXPECT_TRUE(second.InUseElsewhere());
+  EXPECT_FALSE(second.IsPersistent());
+  EXPECT_TRUE(log.Contains("in use by another running copy", LogLevel::Error));
+  EXPECT_EQ(second.GetString("Wallet"), "100") << "it shows the progress as it was";
+  second.SetString("Wallet", "5");
+  second.Save();
+  first.SetString("Wallet", "101");
+  ASSERT_TRUE(first.Save());
+  EXPECT_EQ(OnDisk(path), (std::map<std::string, std::string>{{"Wallet", "101"}}));
+  second.Close();
+  first.Close();
+  PreferenceStore later;  // once both are gone, the folder is free again
+  EXPECT_TRUE(later.Open(path));
+  EXPECT_EQ(later.GetString("Wallet"), "101");
+}
+
+// Saves that never pause (a sim plays hours in minutes) still let the log start over: it stays
+// within a bound instead of growing with every save.
+TEST_F(PreferenceStoreTest, TheLogStaysBoundedUnderSteadySaving) {
+  PreferenceStore store;
+  ASSERT_TRUE(store.Open(path));
+  uint64_t largest = 0;
+  for (int coins = 0; coins < 20000; ++coins) {
+    store.SetString("Wallet", R"({"SaveProgression":{"MoneyCount":")" + std::to_string(coins) + R"("}})");
+    ASSERT_TRUE(store.Save());
+    largest = std::max(largest, store.LogBytes());
+  }
+  EXPECT_LT(largest, 3u << 20) << "bytes in the write-ahead log at its longest";
+  store.Close();
+  EXPECT_EQ(OnDisk(path).at("Wallet"), R"({"SaveProgression":{"MoneyCount":"19999"}})");
 }
 
 TEST_F(PreferenceStoreTest, AnUnusableFolderRunsInMemoryAndSaysSo) {

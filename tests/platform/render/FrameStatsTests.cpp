@@ -31,4 +31,19 @@ TEST(FrameStatsTest, TotalsAddUpdateAndDrawFrameByFrame) {
   EXPECT_NE(report.find("draw submission"), std::string::npos);
   EXPECT_NE(report.find("llvmpipe"), std::string::npos);
 }
+// The whole frame is more than its CPU split: the swap and the GPU's finish are in its wall time,
+// and the report says so beside the draw calls.
+TEST(FrameStatsTest, TheWholeFrameAndItsDrawCallsAreReported) {
+  FrameStats stats;
+  stats.Add(1, 2, 1);
+  stats.AddFrame(9, 70);
+  stats.Add(1, 2, 1);
+  stats.AddFrame(13, 74);
+  EXPECT_EQ(stats.Wall().max, 13);
+  EXPECT_EQ(stats.Wall().median, 9);
+  EXPECT_EQ(stats.DrawCalls().max, 74);
+  const std::string report = stats.Report("llvmpipe");
+  EXPECT_NE(report.find("whole frame, wall median   9.000"), std::string::npos) << report;
+  EXPECT_NE(report.find("draw calls        median      70"), std::string::npos) << report;
+}
 }  // namespace
