@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "publisher/OrvaleLanguages.h"
+
 namespace {
 
 bool IsCommand(const std::string& s) {
-  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo" || s == "backend";
+  return s == "play" || s == "sim" || s == "run" || s == "save" || s == "wavinfo" || s == "config" ||
+         s == "backend";
 }
 
 template <class T>
@@ -27,6 +30,8 @@ Commands:
   save dump             prints every saved record: key, a tab, the stored text
   save reset            clears the saved progress
   wavinfo FILE...       prints the format, cue and section data of wave files
+  config check FILE     checks a configuration document: what would apply, what is refused
+                        (exit status 2 on a refusal)
   backend               a stand-in of the game maker's backend on 127.0.0.1 (until Ctrl-C)
 
 Common options:
@@ -34,6 +39,8 @@ Common options:
                         (default: $XDG_DATA_HOME/pumped, else ~/.local/share/pumped)
   --seed N              seed of the game's randomness, for repeatable runs
   --level FILE          level file to play
+  --language CODE       show the game in this language instead of the device's
+                        (de, en, fr, it, pt, es, ru, tr, ar, hi, ja, ko, zh, zh_TW)
   --help                this text
   --version             the version
 
@@ -115,6 +122,9 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     } else if (arg == "--level") {
       if (!(v = value(arg))) return needs("a file");
       out.level = *v;
+    } else if (arg == "--language") {
+      if (!(v = value(arg)) || !OrvaleLanguageNames::Parse(*v)) return needs("a language code such as de, ja or ar");
+      out.language = *v;
     } else if (arg == "--screenshot") {
       if (!(v = value(arg))) return needs("a file name");
       out.screenshot = *v;

@@ -6,11 +6,12 @@
 #include <vector>
 
 struct CommandLine {
-  std::string command = "play";   // play, sim, run, save, wavinfo, backend
+  std::string command = "play";   // play, sim, run, save, wavinfo, config, backend
   std::vector<std::string> args;  // positional arguments after the command
   std::string dataDir;            // empty: the default folder
   std::optional<uint64_t> seed;
   std::string level;
+  std::string language;  // a language code that stands in for the device's for this run
   bool help = false;
   bool version = false;
   // play

@@ -8,5 +8,6 @@ int Save(const CommandLine& cl);
 int Run(const CommandLine& cl);
 int Sim(const CommandLine& cl);
 int WavInfo(const CommandLine& cl);
+int Config(const CommandLine& cl);
 int Backend(const CommandLine& cl);
 }  // namespace Commands

@@ -12,12 +12,17 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
 #include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleGameIdentity.h"
+#include "publisher/OrvaleRemoteConfig.h"
 
 GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
+  // The local configuration (saved copy, else built-in copy) is in use before the first scene, so
+  // the loading screen already speaks the player's language.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
   m_Engine = std::make_unique<Engine>();

@@ -11,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
 #include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
 
 namespace {
 
@@ -40,6 +42,23 @@ int PlayHeadless(GameSession& session, int frames) {
   return 0;
 }
 
+// Whether the interface's fonts can draw every text of a language; one that cannot is shown in
+// English, with one line in the log.
+std::string ChooseTextLanguage(const std::function<bool(const std::string&)>& canDraw) {
+  OrvaleLocalization::canDisplay = [canDraw](OrvaleLanguages language) {
+    for (const auto& [key, texts] : OrvaleLocalization::localizationTexts)
+      if (auto it = texts.find(language); it != texts.end() && !canDraw(it->second)) return false;
+    return true;
+  };
+  const OrvaleLanguages current = OrvaleLocalization::currentLanguage;
+  if (!OrvaleLocalization::canDisplay(current)) {
+    Log::Warning("Language: " + OrvaleLanguageNames::Name(current) +
+                 " cannot be drawn with the fonts on this machine; showing English.");
+    OrvaleLocalization::OverrideLanguage(OrvaleLanguages::English);
+  }
+  return OrvaleLanguageNames::TextCode(OrvaleLocalization::currentLanguage);
+}
+
 }  // namespace
 
 int Commands::Play(const CommandLine& cl) {
@@ -65,6 +84,7 @@ int Commands::Play(const CommandLine& cl) {
     window.frames = cl.frames;
     window.benchFrames = cl.benchFrames;
     window.fullscreen = cl.fullscreen;
+    window.chooseTextLanguage = ChooseTextLanguage;
     Engine& engine = session->GetEngine();
     if (cl.demo || cl.benchFrames > 0) {
       // The presentation demo; frame-time figures are taken in its crowded gym.

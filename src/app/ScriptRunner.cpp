@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "app/ConfigDump.h"
 #include "app/GameDump.h"
 #include "app/GameSession.h"
 #include "core/GameManager.h"
@@ -165,6 +166,7 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
 ScriptRunner::ScriptRunner(std::string dataDir, std::string levelFile, std::ostream& out)
     : m_DataDir(std::move(dataDir)), m_Level(std::move(levelFile)), m_Out(out) {
   GameDump::RegisterAll();
+  ConfigDump::RegisterAll();
 }
 
 ScriptRunner::~ScriptRunner() { Joystick::ReleaseSteer(); }

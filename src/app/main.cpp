@@ -6,6 +6,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/data/DataPaths.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
 
 int main(int argc, char** argv) {
   CommandLine cl;
@@ -23,11 +25,14 @@ int main(int argc, char** argv) {
   }
   if (!cl.dataDir.empty()) DataPaths::SetPersistentDataPath(cl.dataDir);
   if (cl.seed) Random::Seed(*cl.seed);
+  if (!cl.language.empty())
+    OrvaleLocalization::SetDeviceLocale(OrvaleLanguageNames::LocaleCode(*OrvaleLanguageNames::Parse(cl.language)));
 
   if (cl.command == "save") return Commands::Save(cl);
   if (cl.command == "run") return Commands::Run(cl);
   if (cl.command == "sim") return Commands::Sim(cl);
   if (cl.command == "wavinfo") return Commands::WavInfo(cl);
+  if (cl.command == "config") return Commands::Config(cl);
   if (cl.command == "backend") return Commands::Backend(cl);
   return Commands::Play(cl);  // an unknown command was refused by the parser
 }

@@ -1,4 +1,5 @@
 #include "content/CorePrefabs.h"
+#include "content/prefabs/Localized.h"
 
 #include "audio/AudioAssets.h"
 #include "content/GameScenes.h"
@@ -48,12 +49,12 @@ SceneObject& LoadingScreen(Scene& scene, SceneObject& parent) {
   SceneObject& logo = scene.CreateObject("Logo", &o);
   Rect(logo, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {900, 260});
   auto& title = logo.AddComponent<Text>();
-  title.text = "PUMPED";
+  Localized(title, "loading.title");
   title.fontSize = 190;
   SceneObject& tagline = scene.CreateObject("Tagline", &logo);
   Rect(tagline, {0.5f, 0}, {0.5f, 0}, {0, -40}, {900, 80});
   auto& tag = tagline.AddComponent<Text>();
-  tag.text = "Build the gym of your dreams";
+  Localized(tag, "loading.tagline");
   tag.fontSize = 60;
   tag.color = {1, 1, 1, 0.85f};
   SceneObject& bar = scene.CreateObject("Bar", &o);

@@ -17,12 +17,14 @@
 #include "core/SceneLoader.h"
 #include "core/UIManager.h"
 #include "platform/ui/Widgets.h"
+#include "publisher/OrvaleLocalizationText.h"
 
 void GamePrefabs::RegisterAll() {
   static bool done = false;
   if (done) return;
   done = true;
   ComponentTypes::Register<SaveableEntity>();
+  ComponentTypes::Register<OrvaleLocalizationText>();
   ComponentTypes::Register<SavingWrapper>();
   ComponentTypes::Register<SaveProgression>();
   ComponentTypes::Register<GameManager>();

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/ui/Widgets.h"
+#include "publisher/Orvale.h"
 
 void Unlockobecjtcount::SetText(int index) {
-  if (m_UnlockObjectText) m_UnlockObjectText->text = "Unlocked Object =" + std::to_string(index);
+  if (m_UnlockObjectText) m_UnlockObjectText->text = Orvale::GetLocalizedText("hud.unlocked_object", std::to_string(index));
 }

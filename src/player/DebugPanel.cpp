@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Widgets.h"
 #include "player/PalleteColorChange.h"
+#include "publisher/Orvale.h"
 
 namespace {
 const glm::vec4 kRed{0.94f, 0.33f, 0.36f, 1};
@@ -70,13 +71,13 @@ void DebugPanel::OnIncreaseProjectSpeedDisableEnable() {
 void DebugPanel::ChangeStateNoAds() {
   const bool off = GameManager::m_IsAdShowDisable;
   Paint(m_ButtonNoAds.Get(), !off);
-  if (Text* t = m_TextNoAds.Get()) t->text = off ? "ADS OFF" : "ADS ON";
+  if (Text* t = m_TextNoAds.Get()) t->text = Orvale::GetLocalizedText(off ? "developer.ads_off" : "developer.ads_on");
 }
 
 void DebugPanel::ChangeProjectTimeIncrease() {
   const bool fast = GameManager::m_IsProjectTimeIncrease;
   Paint(m_ButtonIncreaseProjectSpeed.Get(), fast);
-  if (Text* t = m_IncreaseProjectSpeedText.Get()) t->text = fast ? "RELEASE DAY MODE ON" : "RELEASE DAY MODE OFF";
+  if (Text* t = m_IncreaseProjectSpeedText.Get()) t->text = Orvale::GetLocalizedText(fast ? "developer.fast_on" : "developer.fast_off");
   Time::SetTimeScale(fast ? kFastTimeScale : 1.0f);
 }
 
@@ -92,8 +93,9 @@ void DebugPanel::ButtonChangePalleteGame() {
 void DebugPanel::ShowPalleteNumber() {
   Text* t = m_PalleteText.Get();
   if (!t) return;
-  t->text = m_Textures.empty() ? "NO PALETTES"
-                               : "PALETTE " + std::to_string(m_PalleteIndex + 1) + " OF " + std::to_string(m_Textures.size());
+  t->text = m_Textures.empty() ? Orvale::GetLocalizedText("developer.no_palettes")
+                               : Orvale::GetLocalizedText("developer.palette", std::to_string(m_PalleteIndex + 1),
+                                                          std::to_string(m_Textures.size()));
 }
 
 void DebugPanel::Paint(Button* button, bool green) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
+#include "publisher/Orvale.h"
 
 bool OptionPanel::IsSoundOn() { return GameManager::m_IsSoundOn; }
 bool OptionPanel::IsMusicOn() { return GameManager::m_IsMusicOn; }
@@ -133,7 +134,7 @@ void OptionPanel::ShowSwitch(Button* button, bool on) const {
     if (auto* rt = knob->GetComponent<RectTransform>())
       rt->anchoredPosition.x = std::abs(rt->anchoredPosition.x) * (on ? 1.0f : -1.0f);
   if (SceneObject* caption = o.Find("State")) {
-    if (auto* text = caption->GetComponent<Text>()) text->text = on ? "ON" : "OFF";
+    if (auto* text = caption->GetComponent<Text>()) text->text = Orvale::GetLocalizedText(on ? "options.on" : "options.off");
     if (auto* rt = caption->GetComponent<RectTransform>())
       rt->anchoredPosition.x = std::abs(rt->anchoredPosition.x) * (on ? -1.0f : 1.0f);
   }

@@ -5,6 +5,7 @@
 #include "platform/ui/Widgets.h"
 #include "publisher/GdprManager.h"
 #include "publisher/OrvaleAds.h"
+#include "publisher/OrvaleLocalization.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ RectTransform& Rect(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, gl
   return r;
 }
 
-Text& Label(SceneObject& o, const char* text, float size, glm::vec4 color) {
+// A text of the popup in the player's language, looked up by its key.
+Text& Label(SceneObject& o, const char* key, float size, glm::vec4 color) {
   auto& t = o.AddComponent<Text>();
-  t.text = text;
+  t.text = OrvaleLocalization::GetLocalizedText(key);
   t.fontSize = size;
   t.color = color;
   return t;
@@ -50,13 +52,10 @@ GdprPopup* GdprPopup::getInstance() {
   back.color = {1, 1, 1, 1};
   SceneObject& title = scene.CreateObject("Title", &panel);
   Rect(title, {0.5f, 1}, {0.5f, 1}, {0, -110}, {820, 100});
-  Label(title, "Your privacy", 72, {0.12f, 0.14f, 0.2f, 1});
+  Label(title, "consent.title", 72, {0.12f, 0.14f, 0.2f, 1});
   SceneObject& body = scene.CreateObject("Body", &panel);
   Rect(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {820, 420});
-  Label(body,
-        "We show advertisements to keep the game free. With your consent our partners may use an "
-        "identifier of this device to choose them. You can play either way once you have read this.",
-        40, {0.2f, 0.22f, 0.28f, 1});
+  Label(body, "consent.text", 40, {0.2f, 0.22f, 0.28f, 1});
   SceneObject& accept = scene.CreateObject("AcceptButton", &panel);
   Rect(accept, {0.5f, 0}, {0.5f, 0}, {0, 140}, {520, 150});
   auto& face = accept.AddComponent<Image>();
@@ -64,7 +63,7 @@ GdprPopup* GdprPopup::getInstance() {
   face.color = {0.16f, 0.62f, 0.96f, 1};
   SceneObject& acceptText = scene.CreateObject("Text", &accept);
   Rect(acceptText, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Label(acceptText, "Accept", 60, {1, 1, 1, 1});
+  Label(acceptText, "consent.accept", 60, {1, 1, 1, 1});
   Button& button = accept.AddComponent<Button>();
 
   GdprPopup& popup = root.AddComponent<GdprPopup>();

@@ -19,6 +19,8 @@
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "publisher/OrvaleSavedSettings.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
 #include "publisher/RemoteGameConfig.h"
 
 class Orvale : public Component {
@@ -60,6 +62,16 @@ class Orvale : public Component {
   // has been answered yet. Never waits: each call starts a fresh query unless one is running.
   static int32_t GetServerTime();
   static void showRatePopup();
+  // Localised texts (see OrvaleLocalization): the text of a key in the display language, with
+  // {1}..{5} replaced by the values given.
+  static std::string GetLocalizedText(const std::string& key, const OrvaleLocalization::Value& val1 = {},
+                                      const OrvaleLocalization::Value& val2 = {},
+                                      const OrvaleLocalization::Value& val3 = {},
+                                      const OrvaleLocalization::Value& val4 = {},
+                                      const OrvaleLocalization::Value& val5 = {}) {
+    return OrvaleLocalization::GetLocalizedText(key, val1, val2, val3, val4, val5);
+  }
+  static void OverrideLanguage(OrvaleLanguages language) { OrvaleLocalization::OverrideLanguage(language); }
 
   static void SendConversionData(const std::map<std::string, std::string>& data, const std::string& text);
   static void SendAttribution(const std::string& source, const std::string& campaign, const std::string& creative,

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
 #include "publisher/Orvale.h"
+#include "publisher/OrvaleGameIdentity.h"
 
 void OrvaleConfig::init() {
   std::vector<std::string> problems;
@@ -20,7 +21,8 @@ void OrvaleConfig::init() {
   // From here on no log line can carry the token, whatever writes it.
   Log::AddSecret(settings.token);
   for (const auto& p : problems) Log::Warning(p);
-  gameId = settings.gameId;
+  // Without one in the settings the game goes by the identifier its build was made with.
+  gameId = settings.gameId.empty() ? OrvaleGameIdentity::BuildGameId() : settings.gameId;
   Orvale::appToken = settings.token;
   // The platform pieces the layer stands on: the maker's plug-in (events to the data folder and the
   // intake) and the attribution service.

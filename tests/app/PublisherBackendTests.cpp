@@ -18,6 +18,7 @@
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
 #include "publisher/OrvalePlatformManager.h"
+#include "publisher/OrvaleRemoteConfig.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -62,7 +63,11 @@ Outcome PlayAgainst(const std::vector<std::string>& faults) {
     GameSession session(dir.Path(), "", GameSession::Audio::Unmixed, GameSession::Network::On);
     session.Start();
     Engine& engine = session.GetEngine();
-    for (int i = 0; i < 600 && !session.InGameScene(); ++i) engine.Step(1 / 60.f);
+    // The configuration request is answered over the network; its answer is waited for, bounded.
+    for (int i = 0; i < 600 && !session.InGameScene(); ++i) {
+      if (!OrvaleRemoteConfig::initialized && Http::Current()->InFlight() > 0) Http::Current()->AwaitAnswer(0.05);
+      engine.Step(1 / 60.f);
+    }
     run.gameScene = session.InGameScene();
     run.initialized = Orvale::initialized;
     // Six seconds of play: the first batch is due after five; answers are waited for, bounded.

@@ -18,6 +18,7 @@
 #include "player/OptionPanel.h"
 #include "publisher/Orvale.h"
 #include "support/EngineFixture.h"
+#include "support/BuiltInTexts.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 struct GameRun {
   explicit GameRun(const std::string& storePath) {
     ProcessState::Reset();
+    UseBuiltInTexts();
     store.Open(storePath);
     PreferenceStore::SetCurrent(&store);
     engine = std::make_unique<Engine>();

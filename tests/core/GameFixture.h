@@ -14,12 +14,14 @@
 #include "platform/ui/Widgets.h"
 #include "publisher/Orvale.h"
 #include "support/EngineFixture.h"
+#include "support/BuiltInTexts.h"
 #include "support/TempDir.h"
 
 class GameFixture : public EngineFixture {
  protected:
   GameFixture() {
     ProcessState::Reset();
+    UseBuiltInTexts();
     OpenStore();
   }
   ~GameFixture() override {

@@ -16,6 +16,7 @@
 #include "economy/Unlockobecjtcount.h"
 #include "economy/GrowthFixture.h"
 #include "economy/IWorkerStats.h"
+#include "support/BuiltInTexts.h"
 
 namespace {
 
@@ -463,6 +464,7 @@ TEST(PurchasePrice, APriceBeyondTheWalletsRangeStaysAWholeNumberOfCoins) {
 }
 
 TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {
+  UseBuiltInTexts();
   Engine engine;
   engine.RegisterScene("T", [](Scene&) {});
   Scene& s = engine.LoadSceneNow("T");

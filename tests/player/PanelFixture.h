@@ -24,6 +24,7 @@
 #include "player/DebugPanel.h"
 #include "player/OptionPanel.h"
 #include "publisher/Orvale.h"
+#include "support/BuiltInTexts.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -32,6 +33,7 @@ struct PanelRun {
 
   explicit PanelRun(const std::string& storePath) {
     ProcessState::Reset();
+    UseBuiltInTexts();
     store.Open(storePath);
     PreferenceStore::SetCurrent(&store);
     engine = std::make_unique<Engine>();

@@ -3,6 +3,7 @@
 // network whose answers the test chooses, the preference store in memory, the log captured.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,12 +26,15 @@ class PublisherFixture : public EngineFixture {
     Orvale::ResetForNewProcess();
     OrvaleRemoteConfig::ResetForNewProcess();
     DataPaths::SetPersistentDataPath(dir.Path());
+    // No built-in configuration copy: a test sets the records it starts with itself.
+    setenv("PUMPED_CONFIG_DIR", noBuiltInCopy.Path().c_str(), 1);
     PreferenceStore::SetCurrent(&store);
     auto transport = std::make_unique<FakeTransport>([this](const HttpRequest& r) { return Answer(r); });
     fake = transport.get();
     http = std::make_unique<Http>(engine, std::move(transport));
   }
   ~PublisherFixture() override {
+    unsetenv("PUMPED_CONFIG_DIR");
     Orvale::ResetForNewProcess();
     OrvaleRemoteConfig::ResetForNewProcess();
     PreferenceStore::SetCurrent(nullptr);
@@ -80,7 +84,7 @@ class PublisherFixture : public EngineFixture {
     return {};
   }
 
-  TempDir dir;
+  TempDir dir, noBuiltInCopy;
   LogCapture log;
   PreferenceStore store;
   FakeTransport* fake = nullptr;

@@ -12,6 +12,10 @@
 #include <string>
 
 #include "app/window/WindowPlay.h"
+#include "publisher/OrvaleGameIdentity.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
+#include "publisher/OrvaleRemoteConfig.h"
 #include "content/demo/DemoScene.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "core/GameManager.h"
@@ -46,6 +50,9 @@ std::shared_ptr<Material> MaterialOf(Engine& engine, const char* path) {
 
 int main(int argc, char** argv) {
   WindowPlayOptions options;
+  // The game's texts in the device's language (LANG), from the built-in configuration copy.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
+  options.chooseTextLanguage = [](const auto&) { return OrvaleLanguageNames::TextCode(OrvaleLocalization::currentLanguage); };
   options.frames = 90;
   std::string open = "options";
   int palettes = 0;

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "app/window/WindowPlay.h"
+#include "publisher/OrvaleGameIdentity.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
+#include "publisher/OrvaleRemoteConfig.h"
 #include "content/prefabs/StaffPrefabs.h"
 #include "customers/TinyGym.h"
 #include "platform/anim/Tweens.h"
@@ -24,6 +28,9 @@ IWorkerStats* StatsOf(SceneObject& o) {
 
 int main(int argc, char** argv) {
   WindowPlayOptions options;
+  // The game's texts in the device's language (LANG), from the built-in configuration copy.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
+  options.chooseTextLanguage = [](const auto&) { return OrvaleLanguageNames::TextCode(OrvaleLocalization::currentLanguage); };
   bool open = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

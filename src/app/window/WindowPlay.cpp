@@ -25,6 +25,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/TextShaper.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiPointer.h"
@@ -60,7 +61,7 @@ class FrameDrawer {
       view.pointsPerUnit = [camera, points](float depth) { return camera->PixelsPerUnit(depth, points.y); };
     }
     layout.Build(m_Engine, view, m_Pointer.Pressed());
-    UiPainter::Paint(m_ImGui.Background(), m_ImGui.Font(), layout);
+    UiPainter::Paint(m_ImGui.Background(), m_ImGui.Font(), layout, m_ImGui.Shaper(), m_ImGui.TextAtlasTexture());
     for (Joystick* stick : m_Engine.FindObjectsOfType<Joystick>()) {
       if (!stick->IsActiveAndEnabled()) continue;
       stick->SetDpiScale(Screen::DpiScale());
@@ -175,6 +176,8 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     return kNoDisplay;
   }
   ImGuiLayer imgui(*window);
+  if (TextShaper* shaper = imgui.Shaper(); shaper && options.chooseTextLanguage)
+    shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
   UiPointer pointer;
   FrameDrawer drawer(engine, *window, renderer, imgui, pointer);
   Subscription drawHook = engine.AddPhaseHook(FramePhase::Draw, [&] { drawer.Draw(); });

@@ -1,6 +1,7 @@
 #pragma once
 // PlayInWindow: the game in its window. It opens the window, runs engine frames until the window
 // closes (or the frame count is reached) and draws the loaded scenes and their interface each frame.
+#include <functional>
 #include <string>
 
 class Engine;
@@ -11,6 +12,9 @@ struct WindowPlayOptions {
   int benchFrames = 0;         // frames to time; prints CPU frame-time figures and ends
   bool fullscreen = false;
   int width = 1280, height = 720;
+  // Called once the interface fonts are open, with a test of whether they can draw a text; returns
+  // the language code the texts are shaped for ("de", "ja", "ar" ...).
+  std::function<std::string(const std::function<bool(const std::string&)>& canDraw)> chooseTextLanguage;
 };
 
 // The exit code when no display can be opened; the caller falls back to a headless run.

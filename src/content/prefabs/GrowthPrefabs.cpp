@@ -1,4 +1,6 @@
 #include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/Localized.h"
+#include "publisher/Orvale.h"
 
 #include <string>
 #include <utility>
@@ -111,23 +113,23 @@ constexpr int32_t kStartingBundleValue = 2;
 
 struct LabelLook {
   LabelEnum kind;
-  const char* caption;
+  const char* caption;  // localisation key
   glm::vec4 color;
 };
 
 const std::vector<LabelLook>& PriceLabelLooks() {
   static const std::vector<LabelLook> looks = {
-      {LabelEnum::UnlockAreaLabel, "NEW AREA", {0.54f, 0.87f, 0.77f, 1}},
-      {LabelEnum::UnlockBenchPressLabel, "BENCH PRESS", {1.0f, 0.48f, 0.44f, 1}},
-      {LabelEnum::UnlockShowerLabel, "SHOWER", {0.43f, 0.73f, 1.0f, 1}},
-      {LabelEnum::UnlockTredMilLabel, "TREADMILL", {1.0f, 0.81f, 0.33f, 1}},
-      {LabelEnum::UnlockDumbelBenchLabel, "DUMBBELLS", {0.7f, 0.66f, 0.91f, 1}},
-      {LabelEnum::UnlockPullUpLabel, "PULL-UP BAR", {0.38f, 0.78f, 0.45f, 1}},
-      {LabelEnum::UnlockBicycleLabel, "BIKE", {1.0f, 0.59f, 0.75f, 1}},
-      {LabelEnum::UnlcokBackMachineLabel, "BACK MACHINE", {0.25f, 0.75f, 0.78f, 1}},
-      {LabelEnum::ReceptionPurchareLabel, "HIRE RECEPTIONIST", {0.43f, 0.73f, 1.0f, 1}},
-      {LabelEnum::TrainerPurchareLabel, "HIRE TRAINER", {0.43f, 0.73f, 1.0f, 1}},
-      {LabelEnum::RepairmanPurchareLabel, "HIRE PLUMBER", {0.43f, 0.73f, 1.0f, 1}},
+      {LabelEnum::UnlockAreaLabel, "label.new_area", {0.54f, 0.87f, 0.77f, 1}},
+      {LabelEnum::UnlockBenchPressLabel, "label.bench_press", {1.0f, 0.48f, 0.44f, 1}},
+      {LabelEnum::UnlockShowerLabel, "label.shower", {0.43f, 0.73f, 1.0f, 1}},
+      {LabelEnum::UnlockTredMilLabel, "label.treadmill", {1.0f, 0.81f, 0.33f, 1}},
+      {LabelEnum::UnlockDumbelBenchLabel, "label.dumbbells", {0.7f, 0.66f, 0.91f, 1}},
+      {LabelEnum::UnlockPullUpLabel, "label.pull_up_bar", {0.38f, 0.78f, 0.45f, 1}},
+      {LabelEnum::UnlockBicycleLabel, "label.bike", {1.0f, 0.59f, 0.75f, 1}},
+      {LabelEnum::UnlcokBackMachineLabel, "label.back_machine", {0.25f, 0.75f, 0.78f, 1}},
+      {LabelEnum::ReceptionPurchareLabel, "label.hire_receptionist", {0.43f, 0.73f, 1.0f, 1}},
+      {LabelEnum::TrainerPurchareLabel, "label.hire_trainer", {0.43f, 0.73f, 1.0f, 1}},
+      {LabelEnum::RepairmanPurchareLabel, "label.hire_plumber", {0.43f, 0.73f, 1.0f, 1}},
   };
   return looks;
 }
@@ -145,7 +147,7 @@ SceneObject& PriceLabel(Scene& s, SceneObject* parent, const LabelLook& look) {
   sign.AddComponent<Canvas>().worldSpace = true;
   sign.AddComponent<RectTransform>().sizeDelta = {220, 200};
   Picture(s, "Caption", sign, {0, 62}, {220, 52}, look.color, "pill");
-  Words(s, "CaptionText", sign, {0, 62}, {210, 48}, look.caption, 26, kInk);
+  Localized(Words(s, "CaptionText", sign, {0, 62}, {210, 48}, "", 26, kInk), look.caption);
   Picture(s, "Back", sign, {0, -6}, {210, 86}, kInk, "pill");
   Picture(s, "Coin", sign, {-64, -6}, {54, 54}, kGold, "circle");
   SceneObject& amount = s.CreateObject("Amount", &sign);
@@ -336,7 +338,7 @@ SceneObject& UnlockCount(Scene& s, SceneObject* parent) {
   auto& back = pill.AddComponent<Image>();
   back.color = {0.1f, 0.12f, 0.25f, 0.8f};
   back.sprite = "pill";
-  Text& text = Words(s, "Text", pill, {0, 0}, {300, 60}, "Unlocked Object =0", 30);
+  Text& text = Words(s, "Text", pill, {0, 0}, {300, 60}, Orvale::GetLocalizedText("hud.unlocked_object", "0"), 30);
   root.AddComponent<Unlockobecjtcount>().m_UnlockObjectText = &text;
   return root;
 }
@@ -392,7 +394,7 @@ SceneObject& ControlHint(Scene& s, SceneObject* parent) {
   Rect(hint, {0.5f, 0.25f}, {0, 0}, {640, 260});
   Picture(s, "Track", hint, {0, 30}, {420, 60}, {1, 1, 1, 0.35f}, "pill");
   Picture(s, "Finger", hint, {0, 30}, {90, 90}, {1, 0.84f, 0.2f, 1}, "circle");
-  Words(s, "Words", hint, {0, -70}, {620, 70}, "HOLD AND DRAG TO MOVE", 44);
+  Localized(Words(s, "Words", hint, {0, -70}, {620, 70}, "", 44), "tutorial.move_hint");
   root.AddComponent<Tutorials>().m_Tutorial = &hint;
   return root;
 }
@@ -442,7 +444,7 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   card.sprite = "rounded";
   card.color = {1, 1, 1, 1};
   Picture(s, "Header", window, {0, 380}, {820, 140}, {1.0f, 0.78f, 0.16f, 1}, "rounded");
-  Words(s, "Title", window, {0, 380}, {780, 110}, "FREE CASH!", 70, kInk);
+  Localized(Words(s, "Title", window, {0, 380}, {780, 110}, "", 70, kInk), "reward.title");
   Image& rays = Picture(s, "Rays", window, {0, 90}, {460, 460}, {1.0f, 0.9f, 0.5f, 0.7f}, "star");
   rays.Object().AddComponent<BagUiGlow>();
   Image& glow = Picture(s, "Glow", window, {0, 90}, {340, 340}, {1, 1, 0.8f, 1}, "circle");
@@ -451,7 +453,7 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   Text& amount = Words(s, "Amount", window, {0, -200}, {700, 110}, "+0", 96, {0.22f, 0.62f, 0.3f, 1});
 
   Image& watch = Picture(s, "WatchButton", window, {0, -340}, {560, 130}, {0.3f, 0.8f, 0.5f, 1}, "pill");
-  Words(s, "Label", watch.Object(), {0, 0}, {540, 110}, "WATCH VIDEO", 54);
+  Localized(Words(s, "Label", watch.Object(), {0, 0}, {540, 110}, "", 54), "reward.watch_video");
   auto& watchButton = watch.Object().AddComponent<Button>();
   watch.Object().AddComponent<RewardButton>();
   watch.Object().AddComponent<PressMeAnimation>();

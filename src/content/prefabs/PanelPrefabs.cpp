@@ -25,6 +25,8 @@
 #include "player/UIButtonScaleAnim.h"
 #include "player/UIEnviromentCornersImage.h"
 #include "player/VictoryPanel.h"
+#include "content/prefabs/Localized.h"
+#include "publisher/Orvale.h"
 
 using namespace PanelWidgets;
 namespace C = PanelWidgets::Colors;
@@ -57,10 +59,10 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
   Picture(s, "IconShadow", row, {0.5f, 0.5f}, {-240, -5}, {96, 96}, C::kShadow, "circle");
   SceneObject& badge = Picture(s, "Icon", row, {0.5f, 0.5f}, {-240, 0}, {96, 96}, iconColor, "circle").Object();
   icon(s, badge, C::kWhite);
-  Caption(s, "Name", row, {-24, 0}, {300, 80}, caption, 46, C::kInk, Text::Align::Left);
+  Localized(Caption(s, "Name", row, {-24, 0}, {300, 80}, "", 46, C::kInk, Text::Align::Left), caption);
   Picture(s, name + "Well", row, {0.5f, 0.5f}, {205, -4}, {184, 88}, C::kShadow, "pill");
   SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {205, 0}, {184, 88}, C::kGreen, "pill").Object();
-  Caption(s, "State", track, {-36, 0}, {90, 60}, "ON", 32, C::kWhite);
+  Caption(s, "State", track, {-36, 0}, {90, 60}, Orvale::GetLocalizedText("options.on"), 32, C::kWhite);
   SceneObject& knob = Picture(s, "Knob", track, {0.5f, 0.5f}, {46, 0}, {72, 72}, C::kWhite, "circle").Object();
   Picture(s, "KnobDot", knob, {0.5f, 0.5f}, {0, 0}, {26, 26}, C::kRow, "circle");
   return track.AddComponent<Button>();
@@ -69,7 +71,7 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
 // The coloured ribbon with the window's title, standing over the window's top edge.
 void TitleRibbon(Scene& s, SceneObject& window, const char* title, float y, glm::vec4 color) {
   Image& ribbon = RaisedFace(s, "Ribbon", window, {0, y}, {520, 124}, color, "pill", 10);
-  Caption(s, "Title", ribbon.Object(), {0, 2}, {500, 110}, title, 62, C::kWhite);
+  Localized(Caption(s, "Title", ribbon.Object(), {0, 2}, {500, 110}, "", 62, C::kWhite), title);
 }
 
 Button& CloseButton(Scene& s, SceneObject& window, glm::vec2 at) {
@@ -90,13 +92,13 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
   Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 700}, C::kShadow, "");
   RoundedRect(s, "Face", window, {0, 0}, {760, 700}, C::kWhite, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {704, 540}, {0.91f, 0.93f, 0.99f, 1}, 40);
-  TitleRibbon(s, window, "SETTINGS", 350, C::kBlue);
+  TitleRibbon(s, window, "options.title", 350, C::kBlue);
   Button& close = CloseButton(s, window, {352, 320});
-  Button& sound = SwitchRow(s, window, "Sound", "SOUND", 150, C::kBlue, &SpeakerIcon);
-  Button& music = SwitchRow(s, window, "Music", "MUSIC", 0, C::kPurple, &NoteIcon);
-  Button& haptic = SwitchRow(s, window, "Haptic", "VIBRATION", -150, C::kYellow,
+  Button& sound = SwitchRow(s, window, "Sound", "options.sound", 150, C::kBlue, &SpeakerIcon);
+  Button& music = SwitchRow(s, window, "Music", "options.music", 0, C::kPurple, &NoteIcon);
+  Button& haptic = SwitchRow(s, window, "Haptic", "options.vibration", -150, C::kYellow,
                              [](Scene& sc, SceneObject& p, glm::vec4 c) { PhoneIcon(sc, p, c, C::kYellow); });
-  Caption(s, "Footer", window, {0, -272}, {700, 60}, "Your choices are saved on this device", 30, C::kSoftInk);
+  Localized(Caption(s, "Footer", window, {0, -272}, {700, 60}, "", 30, C::kSoftInk), "options.footer");
   window.SetActive(false);
 
   // How a switch looks on and off; never shown themselves.
@@ -121,7 +123,9 @@ Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, 
   Picture(s, name + "Shadow", window, {0.5f, 0.5f}, {0, y - 9}, {600, 100}, {0, 0, 0, 0.3f}, "pill");
   SceneObject& face = Picture(s, name, window, {0.5f, 0.5f}, {0, y}, {600, 100}, color, "pill").Object();
   Picture(s, "Shine", face, {0.5f, 0.5f}, {0, 20}, {540, 30}, {1, 1, 1, 0.14f}, "pill");
-  Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, caption, 42, C::kWhite);
+  // A button whose panel writes its state text starts with it looked up; the others keep their key.
+  Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, Orvale::GetLocalizedText(caption), 42, C::kWhite);
+  if (!text) Localized(t, caption);
   if (text) *text = &t;
   return face.AddComponent<Button>();
 }
@@ -134,7 +138,7 @@ SceneObject& MusicWindow(Scene& s, SceneObject& root, Button*& close) {
   Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 760}, {0, 0, 0, 0.32f}, "");
   RoundedRect(s, "Face", window, {0, 0}, {760, 760}, {0.13f, 0.15f, 0.28f, 1}, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {704, 600}, {0.18f, 0.2f, 0.36f, 1}, 40);
-  TitleRibbon(s, window, "MUSIC", 380, C::kPurple);
+  TitleRibbon(s, window, "options.music", 380, C::kPurple);
   close = &CloseButton(s, window, {352, 350});
   auto& status = window.AddComponent<StatusTextFetcher>();
   status.m_Text = &Caption(s, "Status", window, {0, 210}, {680, 110}, "", 28, {0.86f, 0.88f, 1, 1});
@@ -148,9 +152,9 @@ SceneObject& MusicWindow(Scene& s, SceneObject& root, Button*& close) {
     buttons.m_SectionTexts.emplace_back(&Caption(s, "Text", face, {0, 0}, {300, 90}, "", 38, C::kWhite));
     buttons.m_SectionButtons.emplace_back(&slot.AddComponent<Button>());
   }
-  buttons.m_StingerButton = &DeveloperButton(s, window, "Stinger", -150, C::kYellow, "NEXT WITH STINGER", nullptr);
+  buttons.m_StingerButton = &DeveloperButton(s, window, "Stinger", -150, C::kYellow, "music.next_with_stinger", nullptr);
   Text* stop = nullptr;
-  buttons.m_StopButton = &DeveloperButton(s, window, "Stop", -270, C::kCoral, "FADE OUT", &stop);
+  buttons.m_StopButton = &DeveloperButton(s, window, "Stop", -270, C::kCoral, "music.fade_out", &stop);
   buttons.m_StopText = stop;
   window.SetActive(false);
   return window;
@@ -162,16 +166,15 @@ void DeveloperWindow(Scene& s, SceneObject& root, DebugPanel& panel) {
   Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {700, 820}, {0, 0, 0, 0.32f}, "");
   RoundedRect(s, "Face", window, {0, 0}, {720, 820}, {0.13f, 0.15f, 0.28f, 1}, 56);
   RoundedRect(s, "Inset", window, {0, -36}, {664, 660}, {0.18f, 0.2f, 0.36f, 1}, 40);
-  TitleRibbon(s, window, "DEVELOPER", 410, C::kYellow);
-  Caption(s, "Hint", window, {0, 260}, {640, 50}, "SPACE: this panel     F12 or P: a screenshot", 28,
-          {0.72f, 0.75f, 0.92f, 1});
+  TitleRibbon(s, window, "developer.title", 410, C::kYellow);
+  Localized(Caption(s, "Hint", window, {0, 260}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1}), "developer.hint");
   Text* ads = nullptr;
   Text* speed = nullptr;
-  Button& adsButton = DeveloperButton(s, window, "NoAds", 164, C::kGreen, "ADS ON", &ads);
-  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", 34, C::kCoral, "RELEASE DAY MODE OFF", &speed);
-  Button& palette = DeveloperButton(s, window, "Pallete", -96, C::kPurple, "NEXT PALETTE", nullptr);
+  Button& adsButton = DeveloperButton(s, window, "NoAds", 164, C::kGreen, "developer.ads_on", &ads);
+  Button& speedButton = DeveloperButton(s, window, "ProjectSpeed", 34, C::kCoral, "developer.fast_off", &speed);
+  Button& palette = DeveloperButton(s, window, "Pallete", -96, C::kPurple, "developer.next_palette", nullptr);
   Text& number = Caption(s, "PalleteNumber", window, {0, -188}, {640, 50}, "", 28, {0.72f, 0.75f, 0.92f, 1});
-  Button& music = DeveloperButton(s, window, "Music", -280, C::kBlue, "MUSIC", nullptr);
+  Button& music = DeveloperButton(s, window, "Music", -280, C::kBlue, "options.music", nullptr);
   window.SetActive(false);
   Button* closeMusic = nullptr;
   panel.m_MusicWindow = &MusicWindow(s, root, closeMusic);

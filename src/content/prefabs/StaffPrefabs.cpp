@@ -1,4 +1,5 @@
 #include "content/prefabs/StaffPrefabs.h"
+#include "content/prefabs/Localized.h"
 
 #include <cctype>
 #include <string>
@@ -94,7 +95,7 @@ SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
   SceneObject& c = VisitKit::WorldCanvas(s, "Canvas", &root, {280, 90});
   Panel(s, "Back", c, {0, 0}, {280, 90}, Color(255, 255, 255, 0.96f), "pill");
   Panel(s, "Tail", c, {-80, -44}, {26, 26}, Color(255, 255, 255, 0.96f), "circle");
-  Words(s, "Words", c, {0, 0}, {260, 80}, words, 40, Color(238, 84, 98));
+  Localized(Words(s, "Words", c, {0, 0}, {260, 80}, "", 40, Color(238, 84, 98)), words);
   root.SetActive(false);
   return root;
 }
@@ -140,7 +141,7 @@ void PortraitFigure(Scene& s, SceneObject& portrait, Worker worker) {
 
 struct RowLook {
   const char* name;
-  const char* title;
+  const char* title;  // localisation keys
   const char* job;
   Worker worker;
   std::vector<int> prices;
@@ -168,11 +169,11 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
   up.m_WorkerIcon = icon.GetComponent<Image>();
   for (int level = 1; level <= 3; ++level) up.m_WorkerSprites.push_back({"circle", StaffKit::ShirtColor(look.worker, level)});
   SceneObject& notHired = Panel(s, "NotPurchared", row, {-300, 0}, {150, 150}, Color(40, 44, 80, 0.55f), "circle");
-  Words(s, "Lock", notHired, {0, 0}, {150, 60}, "HIRE", 40);
+  Localized(Words(s, "Lock", notHired, {0, 0}, {150, 60}, "", 40), "staff.hire");
   up.m_NotPurcharedWorkerBackground = &notHired;
 
-  Words(s, "Title", row, {-40, 58}, {320, 60}, look.title, 46, kInk).GetComponent<Text>()->alignment = Text::Align::Left;
-  Words(s, "Job", row, {-40, 8}, {320, 44}, look.job, 26, Color(110, 116, 150)).GetComponent<Text>()->alignment = Text::Align::Left;
+  Localized(Words(s, "Title", row, {-40, 58}, {320, 60}, "", 46, kInk), look.title).GetComponent<Text>()->alignment = Text::Align::Left;
+  Localized(Words(s, "Job", row, {-40, 8}, {320, 44}, "", 26, Color(110, 116, 150)), look.job).GetComponent<Text>()->alignment = Text::Align::Left;
   for (int i = 0; i < 3; ++i) {
     const glm::vec2 at{-160 + 62.0f * static_cast<float>(i), -60};
     Panel(s, "PipSlot" + std::to_string(i), row, at, {50, 30}, kSlot, "pill");
@@ -190,7 +191,7 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
   poor.SetActive(false);
   up.m_NotEnoughtMoneyBackground = &poor;
   SceneObject& max = Panel(s, "Max", row, {250, 0}, {220, 110}, kGoldColour, "pill");
-  Words(s, "Label", max, {0, 0}, {200, 90}, "MAX", 60, kInk);
+  Localized(Words(s, "Label", max, {0, 0}, {200, 90}, "", 60, kInk), "staff.max");
   max.SetActive(false);
   up.m_MaxImage = &max;
   return row;
@@ -213,7 +214,7 @@ SceneObject& Trainer(Scene& s, SceneObject* parent) {
   auto& mover = Walker(*b.root, *b.animator);
   SceneObject& speech = s.CreateObject("Speech", b.root);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
-  for (const char* w : {"One more!", "Push it!", "Great form!", "Breathe!"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
+  for (const char* w : {"speech.one_more", "speech.push_it", "speech.great_form", "speech.breathe"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
   auto& t = b.root->AddComponent<TrainerAiController>();
   t.m_MeshRender = b.renderer;
   t.m_WorkerStat = StaffKit::Stats(Worker::Trainer);
@@ -253,8 +254,8 @@ SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
   SceneObject& window = Panel(s, "Window", root, {0, 0}, {900, 1060}, Color(255, 255, 255), "rounded");
   panel.m_UpgradePanel = &window;
   Panel(s, "Header", window, {0, 450}, {900, 160}, Color(110, 186, 255), "rounded");
-  Words(s, "Title", window, {0, 456}, {860, 120}, "STAFF", 84);
-  Words(s, "Hint", window, {0, 338}, {860, 60}, "Hire helpers, then train them up!", 34, Color(110, 116, 150));
+  Localized(Words(s, "Title", window, {0, 456}, {860, 120}, "", 84), "staff.title");
+  Localized(Words(s, "Hint", window, {0, 338}, {860, 60}, "", 34, Color(110, 116, 150)), "staff.hint");
 
   SceneObject& holder = s.CreateObject("Holder", &window);
   auto& h = holder.AddComponent<RectTransform>();
@@ -262,9 +263,9 @@ SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
   // The rows hang from the holder's top edge, just under the hint.
   h.sizeDelta = {820, 1200};
   panel.UpgradeHolderPanel = &holder;
-  const RowLook rows[] = {{"Receptionist", "Receptionist", "Serves at the desk", Worker::Receptionist, {150, 400, 900}},
-                          {"Trainer", "Trainer", "Coaches the workouts", Worker::Trainer, {250, 600, 1200}},
-                          {"Plumber", "Plumber", "Fixes broken machines", Worker::Plumber, {200, 500, 1000}}};
+  const RowLook rows[] = {{"Receptionist", "staff.receptionist", "staff.receptionist_job", Worker::Receptionist, {150, 400, 900}},
+                          {"Trainer", "staff.trainer", "staff.trainer_job", Worker::Trainer, {250, 600, 1200}},
+                          {"Plumber", "staff.plumber", "staff.plumber_job", Worker::Plumber, {200, 500, 1000}}};
   int slot = 0;
   for (const RowLook& look : rows) {
     SceneObject& row = Row(s, holder, look, slot++);
@@ -291,7 +292,7 @@ SceneObject& GymUpgradeZone(Scene& s, SceneObject* parent) {
   sign.GetTransform().SetLocalPosition({0, 2.4f, 0});
   sign.AddComponent<FixedRotation>();
   Panel(s, "Back", sign, {0, 0}, {360, 110}, Color(110, 186, 255), "pill");
-  Words(s, "Words", sign, {0, 0}, {340, 90}, "UPGRADES", 56);
+  Localized(Words(s, "Words", sign, {0, 0}, {340, 90}, "", 56), "staff.upgrades");
   sign.SetActive(false);
   auto& manager = root.AddComponent<GymUpgradeManager>();
   manager.m_UpgradeText = &sign;

@@ -1,4 +1,5 @@
 #include "content/prefabs/VisitPrefabs.h"
+#include "content/prefabs/Localized.h"
 
 #include <string>
 
@@ -82,12 +83,13 @@ ParticleEmitter& Effect(Scene& s, const std::string& name, SceneObject& parent, 
 // A speech bubble: a white rounded sign with a few words, hidden under its holder.
 // The holder grows and shrinks the bubble's root between 0 and 1; the canvas under it keeps the
 // canvas scale.
+// `words` is the localisation key of what the bubble says.
 SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
   SceneObject& root = s.CreateObject("Bubble", &holder);
   SceneObject& c = WorldCanvas(s, "Canvas", &root, {260, 90});
   Panel(s, "Back", c, {0, 0}, {260, 90}, Color(255, 255, 255, 0.96f), "pill");
   Panel(s, "Tail", c, {-70, -44}, {26, 26}, Color(255, 255, 255, 0.96f), "circle");
-  Words(s, "Words", c, {0, 0}, {240, 80}, words, 40, Color(40, 44, 80));
+  Localized(Words(s, "Words", c, {0, 0}, {240, 80}, "", 40, Color(40, 44, 80)), words);
   root.SetActive(false);
   return root;
 }
@@ -274,8 +276,8 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
 
   SceneObject& speech = s.CreateObject("Speech", &o);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
-  for (const char* w : {"Hi there!", "Let's pump!", "Leg day!"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
-  for (const char* w : {"Great gym!", "See you!", "So fit!"}) bubbles.m_LeaveGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
+  for (const char* w : {"speech.hi_there", "speech.lets_pump", "speech.leg_day"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
+  for (const char* w : {"speech.great_gym", "speech.see_you", "speech.so_fit"}) bubbles.m_LeaveGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
 
   auto& c = o.AddComponent<AiController>();
   c.m_Mover = &mover;
@@ -460,8 +462,8 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
 
   SceneObject& speech = s.CreateObject("Speech", &o);
   auto& bubbles = speech.AddComponent<SpeechPopUpHolder>();
-  for (const char* w : {"Push it!", "One more!", "You got this!", "Breathe!"}) bubbles.m_SpeechPopUps.emplace_back(&Bubble(s, speech, w));
-  bubbles.m_MoneyPickUpPopUp = &Bubble(s, speech, "Cha-ching!");
+  for (const char* w : {"speech.push_it", "speech.one_more", "speech.you_got_this", "speech.breathe"}) bubbles.m_SpeechPopUps.emplace_back(&Bubble(s, speech, w));
+  bubbles.m_MoneyPickUpPopUp = &Bubble(s, speech, "speech.cha_ching");
 
   o.AddComponent<ClientService>();
   o.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;

@@ -1,6 +1,7 @@
 #include "platform/render/ImGuiLayer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -12,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/TextShaper.h"
 
 namespace {
 constexpr float kFontPixels = 40;  // rasterised large; the widgets draw it at any size
@@ -35,10 +37,52 @@ ImGuiLayer::ImGuiLayer(Window& window) : m_Window(window) {
   ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
   ImGui_ImplOpenGL3_Init("#version 330 core");
   LoadFont(Screen::DpiScale());
+  LoadShaper();
+}
+
+void ImGuiLayer::LoadShaper() {
+  m_Shaper = std::make_unique<TextShaper>();
+  if (!m_Shaper->Load()) {
+    Log::Warning("No interface font for shaped text could be opened; texts are drawn in Latin letters only.");
+    m_Shaper.reset();
+    return;
+  }
+  Log::Info("Interface fonts: " + m_Shaper->Describe());
+  GlyphAtlas& atlas = m_Shaper->Atlas();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Size(), atlas.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas.ClearDirty();
+  m_AtlasTexture = texture;
+}
+
+void ImGuiLayer::UploadAtlas() {
+  if (!m_Shaper || !m_AtlasTexture || !m_Shaper->Atlas().Dirty()) return;
+  GlyphAtlas& atlas = m_Shaper->Atlas();
+  glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Size(), atlas.Size(), GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  atlas.ClearDirty();
+}
+
+void* ImGuiLayer::TextAtlasTexture() const {
+  return reinterpret_cast<void*>(static_cast<intptr_t>(m_AtlasTexture));
 }
 
 ImGuiLayer::~ImGuiLayer() {
   if (m_FrameOpen) ImGui::EndFrame();
+  if (m_AtlasTexture) {
+    const GLuint texture = m_AtlasTexture;
+    glDeleteTextures(1, &texture);
+  }
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -86,6 +130,7 @@ void ImGuiLayer::BeginFrame() {
 void ImGuiLayer::EndFrame() {
   if (!m_FrameOpen) return;
   ImGui::Render();
+  UploadAtlas();
   // The back end issues one draw call per command of each list.
   m_DrawCalls = 0;
   if (const ImDrawData* d = ImGui::GetDrawData())

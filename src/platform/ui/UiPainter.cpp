@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/ui/Joystick.h"
+#include "platform/ui/TextShaper.h"
 #include "platform/ui/UiLayout.h"
 
 namespace {
@@ -72,12 +73,52 @@ void PaintText(ImDrawList& list, ImFont& font, const UiElement& e) {
   list.AddText(&font, e.fontSize, ImVec2(x, y + drop), Color({0.1f, 0.08f, 0.2f, e.color.a * 0.35f}), s);
   list.AddText(&font, e.fontSize, ImVec2(x, y), Color(e.color), s);
 }
+void PaintGlyphs(ImDrawList& list, TextShaper& shaper, ImTextureID atlas, const TextShaper::Shaped& shaped,
+                 Text::Align alignment, glm::vec2 min, glm::vec2 box, float scale, glm::vec2 offset, ImU32 color) {
+  const float lineHeight = shaper.LineHeight() * scale;
+  float baseline = min.y + (box.y - lineHeight * static_cast<float>(shaped.lines.size())) * 0.5f +
+                   shaper.Ascent() * scale + offset.y;
+  for (const TextShaper::Line& line : shaped.lines) {
+    float x = min.x + offset.x;
+    if (alignment == Text::Align::Center) x += (box.x - line.width * scale) * 0.5f;
+    if (alignment == Text::Align::Right) x += box.x - line.width * scale;
+    for (const TextShaper::Glyph& g : line.glyphs) {
+      const GlyphAtlas::Entry& a = shaper.GlyphEntry(g.face, g.glyph);
+      if (a.width == 0 || a.height == 0) continue;
+      const ImVec2 p0(x + (g.x + static_cast<float>(a.left)) * scale, baseline - (g.y + static_cast<float>(a.top)) * scale);
+      const ImVec2 p1(p0.x + static_cast<float>(a.width) * scale, p0.y + static_cast<float>(a.height) * scale);
+      list.AddImage(atlas, p0, p1, ImVec2(a.u0, a.v0), ImVec2(a.u1, a.v1), color);
+    }
+    baseline += lineHeight;
+  }
+}
+
+// Shaped text in any of the game's scripts. A text wider or taller than its widget is drawn
+// smaller until it fits: a translation may run longer than the English it replaces.
+void PaintShapedText(ImDrawList& list, TextShaper& shaper, ImTextureID atlas, const UiElement& e) {
+  const Text& text = *e.text;
+  if (e.fontSize < 1 || text.text.empty()) return;
+  const TextShaper::Shaped& shaped = shaper.Shape(text.text);
+  const glm::vec2 box = e.max - e.min;
+  float scale = e.fontSize / static_cast<float>(TextShaper::kRasterPixels);
+  const float width = shaped.width * scale;
+  const float height = shaper.LineHeight() * scale * static_cast<float>(shaped.lines.size());
+  if (box.x > 0 && width > box.x) scale *= box.x / width;
+  if (box.y > 0 && height > box.y * 1.15f) scale *= box.y * 1.15f / height;
+  const float drop = std::max(1.0f, e.fontSize * 0.06f);
+  PaintGlyphs(list, shaper, atlas, shaped, text.alignment, e.min, box, scale, {0, drop},
+              Color({0.1f, 0.08f, 0.2f, e.color.a * 0.35f}));
+  PaintGlyphs(list, shaper, atlas, shaped, text.alignment, e.min, box, scale, {0, 0}, Color(e.color));
+}
 }  // namespace
 
-void UiPainter::Paint(ImDrawList& list, ImFont& font, const UiLayout& layout) {
+void UiPainter::Paint(ImDrawList& list, ImFont& font, const UiLayout& layout, TextShaper* shaper, void* atlas) {
+  const bool shaped = shaper && shaper->IsLoaded() && atlas;
   for (const UiElement& e : layout.Elements()) {
     if (e.kind == UiElement::Kind::Image)
       PaintImage(list, e);
+    else if (shaped)
+      PaintShapedText(list, *shaper, atlas, e);
     else
       PaintText(list, font, e);
   }

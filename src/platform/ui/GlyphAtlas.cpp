@@ -1,0 +1,50 @@
+#include "platform/ui/GlyphAtlas.h"
+
+#include <algorithm>
+
+GlyphAtlas::GlyphAtlas(int size) : m_Size(size), m_Pixels(static_cast<size_t>(size) * size * 4, 0) { Reset(); }
+
+void GlyphAtlas::Reset() {
+  std::fill(m_Pixels.begin(), m_Pixels.end(), 0);
+  for (size_t i = 0; i < m_Pixels.size(); i += 4) m_Pixels[i] = m_Pixels[i + 1] = m_Pixels[i + 2] = 255;
+  m_Entries.clear();
+  m_ShelfX = m_ShelfY = 1;
+  m_ShelfHeight = 0;
+  m_Dirty = true;
+  ++m_Generation;
+}
+
+const GlyphAtlas::Entry* GlyphAtlas::Find(uint64_t key) const {
+  const auto it = m_Entries.find(key);
+  return it == m_Entries.end() ? nullptr : &it->second;
+}
+
+const GlyphAtlas::Entry& GlyphAtlas::Add(uint64_t key, const uint8_t* coverage, int width, int height, int pitch,
+                                         int left, int top) {
+  width = std::min(width, m_Size - 2);
+  height = std::min(height, m_Size - 2);
+  if (m_ShelfX + width + 1 > m_Size) {
+    m_ShelfX = 1;
+    m_ShelfY += m_ShelfHeight + 1;
+    m_ShelfHeight = 0;
+  }
+  if (m_ShelfY + height + 1 > m_Size) Reset();
+  const int x = m_ShelfX, y = m_ShelfY;
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col)
+      m_Pixels[(static_cast<size_t>(y + row) * m_Size + x + col) * 4 + 3] = coverage[row * pitch + col];
+  m_ShelfX += width + 1;
+  m_ShelfHeight = std::max(m_ShelfHeight, height);
+  m_Dirty = true;
+  Entry e;
+  const float s = static_cast<float>(m_Size);
+  e.u0 = x / s;
+  e.v0 = y / s;
+  e.u1 = (x + width) / s;
+  e.v1 = (y + height) / s;
+  e.width = width;
+  e.height = height;
+  e.left = left;
+  e.top = top;
+  return m_Entries[key] = e;
+}
