@@ -6,9 +6,15 @@
 #include "customers/AiController.h"
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
+#include "core/ProcessState.h"
 #include "core/SaveProgression.h"
 #include "economy/Money.h"
 #include "economy/PurchareArea.h"
+#include "economy/Reward.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardPanel.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Time.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Widgets.h"
@@ -206,6 +212,43 @@ void FollowTutorial(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& ou
   }
 }
 
+// A money bag on the floor: walk onto it, stand until the panel offers it, and press the watch
+// button (the ad itself is watched to its end by the sim's loop). When the panel does not open or
+// the video does not come (nothing loaded, a display that failed), the panel is closed and the bag
+// left alone for a while, so that the gym is not neglected for it.
+double& BagGivenUpAt() {
+  static double at = -1e9;
+  return at;
+}
+const ProcessState::Resetter kBagReset("the autopilot's bag it gave up on", [] { BagGivenUpAt() = -1e9; });
+
+void TakeBag(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
+  RewardManager* manager = FixedOne<RewardManager>(engine);
+  if (!manager || !manager->IsRewardOut() || Time::GameTime() - BagGivenUpAt() < 60) return;
+  Transform* bag = manager->ReturnRewardPosition();
+  if (!bag || !manager->m_SpawnedReward || !manager->m_SpawnedReward->Object().ActiveInHierarchy()) return;
+  Ref<RewardManager> ref(manager);
+  auto pressedAt = std::make_shared<double>(-1);
+  Engine* e = &engine;
+  Autopilot::Goal goal{"bag", bag->Position(), [ref, pressedAt, e] {
+                         if (!ref || !ref->IsRewardOut()) return true;  // paid
+                         RewardPanel* panel = FixedOne<RewardPanel>(*e);
+                         if (!panel || !panel->IsOpen()) return false;
+                         if (*pressedAt < 0) {
+                           *pressedAt = Time::GameTime();
+                           panel->BagRewardButton();
+                           return false;
+                         }
+                         if (AdSdk::Get().CurrentShow() || Time::GameTime() - *pressedAt < 2) return false;
+                         // Pressed, and no video came: close the window and leave the bag.
+                         panel->DiActivatePanel();
+                         BagGivenUpAt() = Time::GameTime();
+                         return true;
+                       },
+                       10};
+  out.push_back({goal, 48});
+}
+
 }  // namespace
 
 void AutopilotJobs::RegisterAll() {
@@ -219,4 +262,5 @@ void AutopilotJobs::RegisterAll() {
   Autopilot::AddFinder(Serve);
   Autopilot::AddFinder(Coach);
   Autopilot::AddFinder(Collect);
+  Autopilot::AddFinder(TakeBag);
 }

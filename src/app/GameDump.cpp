@@ -2,6 +2,14 @@
 
 #include "app/PublisherDump.h"
 #include "app/ScriptRunner.h"
+
+#include <algorithm>
+
+#include "economy/RewardManager.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Time.h"
+#include "publisher/Orvale.h"
+#include "publisher/OrvaleAds.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "customers/AiController.h"
 #include "customers/InteractiveEnvironment.h"
@@ -131,6 +139,54 @@ Json Workers(Engine& engine) {
   return out;
 }
 
+const char* FormatName(AdFormat f) {
+  switch (f) {
+    case AdFormat::Banner: return "banner";
+    case AdFormat::Interstitial: return "interstitial";
+    case AdFormat::Rewarded: return "rewarded";
+  }
+  return "?";
+}
+
+// The advertisements: what is loaded, what is on screen, when each kind last showed, how long each
+// interstitial gate still holds, the banner and the money bag.
+Json Ads(Engine& engine) {
+  AdSdk& sdk = AdSdk::Get();
+  const double now = Time::GameTime();
+  Json out = Json::object();
+  out["sdkInitialized"] = OrvaleAds::sdkInitialized;
+  out["consentSettled"] = OrvaleAds::gdprDone;
+  out["loaded"] = {{"interstitial", sdk.IsInterstitialReady(OrvaleAds::_interstitialAdUnits)},
+                   {"rewarded", sdk.IsRewardedAdReady(OrvaleAds::_rewardedVideoAdUnits)}};
+  out["loading"] = {{"interstitial", OrvaleAds::interstitialFetching}, {"rewarded", OrvaleAds::rewardedFetching}};
+  if (const AdSdk::Showing* show = sdk.CurrentShow()) {
+    out["showing"] = {{"format", FormatName(show->format)},
+                      {"placement", show->info.placement},
+                      {"network", show->info.networkName},
+                      {"secondsLeft", sdk.SecondsLeft()},
+                      {"closeButton", sdk.CanClose()}};
+  } else {
+    out["showing"] = nullptr;
+  }
+  out["lastShown"] = {{"interstitial", OrvaleAds::timeSinceLastInterstitial},
+                      {"rewarded", OrvaleAds::timeSinceLastRewarded}};
+  auto left = [now](float since, float interval) { return std::max(0.0, static_cast<double>(since + interval) - now); };
+  out["gates"] = {{"afterStart", left(OrvaleAds::gameStartTime, OrvaleAds::timeAfterStart)},
+                  {"afterInterstitial", left(OrvaleAds::timeSinceLastInterstitial, OrvaleAds::timeBetweenInterstitials)},
+                  {"afterRewarded", left(OrvaleAds::timeSinceLastRewarded, OrvaleAds::timeAfterRewarded)},
+                  {"fromLevel", Orvale::remoteConfig.InterstitialFromLevel}};
+  out["banner"] = {{"showing", sdk.IsBannerVisible()}, {"filled", sdk.IsBannerFilled()}, {"noads", Orvale::noads}};
+  if (auto* manager = engine.FindObjectOfType<RewardManager>(true)) {
+    out["bag"] = {{"out", manager->IsRewardOut()}, {"waited", manager->m_SpawnTime}, {"multiplier", manager->m_Multiplaier}};
+  }
+  const auto& t = OrvaleAds::tally;
+  out["interstitialsShown"] = t.interstitialsShown;
+  out["rewardedStarted"] = t.rewardedStarted;
+  out["rewardedPaid"] = t.rewardedPaid;
+  out["revenue"] = t.revenueForwarded;
+  return out;
+}
+
 }  // namespace
 
 void GameDump::RegisterAll() {
@@ -146,5 +202,6 @@ void GameDump::RegisterAll() {
   ScriptRunner::AddDumpSection("workers", Workers);
   ScriptRunner::AddDumpSection("tutorial", TutorialState);
   ScriptRunner::AddDumpSection("tv", Television);
+  ScriptRunner::AddDumpSection("ads", Ads);
   ScriptRunner::AddDumpSection("publisher", [](Engine&) { return PublisherDump::State(); });
 }

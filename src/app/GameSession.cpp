@@ -4,12 +4,14 @@
 
 #include "content/GameScenes.h"
 #include "core/ProcessState.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/bridge/OrvaleJava.h"
-#include "publisher/OrvaleConfig.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
+#include "publisher/OrvaleConfig.h"
 #include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleRemoteConfig.h"
 
@@ -43,6 +45,11 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   if (audioMode == Audio::Unmixed)
     m_DrainHook = m_Engine->AddPhaseHook(FramePhase::Input, [this] { m_Audio->DrainCommands(); });
   GameScenes::Register(*m_Engine, levelFile);
+  // The simulated ad network of this run: settings file, key and behaviour from the environment.
+  // The publisher layer's start-up starts the advertisement layer on it.
+  std::string adsError;
+  AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
+  if (!adsError.empty()) Log::Warning(adsError);
 }
 
 GameSession::~GameSession() {

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -27,7 +28,7 @@ std::map<std::string, ScriptRunner::DumpSection>& Sections() {
   return sections;
 }
 
-const char* const kActions[] = {"wait", "stick", "walkTo", "tap", "press", "restart", "dump"};
+const char* const kActions[] = {"wait", "stick", "walkTo", "tap", "press", "restart", "dump", "ad", "adNetwork"};
 
 // The step's action: its one key that names an action, or "" when it has none or several.
 std::string ActionOf(const Json& step) {
@@ -108,7 +109,7 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
     if (!j.is_object() || j.empty()) return where + ": a step must be an object such as {\"wait\": 2}";
     const std::string action = ActionOf(j);
     if (action.empty())
-      return where + ": a step names one action: wait, stick, walkTo, tap, press, restart or dump";
+      return where + ": a step names one action: wait, stick, walkTo, tap, press, restart, dump, ad or adNetwork";
     const Json& v = j[action];
     auto extra = [&](std::initializer_list<const char*> allowed) -> std::string {
       for (auto& [key, value] : j.items()) {
@@ -144,6 +145,17 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
       if (auto e = extra({}); !e.empty()) return e;
     } else if (action == "dump") {
       if (v.is_string()) s.label = v.get<std::string>();
+      if (auto e = extra({}); !e.empty()) return e;
+    } else if (action == "ad") {
+      if (!v.is_string() || (v != "watch" && v != "close"))
+        return where + ": \"ad\" is \"watch\" (play the ad on screen to its end) or \"close\" (close it now)";
+      s.target = v.get<std::string>();
+      if (auto e = extra({}); !e.empty()) return e;
+    } else if (action == "adNetwork") {
+      AdNetworkSettings probe;
+      if (!v.is_string() || !probe.ApplyBehaviour(v.get<std::string>()))
+        return where + ": \"adNetwork\" is one of \"normal\", \"no fill\", \"slow fill\", \"display fails\"";
+      s.target = v.get<std::string>();
       if (auto e = extra({}); !e.empty()) return e;
     }
     steps.push_back(s);
@@ -221,6 +233,23 @@ bool ScriptRunner::Tap(const Step& step) {
   return true;
 }
 
+bool ScriptRunner::ActOnAd(const Step& step) {
+  AdSdk& sdk = AdSdk::Get();
+  if (!sdk.CurrentShow()) {
+    Log::Error("ad \"" + step.target + "\": no advertisement is on screen");
+    return false;
+  }
+  if (step.target == "watch") {
+    sdk.Watch();
+  } else if (!sdk.Close()) {
+    Log::Error("ad \"close\": the ad has no close button yet (" + std::to_string(sdk.Settings().interstitialCloseAfter) +
+               " s after it appears)");
+    return false;
+  }
+  Frame();  // the ad's notices arrive
+  return true;
+}
+
 Json ScriptRunner::Dump(const std::string& label) {
   Engine& engine = m_Session->GetEngine();
   Json d = Json::object();
@@ -262,6 +291,10 @@ int ScriptRunner::Run(const std::vector<Step>& steps) {
       StartGame();
     } else if (s.action == "dump") {
       m_Out << Dump(s.label).dump() << '\n';
+    } else if (s.action == "ad") {
+      failures += !ActOnAd(s);
+    } else if (s.action == "adNetwork") {
+      AdSdk::Get().SetBehaviour(s.target);
     }
   }
   m_Out.flush();

@@ -8,6 +8,10 @@
 //       { "tap": "Systems/HUD/Options" },           press the button on that object (path or name)
 //       { "press": "Receptionist" },                the same, for a button named in the game
 //       { "restart": true },                        close the game and start it again on the same data
+//       { "ad": "watch" },                          play the ad on screen to its end and close it
+//       { "ad": "close" },                          close the ad on screen now (once it has a close button)
+//       { "adNetwork": "no fill" },                 the ad network from now on: normal, no fill,
+//                                                   slow fill or display fails
 //       { "dump": "after the first sale" } ] }      print one JSON snapshot (the text is its label)
 //
 // A script with a step it does not understand is refused before anything runs, naming the step.
@@ -25,7 +29,7 @@ class GameSession;
 class ScriptRunner {
  public:
   struct Step {
-    std::string action;  // wait, stick, walkTo, tap, restart, dump
+    std::string action;  // wait, stick, walkTo, tap, restart, dump, ad, adNetwork
     double seconds = 0;
     float x = 0, z = 0;
     std::string target;
@@ -50,6 +54,7 @@ class ScriptRunner {
   void Frame();
   bool WalkTo(const Step& step);
   bool Tap(const Step& step);
+  bool ActOnAd(const Step& step);
 
   std::string m_DataDir, m_Level;
   std::ostream& m_Out;

@@ -11,6 +11,10 @@
 
 #include "app/Autopilot.h"
 #include "app/AutopilotJobs.h"
+#include "economy/Reward.h"
+#include "economy/RewardPanel.h"
+#include "platform/ads/AdSdk.h"
+#include "publisher/OrvaleAds.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "app/PublisherDump.h"
@@ -324,6 +328,10 @@ int Commands::Sim(const CommandLine& cl) {
   }
   const bool bar = !cl.json && isatty(STDERR_FILENO);
   Tally tally;
+  struct {
+    int bagsOffered = 0, bagsTaken = 0, coinsFromRewards = 0;
+  } adTally;
+  OrvaleAdsTally ads;
   double wallSeconds = 0;
   int32_t money = 0, levelReached = 1;
   Json workers = Json::object();
@@ -339,6 +347,13 @@ int Commands::Sim(const CommandLine& cl) {
     for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(kFrame);
     AutopilotJobs::RegisterAll();
     Autopilot pilot(engine);
+    // The ad network's chances follow the sim's seed too.
+    AdSdk::Get().Reseed(seed);
+    auto bagOffered = Reward::OnBagColide.Subscribe([&] { ++adTally.bagsOffered; });
+    auto bagPaid = RewardPanel::OnRewardPaid.Subscribe([&](int coins) {
+      ++adTally.bagsTaken;
+      adTally.coinsFromRewards += coins;
+    });
     const double total = cl.minutes * 60;
     const double start = Time::GameTime();
     tally.start = tally.lastAffordable = start;
@@ -347,6 +362,8 @@ int Commands::Sim(const CommandLine& cl) {
     while (Time::GameTime() - start < total) {
       pilot.Frame(kFrame);
       engine.Step(kFrame);
+      // The player watches every ad that comes up to its end.
+      if (AdSdk::Get().CurrentShow()) AdSdk::Get().Watch();
       tally.Watch(engine);
       if (bar && ++frame % 600 == 0) ProgressBar(Time::GameTime() - start, total);
     }
@@ -358,6 +375,7 @@ int Commands::Sim(const CommandLine& cl) {
     }
     if (auto* wallet = engine.FindObjectOfType<SaveProgression>()) money = wallet->ReturnMoney();
     levelReached = GameManager::m_HowMuchObjectUnlocked;
+    ads = OrvaleAds::tally;
     for (WorkerUpgrade* row : engine.FindObjectsOfType<WorkerUpgrade>(true))
       workers[row->Object().Name().substr(0, row->Object().Name().rfind("Row"))] = row->ReturnButtonLvl();
     const PreferenceStore& store = session.Store();
@@ -421,6 +439,17 @@ int Commands::Sim(const CommandLine& cl) {
     std::cerr << "pumped sim: the plot cannot be written to " << cl.plot << '\n';
     return 1;
   }
+  // The advertisements of the run: interstitials and the closest two came, the money bags offered,
+  // the rewarded videos watched and paid, the coins they brought and the revenue of all ads.
+  summary["ads"] = {{"interstitialsShown", ads.interstitialsShown},
+                    {"shortestInterstitialGapSeconds",
+                     ads.shortestInterstitialGap < 0 ? Json(nullptr) : Json(std::round(ads.shortestInterstitialGap * 10) / 10)},
+                    {"rewardedOffered", adTally.bagsOffered},
+                    {"rewardedWatched", ads.rewardedStarted},
+                    {"rewardedPaid", ads.rewardedPaid},
+                    {"bagsTaken", adTally.bagsTaken},
+                    {"coinsFromRewards", adTally.coinsFromRewards},
+                    {"revenue", std::round(ads.revenueForwarded * 10000) / 10000}};
   if (!notKept.is_null()) summary["progressNotKept"] = notKept;
   summary["simSecondsPerWallSecond"] = wallSeconds > 0 ? cl.minutes * 60 / wallSeconds : 0.0;
   if (cl.json) {

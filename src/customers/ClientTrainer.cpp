@@ -8,6 +8,7 @@
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
 #include "publisher/Orvale.h"
+#include "publisher/OrvaleConfig.h"
 
 namespace {
 TrainingArea* AreaOf(Collider& c) {
@@ -38,7 +39,7 @@ void ClientTrainer::OnTriggerStay(Collider& other) {
   if (area->IsTraining()) {
     area->EndTraining();
     if (GameManager::MayOfferInterstitial())
-      Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial("ad_interstitial_costumer_training"); }, true);
+      Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_COSTUMER_TRAINING); }, true);
     if (m_AddSpeed) DisableTraining();
     return;
   }

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "publisher/Orvale.h"
+#include "publisher/OrvaleConfig.h"
 
 void CollectMoney::OnCreated() {
   if (Engine* e = Engine::Current()) m_MoneyUISpawner = e->FindObjectOfType<MoneyUISpawner>();
@@ -33,5 +34,5 @@ void CollectMoney::Collect(Money& money) {
   ++SpawnPopUpIndex;
   ++m_InterstitialSpawnIndex;
   if (m_InterstitialSpawnIndex > kInterstitialAfter && GameManager::MayOfferInterstitial())
-    Orvale::ShowInterstitial("ad_interstitial_collect_money");
+    Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_COLLECT_MONEY);
 }

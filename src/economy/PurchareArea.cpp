@@ -20,6 +20,7 @@
 #include "economy/DisableWall.h"
 #include "publisher/Orvale.h"
 #include "economy/IWorkerStats.h"
+#include "publisher/OrvaleConfig.h"
 
 namespace {
 constexpr float kLabelLift = 0.02f;
@@ -147,10 +148,10 @@ void PurchareArea::UnlockObjectSpot() {
 void PurchareArea::FinishBuild() {
   RaiseBuildNavMesh();
   HideSpot();
-  const char* placement = "ad_interstitial_build_item";
+  const char* placement = OrvaleConfig::AD_INTERSTITIAL_BUILD_ITEM;
   if (m_UnlockPurchares) {
     m_UnlockPurchares->UnlockGameObject();
-    placement = "ad_interstitial_expand_area";
+    placement = OrvaleConfig::AD_INTERSTITIAL_EXPAND_AREA;
   }
   if (GameManager::MayOfferInterstitial()) {
     const std::string name = placement;

@@ -65,7 +65,9 @@ void RewardPanel::DiActivatePanel() {
 }
 
 void RewardPanel::BagRewardButton() {
-  if (!RewardedVideo::IsReady()) return;
+  // Only the open window offers the bag: a press that comes after the bag was paid (the window
+  // closed with it) must not start a second video for the same bag.
+  if (!IsOpen() || !RewardedVideo::IsReady()) return;
   Ref<RewardPanel> self = this;
   // The reward is paid once, however often the video layer answers.
   auto answered = std::make_shared<bool>(false);
@@ -83,6 +85,7 @@ void RewardPanel::Paid() {
   DiActivatePanel();
   if (m_RewardManager) m_RewardManager->DiactivateReward();
   if (m_SaveProgression) m_SaveProgression->AddMoney(m_MoneyReward);
+  OnRewardPaid.Invoke(m_MoneyReward);
   const int share = m_MoneyReward / kShowerIcons;
   int unshown = m_MoneyReward;
   for (int k = 0; k < kShowerIcons; ++k) {

@@ -29,6 +29,9 @@ class RewardPanel : public Component, public IRewardPanel {
   void BagRewardButton();
   bool IsOpen() const;
 
+  // A bag's coins were credited (once per bag): the amount, for the sim's summary and tools.
+  static inline Event<int> OnRewardPaid;
+
   // A stand-in for the money spawner's icons (tools and tests): one icon flying from near the bag
   // to the wallet counter, showing its value and crediting nothing.
   std::function<void(glm::vec3 from, int value, float delay)> m_SpawnMoneyUI;

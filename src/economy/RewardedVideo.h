@@ -3,10 +3,11 @@
 // services unless a stand-in has been set (tools and tests that play a video of their own).
 #include <functional>
 #include <string>
+#include "publisher/OrvaleConfig.h"
 
 class RewardedVideo {
  public:
-  static constexpr const char* kPlacement = "ad_rewarded_cash_bag";
+  static constexpr const char* kPlacement = OrvaleConfig::AD_REWARDED_CASH_BAG;
 
   static bool IsReady();
   // Shows the video; the result comes once, true when the reward was earned.

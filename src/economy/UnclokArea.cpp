@@ -17,6 +17,7 @@
 #include "platform/data/TextFormat.h"
 #include "platform/physics/Collider.h"
 #include "publisher/Orvale.h"
+#include "publisher/OrvaleConfig.h"
 
 namespace {
 const char* const kSpotTag = "UnlockArea";
@@ -53,7 +54,7 @@ void UnclokArea::OnTriggerExit(Collider& other) {
   // Coins only ever go into a spot the player stands on.
   if (m_PurchareArea == SpotOf(other)) m_PurchareArea = nullptr;
   if (m_SpendingMoney && GameManager::MayOfferInterstitial()) {
-    Orvale::ShowInterstitial("ad_interstitial_spend_money");
+    Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_SPEND_MONEY);
     m_SpendingMoney = false;
   }
 }

@@ -7,6 +7,7 @@
 #include "publisher/Orvale.h"
 #include "staff/FixingArea.h"
 #include "staff/FixingWrenchActivation.h"
+#include "publisher/OrvaleConfig.h"
 
 namespace {
 FixingArea* SpotOf(Collider& c) {
@@ -34,7 +35,7 @@ void Fixing::OnTriggerStay(Collider& other) {
   spot->IsPlayerFixing(false);
   Wrench(false);
   if (GameManager::MayOfferInterstitial())
-    Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial("ad_interstitial_environment_repair"); }, true);
+    Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_ENVIRONMENT_REPAIR); }, true);
 }
 
 void Fixing::OnTriggerExit(Collider& other) {

@@ -13,6 +13,7 @@
 #include "publisher/Orvale.h"
 #include "economy/IWorkerStats.h"
 #include "staff/UpgradePanel.h"
+#include "publisher/OrvaleConfig.h"
 
 namespace {
 constexpr float kPop = 1.3f;
@@ -140,7 +141,7 @@ void WorkerUpgrade::UpgradeButton() {
   } else {
     m_Iworker->Upgrade();
     SendBought("NPC Upgraded", "{\"npcUpgraded\":", price);
-    if (GameManager::MayOfferInterstitial()) Orvale::ShowInterstitial("ad_interstitial_npc_upgrade");
+    if (GameManager::MayOfferInterstitial()) Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_NPC_UPGRADE);
   }
   ChangeWorkerSprite();
   ++m_ButtonLvl;

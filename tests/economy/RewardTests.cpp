@@ -8,6 +8,9 @@
 #include "economy/RewardManager.h"
 #include "economy/RewardPanel.h"
 #include "economy/RewardedVideo.h"
+#include "platform/ads/AdSdk.h"
+#include "publisher/Orvale.h"
+#include "publisher/OrvaleAds.h"
 
 namespace {
 
@@ -261,3 +264,59 @@ TEST_F(RewardTest, WithoutAVideoTheButtonDoesNothing) {
 }
 
 }  // namespace
+
+// The bag on the game's own ad layer and the simulated network: a video closed early pays nothing
+// and leaves the offer; one watched to its end pays the bag once, however often the button is
+// pressed, and the bag is gone until the next is due.
+class RewardOnTheAdNetworkTest : public RewardTest {
+ protected:
+  RewardOnTheAdNetworkTest() {
+    RewardedVideo::m_IsReadyStandIn = nullptr;
+    RewardedVideo::m_ShowStandIn = nullptr;
+    AdNetworkSettings s;
+    s.sdkKey = std::string(86, 'k');
+    s.fillScale = 100;
+    AdSdk::ResetForNewProcess(s);
+    OrvaleAds::Init();
+  }
+  ~RewardOnTheAdNetworkTest() override {
+    Orvale::ResetForNewProcess();
+    AdSdk::ResetForNewProcess();
+  }
+};
+
+TEST_F(RewardOnTheAdNetworkTest, AWatchedVideoPaysTheBagOnceAndAClosedOneNothing) {
+  BagTemplate();
+  SpawnPoint({5, 0, 5});
+  Start();
+  Seconds(61);
+  ASSERT_TRUE(manager->IsRewardOut());
+  panel->SetMoneyReward(600);
+  panel->ActivatePanel();
+  int paidEvents = 0;
+  auto sub = RewardPanel::OnRewardPaid.Subscribe([&](int) { ++paidEvents; });
+  panel->BagRewardButton();
+  ASSERT_NE(AdSdk::Get().CurrentShow(), nullptr);
+  Seconds(10);
+  ASSERT_TRUE(AdSdk::Get().Close());  // before the end
+  Seconds(0.1);
+  EXPECT_EQ(Money(), 0);
+  EXPECT_TRUE(panel->IsOpen());
+  EXPECT_TRUE(manager->IsRewardOut());
+  // The next video is loaded at the close.
+  Seconds(3);
+  ASSERT_TRUE(RewardedVideo::IsReady());
+  panel->BagRewardButton();
+  panel->BagRewardButton();  // pressed twice: one video
+  EXPECT_EQ(OrvaleAds::tally.rewardedStarted, 2);
+  AdSdk::Get().Watch();
+  Seconds(0.1);
+  EXPECT_EQ(Money(), 600);
+  EXPECT_EQ(paidEvents, 1);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_FALSE(manager->IsRewardOut());
+  panel->BagRewardButton();  // the panel is closed, but a stray press must not pay again
+  AdSdk::Get().Watch();
+  Seconds(0.1);
+  EXPECT_EQ(Money(), 600);
+}

@@ -127,8 +127,8 @@ TEST_F(Exceptions, AtMostOneReportInFiveSecondsAndNoneInTheFirstFive) {
   Frames(60 * 4);  // 6 s
   throwInAFrame();
   EXPECT_EQ(Sent("unity_exception"), 1);
-  EXPECT_NE(Last().json.find("boom"), std::string::npos);
-  EXPECT_NE(Last().json.find("scene\\\":\\\"Test"), std::string::npos) << Last().json;
+  EXPECT_NE(LastOf("unity_exception").json.find("boom"), std::string::npos);
+  EXPECT_NE(LastOf("unity_exception").json.find("scene\\\":\\\"Test"), std::string::npos) << LastOf("unity_exception").json;
   Frames(60 * 3);  // 3 s later
   throwInAFrame();
   EXPECT_EQ(Sent("unity_exception"), 1);

@@ -77,6 +77,12 @@ class PublisherFixture : public EngineFixture {
     return it == OrvalePlatformManager::sentByName.end() ? 0 : it->second;
   }
   const OrvalePlatformManager::SentEvent& Last() const { return OrvalePlatformManager::lastEvents.back(); }
+  // The latest event of that name among the last few (the ad layer's events come in between).
+  OrvalePlatformManager::SentEvent LastOf(const std::string& name) const {
+    for (auto it = OrvalePlatformManager::lastEvents.rbegin(); it != OrvalePlatformManager::lastEvents.rend(); ++it)
+      if (it->name == name) return *it;
+    return {};
+  }
 
   TempDir dir, noBuiltInCopy;
   LogCapture log;

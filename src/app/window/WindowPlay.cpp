@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/ads/AdSdk.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -49,8 +51,11 @@ class FrameDrawer {
 
     m_ImGui.BeginFrame();
     Camera* camera = Camera::Main(m_Engine);
+    // The banner takes a strip at the bottom; the interface is laid out in what is left above it.
+    AdSdk& ads = AdSdk::Get();
+    const float banner = ads.IsBannerVisible() ? kBannerPoints * Screen::DpiScale() : 0.0f;
     UiView view;
-    view.screenSize = points;
+    view.screenSize = points - glm::vec2(0, banner);
     if (camera) {
       view.worldToScreen = [camera, points](glm::vec3 w) { return camera->WorldToScreen(w, points); };
       view.pointsPerUnit = [camera, points](float depth) { return camera->PixelsPerUnit(depth, points.y); };
@@ -62,12 +67,74 @@ class FrameDrawer {
       stick->SetDpiScale(Screen::DpiScale());
       UiPainter::PaintJoystick(m_ImGui.Foreground(), *stick);
     }
+    if (banner > 0) PaintBanner(ads, points, banner);
+    if (ads.CurrentShow()) PaintAd(ads, points);
     m_ImGui.EndFrame();
     lastDrawMs = Ms(Clock::now() - start);
   }
 
   UiLayout layout;
   double lastDrawMs = 0;
+  static constexpr float kBannerPoints = 50;
+
+ private:
+  // The banner: a white strip across the bottom with the filling network's advertisement.
+  void PaintBanner(AdSdk& ads, glm::vec2 points, float height) {
+    ImDrawList& list = m_ImGui.Foreground();
+    const ImVec2 top(0, points.y - height), bottom(points.x, points.y);
+    list.AddRectFilled(top, bottom, IM_COL32(255, 255, 255, 255));
+    list.AddLine(top, ImVec2(points.x, top.y), IM_COL32(200, 200, 200, 255), 1);
+    const char* text = ads.IsBannerFilled() ? "Ad  \xC2\xB7  Try the new fitness tracker today!" : "Ad";
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    list.AddText(ImVec2((points.x - size.x) / 2, top.y + (height - size.y) / 2), IM_COL32(40, 40, 40, 255), text);
+  }
+
+  // A full-screen advertisement over the game: the network's creative, the countdown, and the close
+  // button once the ad allows it. The game under it is paused and its sound held (see the loop).
+  void PaintAd(AdSdk& ads, glm::vec2 points) {
+    const AdSdk::Showing& show = *ads.CurrentShow();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(points.x, points.y));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 22, 40, 250));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::Begin("##advertisement", nullptr, flags);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const bool rewardedAd = show.format == AdFormat::Rewarded;
+    // The creative: a coloured card with the network's name and a progress bar of the play time.
+    const ImVec2 card0(points.x * 0.2f, points.y * 0.2f), card1(points.x * 0.8f, points.y * 0.75f);
+    list.AddRectFilled(card0, card1, rewardedAd ? IM_COL32(250, 190, 40, 255) : IM_COL32(70, 160, 230, 255), 18);
+    const std::string title = show.info.networkName + (rewardedAd ? "  -  rewarded video" : "  -  advertisement");
+    ImGui::SetWindowFontScale(2.0f);
+    ImVec2 size = ImGui::CalcTextSize(title.c_str());
+    ImGui::SetCursorPos(ImVec2((points.x - size.x) / 2, card0.y + 40));
+    ImGui::TextColored(ImVec4(0.08f, 0.08f, 0.15f, 1), "%s", title.c_str());
+    const double left = ads.SecondsLeft();
+    const float played = show.length > 0 ? float(1.0 - left / show.length) : 1.0f;
+    list.AddRectFilled(ImVec2(card0.x + 30, card1.y - 50), ImVec2(card1.x - 30, card1.y - 30), IM_COL32(0, 0, 0, 90), 8);
+    list.AddRectFilled(ImVec2(card0.x + 30, card1.y - 50),
+                       ImVec2(card0.x + 30 + (card1.x - card0.x - 60) * played, card1.y - 30), IM_COL32(255, 255, 255, 230), 8);
+    char countdown[96];
+    if (left > 0)
+      std::snprintf(countdown, sizeof countdown, rewardedAd ? "Reward in %d s" : "%d s", int(left + 0.999));
+    else
+      std::snprintf(countdown, sizeof countdown, rewardedAd ? "Reward earned!" : "Thanks for watching");
+    size = ImGui::CalcTextSize(countdown);
+    ImGui::SetCursorPos(ImVec2((points.x - size.x) / 2, points.y * 0.5f));
+    ImGui::TextColored(ImVec4(0.08f, 0.08f, 0.15f, 1), "%s", countdown);
+    ImGui::SetWindowFontScale(1.5f);
+    ImGui::SetCursorPos(ImVec2(points.x - 170, 24));
+    if (ads.CanClose()) {
+      if (ImGui::Button(left > 0 && rewardedAd ? "Close (no reward)" : "Close  X")) ads.Close();
+    } else {
+      ImGui::TextColored(ImVec4(1, 1, 1, 0.7f), "Close in %d s", int(show.closableAt - ads.Now() + 0.999));
+    }
+    ImGui::SetWindowFontScale(1.0f);
+    ImGui::End();
+    ImGui::PopStyleColor();
+  }
+
+ public:
 
  private:
   Engine& m_Engine;
@@ -142,8 +209,12 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     previous = frameStart;
     const float dt = fixedStep ? kFixedFrame : real;
     // Away from the window the game clock stands still; real time goes on.
+    // While a full-screen ad is on screen the game is paused under it and its sound held; the ad's
+    // own clock (real time) runs on.
+    const bool adOnScreen = AdSdk::Get().CurrentShow() != nullptr;
+    if (AudioEngine* audio = AudioEngine::Instance()) audio->Hold(adOnScreen);
     const Clock::time_point stepStart = Clock::now();
-    engine.Step(window->HasFocus() ? dt : 0.0f, fixedStep ? dt : real);
+    engine.Step(window->HasFocus() && !adOnScreen ? dt : 0.0f, fixedStep ? dt : real);
     const double stepMs = Ms(Clock::now() - stepStart);
     if (options.benchFrames > 0)
       stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs() + imgui.LastSubmitMs());

@@ -34,7 +34,7 @@ AudioEngine::AudioEngine(Engine& engine, AudioSettings settings)
   s_Instance = this;
   if (!m_Settings.headless && !OpenDevice()) m_Settings.headless = true;
   m_InputHook = engine.AddPhaseHook(FramePhase::Input, [this] {
-    if (m_Settings.headless && m_Settings.advanceWithFrames) AdvanceMemoryOutput(Time::UnscaledDeltaTime());
+    if (m_Settings.headless && m_Settings.advanceWithFrames && !m_Held) AdvanceMemoryOutput(Time::UnscaledDeltaTime());
   });
   m_TweenHook = engine.AddPhaseHook(FramePhase::Tweens, [this] { m_Mixer.StepFades(Time::DeltaTime()); });
   m_DrawHook = engine.AddPhaseHook(FramePhase::Draw, [this] { Update(Time::UnscaledDeltaTime()); });
@@ -75,7 +75,7 @@ bool AudioEngine::OpenDevice() {
     SaySilentOnce(SDL_GetError());
     return false;
   }
-  SDL_PauseAudioDevice(m_Device, 0);
+  SDL_PauseAudioDevice(m_Device, m_Held ? 1 : 0);
   return true;
 }
 
@@ -88,6 +88,14 @@ void AudioEngine::CloseDevice() {
 void AudioEngine::Callback(void* user, unsigned char* stream, int len) {
   auto* self = static_cast<AudioEngine*>(user);
   self->m_Renderer->Render(reinterpret_cast<float*>(stream), len / int(sizeof(float) * 2));
+}
+
+void AudioEngine::Hold(bool held) {
+  if (held == m_Held) return;
+  m_Held = held;
+  // A held device stops asking for sound: every voice and the audio clock stop where they are and
+  // go on from there when released.
+  if (m_Device != 0) SDL_PauseAudioDevice(m_Device, held ? 1 : 0);
 }
 
 void AudioEngine::SetBufferSize(int frames) {

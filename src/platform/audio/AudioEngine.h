@@ -58,6 +58,9 @@ class AudioEngine {
 
   // Reopens the device with a new block size, keeping the other output settings.
   void SetBufferSize(int frames);
+  // Holds all sound (a full-screen advertisement is on screen) or lets it go on.
+  void Hold(bool held);
+  bool IsHeld() const { return m_Held; }
   int BufferSize() const { return m_Settings.bufferFrames; }
   void SetMaxAudibleVoices(int n) { m_Renderer->SetMaxAudibleVoices(n); }
 
@@ -106,6 +109,7 @@ class AudioEngine {
   uint32_t m_Device = 0;
   bool m_SdlAudioInit = false;
   bool m_SaidFull = false;
+  bool m_Held = false;
   uint64_t m_Seq = 0;
   std::vector<AudioCommand> m_Backlog;
   std::vector<std::pair<uint64_t, std::shared_ptr<const void>>> m_Retired;

@@ -1,0 +1,74 @@
+// ads_look: the game itself, played headless until a money bag is out and the player stands on it,
+// then shown in its window: the bag's offer (--show bag), or the rewarded video's overlay with its
+// countdown after the watch button (--show ad). The banner is at the bottom in both.
+//   --show bag|ad   what to show (default bag)
+//   --data-dir DIR  where the run keeps its progress (default a fresh folder under /tmp)
+//   --screenshot FILE, --frames N   as the game's window
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/window/WindowPlay.h"
+#include "economy/RewardManager.h"
+#include "economy/RewardPanel.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Joystick.h"
+#include "player/Mover.h"
+
+int main(int argc, char** argv) {
+  WindowPlayOptions options;
+  std::string show = "bag", dataDir;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--screenshot") options.screenshotPath = argv[++i];
+    else if (a == "--frames") options.frames = std::atoi(argv[++i]);
+    else if (a == "--show") show = argv[++i];
+    else if (a == "--data-dir") dataDir = argv[++i];
+  }
+  if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 90;
+  if (dataDir.empty()) {
+    char pattern[] = "/tmp/pumped-ads-look-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    dataDir = pattern;
+  }
+  GameSession session(dataDir, "", GameSession::Audio::Memory);
+  Engine& engine = session.GetEngine();
+  session.Start();
+  const float frame = 1.0f / 60;
+  RewardManager* manager = nullptr;
+  for (int i = 0; i < 60 * 120; ++i) {
+    engine.Step(frame);
+    manager = engine.FindObjectOfType<RewardManager>();
+    if (manager && manager->IsRewardOut()) break;
+  }
+  if (!manager || !manager->IsRewardOut()) {
+    std::fprintf(stderr, "ads_look: no money bag came out\n");
+    return 1;
+  }
+  // Walk onto the bag and stand still until the offer opens.
+  Mover* player = engine.FindObjectOfType<Mover>();
+  RewardPanel* panel = engine.FindObjectOfType<RewardPanel>(true);
+  for (int i = 0; i < 60 * 20 && player && panel && !panel->IsOpen(); ++i) {
+    glm::vec3 d = manager->ReturnRewardPosition()->Position() - player->GetTransform().Position();
+    d.y = 0;
+    const float distance = glm::length(d);
+    Joystick::Steer(distance > 0.3f ? glm::vec2(d.x, d.z) / distance * glm::clamp(distance, 0.35f, 1.0f) : glm::vec2(0));
+    engine.Step(frame);
+  }
+  Joystick::ReleaseSteer();
+  for (int i = 0; i < 60; ++i) engine.Step(frame);  // the window has popped in
+  if (!panel || !panel->IsOpen()) {
+    std::fprintf(stderr, "ads_look: the bag's offer did not open\n");
+    return 1;
+  }
+  if (show == "ad") panel->BagRewardButton();
+  const int code = PlayInWindow(engine, options);
+  std::printf("bag offered: %d coins; ad on screen: %s; banner: %s\n", panel->m_MoneyReward,
+              AdSdk::Get().CurrentShow() ? "yes" : "no", AdSdk::Get().IsBannerVisible() ? "shown" : "hidden");
+  return code;
+}
