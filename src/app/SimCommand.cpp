@@ -317,7 +317,7 @@ int Commands::Sim(const CommandLine& cl) {
     ~PosesBack() { Animator::SetPosesShown(shown); }
   } posesBack;
   Animator::SetPosesShown(false);
-  int bagsTaken = 0, interstitialsAsked = 0;
+  int interstitialsAsked = 0;
   // A sim plays a fresh gym: its own data folder unless one is named.
   std::string dataDir = cl.dataDir;
   std::string scratch;
@@ -341,7 +341,6 @@ int Commands::Sim(const CommandLine& cl) {
     Engine& engine = session.GetEngine();
     // The changed tuning values are in force from the first frame.
     overrides.ApplyToConfig(Orvale::remoteConfig);
-    Subscription bags = Reward::OnBagColide.Subscribe([&] { ++bagsTaken; });
     const int interstitialsBefore = Orvale::interstitialRequests;
     session.Start();
     for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(kFrame);
@@ -426,9 +425,7 @@ int Commands::Sim(const CommandLine& cl) {
     byMinute["level"].push_back(m.level);
   }
   summary["byMinute"] = byMinute;
-  summary["bagsTaken"] = bagsTaken;
   summary["interstitialsAsked"] = interstitialsAsked;
-  summary["interstitialsShown"] = 0;
   if (!overrides.Empty()) {
     Json settings = Json::array();
     for (auto& setting : overrides.Settings()) settings.push_back(setting.text);

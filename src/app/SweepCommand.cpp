@@ -130,8 +130,11 @@ std::vector<double> FiguresOf(const Json& s, double minutes) {
       const Json* list = s.contains("byMinute") && s["byMinute"].contains(series) ? &s["byMinute"][series] : nullptr;
       v.push_back(list && list->is_array() && static_cast<int>(list->size()) > m ? (*list)[m].get<double>() : kMissing);
     }
-  v.push_back(NumberOr(s, "bagsTaken", 0));
-  v.push_back(NumberOr(s, "interstitialsShown", 0));
+  // Bags taken and interstitials shown come from the run's advertisement tally.
+  static const Json kNoAds = Json::object();
+  const Json& ads = s.contains("ads") && s["ads"].is_object() ? s["ads"] : kNoAds;
+  v.push_back(NumberOr(ads, "bagsTaken", 0));
+  v.push_back(NumberOr(ads, "interstitialsShown", 0));
   return v;
 }
 

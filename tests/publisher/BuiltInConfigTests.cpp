@@ -46,7 +46,14 @@ std::vector<std::string> Members(Record record) {
 TEST(BuiltInConfig, CarriesTheValuesTheGameIsBalancedFor) {
   const OrvaleRemoteJSONConfig doc = BuiltIn();
   ASSERT_TRUE(doc.game_config && doc.game_settings && doc.internals && doc.ad_config && doc.ad_internals);
-  EXPECT_EQ(Members(*doc.game_config), Members(RemoteGameConfig{}));
+  // The money bag is tuned down from the record's defaults for the shipped gym: a bag every three
+  // minutes worth half the cheapest spot, at most 150 coins, keeps the last spot past the hour
+  // for a player who takes every bag. Everything else ships at its default.
+  RemoteGameConfig shipped;
+  shipped.VideoRewardRequiringDuration = 180;
+  shipped.VideoRewardPriceMultiplaier = 0.5f;
+  shipped.VideoRewardMaxPrice = 150;
+  EXPECT_EQ(Members(*doc.game_config), Members(shipped));
   EXPECT_EQ(Members(*doc.game_settings), Members(OrvaleGameSettings{}));
   EXPECT_EQ(Members(*doc.internals), Members(OrvaleGameInternals{}));
   EXPECT_EQ(Members(*doc.ad_config), Members(OrvaleAdsConfig{}));
