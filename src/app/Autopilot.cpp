@@ -19,6 +19,8 @@ std::vector<Autopilot::Finder>& Finders() {
 constexpr float kArrive = 0.35f;      // close enough to the job's spot
 constexpr float kRethink = 0.5f;      // seconds between choices while walking
 constexpr float kWalkLimit = 25;      // a spot not reached by then is given up
+constexpr float kStuck = 1;           // a walk that ends less than this far from its start got nowhere
+constexpr float kSidestep = 2;        // seconds of walking sideways around what pinned it
 }  // namespace
 
 void Autopilot::AddFinder(Finder finder) { Finders().push_back(std::move(finder)); }
@@ -30,6 +32,7 @@ void Autopilot::Choose(glm::vec3 player) {
   for (auto& f : Finders()) f(m_Engine, player, offers);
   m_HasGoal = !offers.empty();
   m_Stayed = m_Walked = m_SinceChoice = 0;
+  m_WalkFrom = player;
   if (!m_HasGoal) return;
   auto distance = [&](const Offer& o) { return glm::length(glm::vec2(o.goal.position.x - player.x, o.goal.position.z - player.z)); };
   auto best = std::min_element(offers.begin(), offers.end(), [&](const Offer& a, const Offer& b) {
@@ -55,6 +58,11 @@ void Autopilot::Frame(float dt) {
     Joystick::ReleaseSteer();
     return;
   }
+  if (m_Sidestep > 0) {
+    m_Sidestep -= dt;
+    Joystick::Steer(m_SidestepAxes);
+    return;
+  }
   if (m_Goal.track) m_Goal.position = m_Goal.track();
   glm::vec3 d = m_Goal.position - player;
   d.y = 0;
@@ -62,7 +70,16 @@ void Autopilot::Frame(float dt) {
   if (distance > kArrive) {
     m_Walked += dt;
     if (m_Walked > kWalkLimit) {
+      const glm::vec3 from = m_WalkFrom;
       Choose(player);
+      const glm::vec2 moved(player.x - from.x, player.z - from.z);
+      if (glm::length(moved) < kStuck) {
+        // Pinned against something in the straight line: walk across it for a moment, to one
+        // side and then the other on the next try, and head for the goal again from there.
+        m_SidestepAxes = glm::vec2(-d.z, d.x) / distance * m_SidestepSide;
+        m_SidestepSide = -m_SidestepSide;
+        m_Sidestep = kSidestep;
+      }
       return;
     }
     // Walking: a better job may have come up on the way.

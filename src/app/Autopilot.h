@@ -44,4 +44,10 @@ class Autopilot {
   Goal m_Goal;
   bool m_HasGoal = false;
   float m_Stayed = 0, m_Walked = 0, m_SinceChoice = 0;
+  // Where the current walk began, and a sidestep under way after a walk that got nowhere (the
+  // bot steers straight at its goal, so a wall or machine in the line can pin it).
+  glm::vec3 m_WalkFrom{0};
+  float m_Sidestep = 0;
+  float m_SidestepSide = 1;
+  glm::vec2 m_SidestepAxes{0};
 };
