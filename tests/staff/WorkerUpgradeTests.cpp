@@ -10,6 +10,20 @@
 
 namespace {
 
+// The upgrade panel's frame: its window, the dimmed background and the holder the rows sit in.
+UpgradePanel& MakePanelShell(Scene& scene) {
+  SceneObject& p = scene.CreateObject("UpgradePanel");
+  UpgradePanel& panel = p.AddComponent<UpgradePanel>();
+  SceneObject& window = scene.CreateObject("Window", &p);
+  panel.m_UpgradePanel = &window;
+  SceneObject& back = scene.CreateObject("Background", &p);
+  panel.m_Background = &back.AddComponent<CanvasGroup>();
+  SceneObject& holder = scene.CreateObject("Holder", &window);
+  holder.AddComponent<RectTransform>();
+  panel.UpgradeHolderPanel = &holder;
+  return panel;
+}
+
 // One row for one worker, in a panel, with the camera on its follow rig and the player's joystick.
 class WorkerUpgradeTest : public WorkerFixture {
  protected:
@@ -19,15 +33,8 @@ class WorkerUpgradeTest : public WorkerFixture {
   }
 
   void MakePanel(std::vector<int> costs = {100, 200, 300}) {
-    SceneObject& p = scene->CreateObject("UpgradePanel");
-    panel = &p.AddComponent<UpgradePanel>();
-    SceneObject& window = scene->CreateObject("Window", &p);
-    panel->m_UpgradePanel = &window;
-    SceneObject& back = scene->CreateObject("Background", &p);
-    panel->m_Background = &back.AddComponent<CanvasGroup>();
-    SceneObject& holder = scene->CreateObject("Holder", &window);
-    holder.AddComponent<RectTransform>();
-    panel->UpgradeHolderPanel = &holder;
+    panel = &MakePanelShell(*scene);
+    SceneObject& holder = *panel->UpgradeHolderPanel.Get();
     workerObject = &MakeCountingWorker("Receptionist", worker);
     row = MakeRow("row.receptionist", *workerObject, std::move(costs), &holder);
     row.upgrade->m_UpgradePanel = panel;
@@ -359,15 +366,8 @@ TEST_F(WorkerUpgradeTest, ARowWithoutItsWorkerTakesNoMoney) {
 class UpgradePanelTest : public WorkerFixture {
  protected:
   UpgradePanelTest() {
-    SceneObject& p = scene->CreateObject("UpgradePanel");
-    panel = &p.AddComponent<UpgradePanel>();
-    SceneObject& window = scene->CreateObject("Window", &p);
-    panel->m_UpgradePanel = &window;
-    SceneObject& back = scene->CreateObject("Background", &p);
-    panel->m_Background = &back.AddComponent<CanvasGroup>();
-    SceneObject& holderObject = scene->CreateObject("Holder", &window);
-    holderObject.AddComponent<RectTransform>();
-    panel->UpgradeHolderPanel = &holderObject;
+    panel = &MakePanelShell(*scene);
+    SceneObject& holderObject = *panel->UpgradeHolderPanel.Get();
     const char* names[] = {"Receptionist", "Trainer", "Plumber"};
     const std::vector<int> costs[] = {{300, 900, 2000}, {100, 400, 800}, {300, 500, 700}};
     for (int i = 0; i < 3; ++i) {
