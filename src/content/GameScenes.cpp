@@ -22,17 +22,22 @@
 
 std::string GameScenes::DefaultLevelFile() { return DataPaths::AssetsDir() + "/levels/gym.json"; }
 
+SceneObject& GameScenes::BuildSystemsAndPanels(Scene& scene) {
+  SceneObject* systems = CorePrefabs::GameSystems(scene);
+  // The options and developer windows; the game manager shows restored switches through them.
+  SceneObject& panels = PanelPrefabs::Panels(scene, systems);
+  if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
+    gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
+  return *systems;
+}
+
 void GameScenes::Register(Engine& engine, const std::string& levelFile) {
   GamePrefabs::RegisterAll();
   std::string level = levelFile;
   if (level.empty() && std::filesystem::exists(DefaultLevelFile())) level = DefaultLevelFile();
   engine.RegisterScene(kLoading, [](Scene& s) { CorePrefabs::LoadingScene(s); });
   engine.RegisterScene(kGame, [level](Scene& s) {
-    SceneObject* systems = CorePrefabs::GameSystems(s);
-    // The options and developer windows; the game manager shows restored switches through them.
-    SceneObject& panels = PanelPrefabs::Panels(s, systems);
-    if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
-      gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
+    SceneObject* systems = &BuildSystemsAndPanels(s);
     if (level.empty()) return;
     try {
       SceneObject& gym = LevelFile::BuildFile(s, level);

@@ -236,6 +236,13 @@ TEST_F(CustomerTest, EveryShowerStayLastsTheWholeStayTimeAndLeavesTheAnimationSp
     EXPECT_TRUE(RunUntil([&] { return In(c, AiControllerStates::EndActivitie); }, 0.2));
     EXPECT_FALSE(shower.equipment->IsUsingEnvironment()) << "the shower is freed at the end of the stay";
     EXPECT_EQ(shower.equipment->ReturnAiController(), nullptr);
+    // The game's shower breaks on its first use: its end animation raises the repair spot, and
+    // once repaired it takes the same customer again.
+    if (shower.equipment->IsItemUnusuable()) {
+      shower.shower->RepairItemActivation();
+      shower.fix->Fixed();
+    }
+    ASSERT_FALSE(shower.equipment->IsItemUnusuable());
   }
   c.LeaveOrStartAnotherActivitieAnimator();
   EXPECT_TRUE(In(c, AiControllerStates::LeaveGym)) << "after a shower the customer leaves";

@@ -50,7 +50,7 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
   ASSERT_TRUE(RunUntil([&] { return desk.ReturnQueue().size() == 2 && FirstArrived(desk); }, 20));
   AiController* first = desk.ReturnQueue()[0].Get();
   AiController* second = desk.ReturnQueue()[1].Get();
-  Player({0, 0, 0});
+  Player(DeskZone(desk));
   ASSERT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 3)) << desk.ReturnClientServiceTime() << " " << first->IsTargetNull() << " " << (registry.ReturnInteractiveObject(EnvironmentType::Trainers) != nullptr);
   EXPECT_EQ(first->ReturnState(), AiControllerStates::StartActivitie);
   EXPECT_EQ(first->ReturnInteractiveActivitie(), bench.equipment);
@@ -68,7 +68,7 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
 TEST_F(ReceptionTest, ACustomerIsServedOnlyOnceItStandsAtPlaceZero) {
   MakeMachine("Bench", {8, 0, 0});  // a free place, so only the walk can hold the service back
   ReceptionDesk& desk = Desk(1, 0.2f);
-  Player({0, 0, 0});  // at the desk before anyone comes
+  Player(DeskZone(desk));  // at the desk before anyone comes
   ASSERT_TRUE(RunUntil([&] { return !desk.ReturnQueue().empty(); }, 2));
   AiController* first = desk.ReturnQueue()[0].Get();
   int walking = 0;
@@ -88,7 +88,7 @@ TEST_F(ReceptionTest, ServiceWaitsForAFreePlaceAndContinuesFromWhereTheBarStood)
   ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
   Frames(1);
   bench.equipment->EnvironmentUsingStarts(nullptr);
-  Player({0, 0, 0});
+  Player(DeskZone(desk));
   Seconds(1);
   EXPECT_FLOAT_EQ(desk.ReturnClientServiceTime(), 0) << "no free place: the bar stands still";
   bench.equipment->EnvironmentUsingFinish();
@@ -107,7 +107,7 @@ TEST_F(ReceptionTest, APlayerWhoLeavesHalfWayFinishesInTheRemainingTimeAndTheBar
   MakeMachine("Bench", {8, 0, 0});
   ReceptionDesk& desk = Desk(1, 0.2f);
   ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
-  ClientService& player = Player({0, 0, 0});
+  ClientService& player = Player(DeskZone(desk));
   Seconds(1.2);
   EXPECT_TRUE(desk.ReturnServiceTimer()->Object().ActiveSelf());
   player.GetTransform().SetPosition({10, 0, 10});
@@ -115,7 +115,7 @@ TEST_F(ReceptionTest, APlayerWhoLeavesHalfWayFinishesInTheRemainingTimeAndTheBar
   EXPECT_FALSE(desk.ReturnServiceTimer()->Object().ActiveSelf());
   EXPECT_FALSE(desk.IsFirstClientPaid());
   EXPECT_NEAR(desk.ReturnClientServiceTime(), 1.2f, 0.05f);
-  player.GetTransform().SetPosition({0, 0, 0});
+  player.GetTransform().SetPosition(DeskZone(desk));
   EXPECT_FALSE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 0.7));
   EXPECT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 0.3));
 }

@@ -27,7 +27,6 @@ class TrainingTest : public VisitFixture {
   bool Running() const { return bench.area->Object().ActiveSelf(); }
   TrainingLabel& Whistle() const { return *bench.area->ReturnLabel()->GetComponent<TrainingLabel>(); }
   Image& Icon() const { return *Whistle().m_IconSpriteRendrer; }
-  static constexpr glm::vec3 kZone{0, 0, 1.5f};
   static constexpr glm::vec3 kAway{10, 0, 10};
 };
 
@@ -50,7 +49,7 @@ TEST_F(TrainingTest, AloneATrainingTakesSixtySecondsAndShowsItsBar) {
 }
 
 TEST_F(TrainingTest, WithThePlayerHelpingTheZoneEndsTheTrainingAtThePlayersNextStep) {
-  ClientTrainer& player = Player(kZone);
+  ClientTrainer& player = Player(bench.TrainingZone());
   bench.bench->AcivateTrainingArea();
   Frames(5);
   EXPECT_TRUE(player.IsAddingSpeed());
@@ -91,7 +90,7 @@ TEST_F(TrainingTest, TheInterstitialAfterACoachedTrainingNeedsAdsOnAndTheLevel) 
     GameManager::m_IsAdShowDisable = c.adsOff;
     GameManager::m_HowMuchObjectUnlocked = 1;
     Orvale::remoteConfig.InterstitialFromLevel = c.fromLevel;
-    ClientTrainer& player = Player(kZone);
+    ClientTrainer& player = Player(bench.TrainingZone());
     bench.bench->AcivateTrainingArea();
     const int asked = Orvale::interstitialRequests;
     ASSERT_TRUE(RunUntil([&] { return !Running(); }, 20));
@@ -104,7 +103,7 @@ TEST_F(TrainingTest, TheInterstitialAfterACoachedTrainingNeedsAdsOnAndTheLevel) 
 }
 
 TEST_F(TrainingTest, APlayerWhoWalksOutKeepsTheProgressAndTheWhistleGoes) {
-  ClientTrainer& player = Player(kZone);
+  ClientTrainer& player = Player(bench.TrainingZone());
   bench.bench->AcivateTrainingArea();
   Seconds(5);
   player.GetTransform().SetPosition(kAway);
@@ -123,7 +122,7 @@ TEST_F(TrainingTest, TheTrainerAndThePlayerAddUpAndEitherOneKeepsTheWhistle) {
   bench.area->AiTrainerHelpsTraining();
   bench.area->IncreaseSpeed(0.1f, 1);
   EXPECT_EQ(running.ReturnTrainingArea(), nullptr) << "taken by the trainer";
-  ClientTrainer& player = Player(kZone);
+  ClientTrainer& player = Player(bench.TrainingZone());
   Frames(5);
   EXPECT_NEAR(bench.area->ReturnTrainingSpeed(), 0.3f, 1e-5f);
   EXPECT_EQ(Whistle().ReturnIndex(), 3);

@@ -3,6 +3,8 @@
 // follow rig, and a player that can stand on spots. Frames are one physics step long.
 #include <string>
 
+#include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/GymPrefabs.h"
 #include "core/GameFixture.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
@@ -41,30 +43,23 @@ class GrowthFixture : public GameFixture {
   void Steps(int n) { Frames(n, kStep); }
   void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
 
+  // The game's price labels of every kind.
   void MakeLabels() {
-    SceneObject& o = scene->CreateObject("Labels");
-    labels = &o.AddComponent<LabelManager>();
-    labels->m_PrefebLabels.push_back({LabelEnum::UnlockAreaLabel, [](Scene& s, SceneObject* parent) -> SceneObject& {
-                                        SceneObject& l = s.CreateObject("PriceLabel", parent);
-                                        l.AddComponent<Label>();
-                                        auto& text = l.AddComponent<Text>();
-                                        auto& lt = l.AddComponent<LabelText>();
-                                        lt.m_Text = &text;
-                                        return l;
-                                      }});
+    SceneObject& o = GrowthPrefabs::PriceLabels(*scene, nullptr);
+    labels = o.GetComponent<LabelManager>();
     engine.Place(o);
   }
 
-  // The camera on its follow rig and the holder that flies it; the joystick of the movement lock.
+  // The game's camera on its follow rig (following `follow` when given, else the player it finds)
+  // and the holder that flies it, quicker than the game's so the tests stay short; the joystick of
+  // the movement lock.
   void MakeCamera(SceneObject* follow = nullptr) {
-    SceneObject& cam = scene->CreateObject("MainCamera");
-    cam.SetTag("MainCamera");
-    cam.AddComponent<Camera>();
-    rig = &cam.AddComponent<FollowRig>();
-    rig->target = follow;
+    SceneObject& cam = GymPrefabs::MainCamera(*scene, nullptr);
+    rig = cam.GetComponent<FollowRig>();
+    if (follow) rig->target = follow;
     engine.Place(cam);
-    SceneObject& h = scene->CreateObject("CameraHolder");
-    holder = &h.AddComponent<CameraHolder>();
+    SceneObject& h = GrowthPrefabs::CameraHolder(*scene, nullptr);
+    holder = h.GetComponent<CameraHolder>();
     holder->m_CameraMoveTime = 0.5f;
     holder->m_CameraMoveDelayForward = 0.1f;
     engine.Place(h);
@@ -91,19 +86,15 @@ class GrowthFixture : public GameFixture {
     return p;
   }
 
-  // A spot with its collider, its own entity and (optionally) the object it builds, as a child.
+  // The game's purchase spot with its own entity and (optionally) the object it builds, as a child.
   PurchareArea& MakeSpot(const std::string& id, glm::vec3 at, float cost, bool withObject = true,
                          SceneObject* parent = nullptr) {
-    SceneObject& s = scene->CreateObject(id, parent);
-    s.SetTag("UnlockArea");
+    SceneObject& s = GrowthPrefabs::PurchaseSpot(*scene, parent);
+    s.SetName(id);
     s.GetTransform().SetPosition(at);
-    s.AddComponent<SaveableEntity>().SetUniqueIdentifier(id);
-    auto& c = s.AddComponent<Collider>();
-    c.size = {1.5f, 1.5f};
-    auto& spot = s.AddComponent<PurchareArea>();
+    s.GetComponent<SaveableEntity>()->SetUniqueIdentifier(id);
+    auto& spot = *s.GetComponent<PurchareArea>();
     spot.m_PurchareCost = cost;
-    spot.m_SavingWrapper = wrapper;
-    spot.m_SaveableEntity = s.GetComponent<SaveableEntity>();
     if (withObject) {
       SceneObject& built = scene->CreateObject(id + "Machine", &s);
       built.SetActive(false);

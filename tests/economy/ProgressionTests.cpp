@@ -58,6 +58,7 @@ TEST_F(ProgressionTest, TheStartSweepVisitsSpotsInListOrderAndEachShowsUpWhenThe
   Entry(first);
   Entry(second);
   Entry(later, {&first});
+  Steps(1);  // the game's camera finds the player and takes its place behind it
   const glm::vec3 home = rig->GetTransform().Position();
   Start();
   double firstAt = -1, secondAt = -1;
@@ -126,6 +127,7 @@ TEST_F(ProgressionTest, APurchaseDuringASweepIsOfferedAfterItsFlightsWithoutLosi
   Entry(a);
   Entry(b);
   Entry(c, {&a});
+  Steps(1);  // the game's camera finds the player and takes its place behind it
   const glm::vec3 home = rig->GetTransform().Position();
   Start();
   Steps(10);

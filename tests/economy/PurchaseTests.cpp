@@ -405,6 +405,7 @@ TEST_F(PurchaseTest, AWorkerSpotFliesTheCameraHiresOnArrivalAndGivesTheControlsB
   PurchareArea& spot = StandOnSpot(10, 100, false);
   spot.m_Worker = &w;
   spot.m_CameraHolder = holder;
+  Steps(1);  // the game's camera finds the player and takes its place behind it
   const glm::vec3 home = rig->GetTransform().Position();
   bool sawCameraAtWorker = false, lockedDuringVisit = true;
   for (int i = 0; i < 300; ++i) {

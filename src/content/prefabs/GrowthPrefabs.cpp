@@ -496,6 +496,11 @@ void GrowthPrefabs::AddPriceLabelTemplates(LabelManager& manager) {
                                       }});
 }
 
+SceneObject& GrowthPrefabs::PurchaseSpot(Scene& s, SceneObject* parent, bool hire) { return Spot(s, parent, hire); }
+SceneObject& GrowthPrefabs::PriceLabels(Scene& s, SceneObject* parent) { return PriceLabelManager(s, parent); }
+SceneObject& GrowthPrefabs::CameraHolder(Scene& s, SceneObject* parent) { return Holder(s, parent); }
+SceneObject& GrowthPrefabs::CameraTransition(Scene& s, SceneObject* parent) { return Transition(s, parent); }
+
 void GrowthPrefabs::AttachPlayerParts(SceneObject& player) {
   auto& payer = player.AddComponent<UnclokArea>();
   payer.m_MoneyTemplate = [](Scene& s, SceneObject* parent) -> SceneObject& {

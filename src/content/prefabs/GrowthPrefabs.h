@@ -3,6 +3,7 @@
 // the entrance door, mats, the office and shower floors, the progression and camera systems, the
 // tutorial with its arrows and starting money, and the money bag with its offer window.
 class LabelManager;
+class Scene;
 class SceneObject;
 
 void RegisterGrowthPrefabs();
@@ -12,4 +13,13 @@ namespace GrowthPrefabs {
 void AddPriceLabelTemplates(LabelManager& manager);
 // The parts the player carries for buying, taking bags, mats and the floor zones.
 void AttachPlayerParts(SceneObject& player);
+// "PurchaseSpot" (hire: "HireSpot"): the spot the player stands on to pay, with its zone, marker and
+// save entity; the level gives it its save identifier, its price and what it builds.
+SceneObject& PurchaseSpot(Scene& s, SceneObject* parent, bool hire = false);
+// "PriceLabels": a label manager with the price labels of every kind.
+SceneObject& PriceLabels(Scene& s, SceneObject* parent);
+// "CameraHolder": flies the camera to what a spot built and back.
+SceneObject& CameraHolder(Scene& s, SceneObject* parent);
+// "CameraTransition": flies the camera to a worker an upgrade raised and back.
+SceneObject& CameraTransition(Scene& s, SceneObject* parent);
 }  // namespace GrowthPrefabs

@@ -147,6 +147,14 @@ struct RowLook {
   std::vector<int> prices;
 };
 
+const RowLook& LookOf(Worker worker) {
+  static const RowLook rows[] = {
+      {"Receptionist", "staff.receptionist", "staff.receptionist_job", Worker::Receptionist, {150, 400, 900}},
+      {"Trainer", "staff.trainer", "staff.trainer_job", Worker::Trainer, {250, 600, 1200}},
+      {"Plumber", "staff.plumber", "staff.plumber_job", Worker::Plumber, {200, 500, 1000}}};
+  return rows[static_cast<int>(worker)];
+}
+
 SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
   SceneObject& row = s.CreateObject(std::string(look.name) + "Row", &holder);
   auto& rt = row.AddComponent<RectTransform>();
@@ -242,7 +250,7 @@ SceneObject& Plumber(Scene& s, SceneObject* parent) {
   return *b.root;
 }
 
-SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
+SceneObject& UpgradePanel(Scene& s, SceneObject* parent, const std::vector<StaffKit::Worker>& workers) {
   SceneObject& root = s.CreateObject("UpgradePanel", parent);
   root.AddComponent<Canvas>().sortingOrder = 30;
   auto& rootRect = root.AddComponent<RectTransform>();
@@ -263,12 +271,9 @@ SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
   // The rows hang from the holder's top edge, just under the hint.
   h.sizeDelta = {820, 1200};
   panel.UpgradeHolderPanel = &holder;
-  const RowLook rows[] = {{"Receptionist", "staff.receptionist", "staff.receptionist_job", Worker::Receptionist, {150, 400, 900}},
-                          {"Trainer", "staff.trainer", "staff.trainer_job", Worker::Trainer, {250, 600, 1200}},
-                          {"Plumber", "staff.plumber", "staff.plumber_job", Worker::Plumber, {200, 500, 1000}}};
   int slot = 0;
-  for (const RowLook& look : rows) {
-    SceneObject& row = Row(s, holder, look, slot++);
+  for (Worker worker : workers) {
+    SceneObject& row = Row(s, holder, LookOf(worker), slot++);
     auto* up = row.GetComponent<WorkerUpgrade>();
     up->m_UpgradePanel = &panel;
     panel.m_WorkerUpgrades.emplace_back(up);
@@ -316,6 +321,6 @@ void RegisterStaffPrefabs() {
   LevelFile::RegisterPrefab("Receptionist", &StaffPrefabs::Receptionist);
   LevelFile::RegisterPrefab("Trainer", &StaffPrefabs::Trainer);
   LevelFile::RegisterPrefab("Plumber", &StaffPrefabs::Plumber);
-  LevelFile::RegisterPrefab("UpgradePanel", &StaffPrefabs::UpgradePanel);
+  LevelFile::RegisterPrefab("UpgradePanel", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::UpgradePanel(s, p); });
   LevelFile::RegisterPrefab("GymUpgradeZone", &StaffPrefabs::GymUpgradeZone);
 }

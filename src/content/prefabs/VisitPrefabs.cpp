@@ -2,6 +2,7 @@
 #include "content/prefabs/Localized.h"
 
 #include <string>
+#include <utility>
 
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
@@ -293,13 +294,13 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   return o;
 }
 
-SceneObject& CustomerSpawner(Scene& s, SceneObject* parent) {
+SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer) {
   SceneObject& o = s.CreateObject("CustomerSpawner", parent);
-  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(&Customer);
+  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(std::move(customer));
   return o;
 }
 
-SceneObject& ReceptionDesk(Scene& s, SceneObject* parent) {
+SceneObject& ReceptionDesk(Scene& s, SceneObject* parent, int places, int stackSpots) {
   SceneObject& o = s.CreateObject("ReceptionDesk", parent);
   Solid(s, "Counter", &o, DeskMesh(), {0, 0, 0});
   SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.4f});
@@ -307,12 +308,12 @@ SceneObject& ReceptionDesk(Scene& s, SceneObject* parent) {
   Zone(zone, {3.0f, 1.4f});
   auto& desk = o.AddComponent<::ReceptionDesk>();
   SceneObject& queue = Point(s, "Queue", &o, {0, 0, 0});
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < places; ++i)
     desk.m_WaitingPositions.emplace_back(&Point(s, "Place" + std::to_string(i), &queue, {0, 0, 1.3f + 1.2f * i}, 180));
   SceneObject& pileObject = Point(s, "Pile", &o, {2.7f, 0, -0.4f});
   auto& pile = pileObject.AddComponent<ClientPayMoney>();
   pile.m_MoneySpawnPosition = &Point(s, "PayFrom", &o, {0, 1.2f, 0.6f});
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < stackSpots; ++i) {
     SceneObject& spot = Point(s, "Stack" + std::to_string(i), &pileObject, {(i % 2) * 0.75f, 0, (i / 2) * 0.5f});
     Solid(s, "Mat", &spot, StackSpotMesh(), {0, 0, 0}, 0, false);
     pile.m_MoneyMovePositions.emplace_back(&spot);
@@ -489,8 +490,8 @@ void RegisterVisitPrefabs() {
   LevelFile::RegisterPrefab("MoneyPool", &MoneyPool);
   LevelFile::RegisterPrefab("MoneyHud", &MoneyHud);
   LevelFile::RegisterPrefab("Customer", &Customer);
-  LevelFile::RegisterPrefab("CustomerSpawner", &CustomerSpawner);
-  LevelFile::RegisterPrefab("ReceptionDesk", &VisitPrefabs::ReceptionDesk);
+  LevelFile::RegisterPrefab("CustomerSpawner", [](Scene& s, SceneObject* p) -> SceneObject& { return CustomerSpawner(s, p); });
+  LevelFile::RegisterPrefab("ReceptionDesk", [](Scene& s, SceneObject* p) -> SceneObject& { return VisitPrefabs::ReceptionDesk(s, p); });
   LevelFile::RegisterPrefab("TvPanel", &TvPanel);
   LevelFile::RegisterPrefab("RepairSpot", &RepairSpot);
   LevelFile::RegisterPrefab("Player", &Player);
