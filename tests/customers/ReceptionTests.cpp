@@ -132,14 +132,12 @@ TEST_F(ReceptionTest, ACustomerBackInThePoolIsReusedBeforeANewOneIsMade) {
 
 TEST_F(ReceptionTest, TheTelevisionCountsPeopleAndFreePlacesAndShowsRedOnlyAtZero) {
   Event<> coming, leaving;
-  SceneObject& tv = scene->CreateObject("Tv");
-  auto& people = Point("People", {}, &tv).AddComponent<Text>();
-  auto& places = Point("Places", {}, &tv).AddComponent<Text>();
-  auto& icon = Point("Icon", {}, &tv).AddComponent<Image>();
-  auto& panel = tv.AddComponent<TvPanelManager>();
-  panel.m_PeopleText = &people;
-  panel.m_FreeTrainingSpotText = &places;
-  panel.m_HantelImage = &icon;
+  SceneObject& tv = VisitPrefabs::TvPanel(*scene, nullptr);
+  auto& panel = *tv.GetComponent<TvPanelManager>();
+  Text& people = *panel.m_PeopleText.Get();
+  Text& places = *panel.m_FreeTrainingSpotText.Get();
+  Image& icon = *panel.m_HantelImage.Get();
+  // The test's own door events in place of the entrance door's.
   panel.m_OnComingIntoGym = &coming;
   panel.m_OnLeavingGym = &leaving;
   engine.Place(tv);

@@ -6,6 +6,7 @@
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
 #include "core/GameFixture.h"
+#include "economy/GameProgressionManager.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
 #include "economy/LabelText.h"
@@ -101,6 +102,22 @@ class GrowthFixture : public GameFixture {
       spot.m_UnlockObject = &built;
     }
     return spot;
+  }
+
+  // The game's group of spots, saved under `id`; dormant until placed.
+  SceneObject& MakeGroup(const std::string& id) {
+    SceneObject& g = GrowthPrefabs::UnlockGroup(*scene, nullptr);
+    g.SetName(id);
+    g.GetComponent<SaveableEntity>()->SetUniqueIdentifier(id);
+    return g;
+  }
+  // The game's progression manager, its flights quicker than the game's so the tests stay short;
+  // dormant until placed.
+  GameProgressionManager& MakeProgression() {
+    auto& m = *GrowthPrefabs::ProgressionManager(*scene, nullptr).GetComponent<GameProgressionManager>();
+    m.m_CameraMoveTime = 0.5f;
+    m.m_CameraMoveDelayForward = 0.3f;
+    return m;
   }
 
   int Money() const { return wallet->m_Money; }

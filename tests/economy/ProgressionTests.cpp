@@ -9,11 +9,8 @@ class ProgressionTest : public GrowthFixture {
  protected:
   ProgressionTest() {
     MakeCamera();
-    SceneObject& o = scene->CreateObject("Progression");
-    manager = &o.AddComponent<GameProgressionManager>();
-    manager->m_CameraMoveTime = 0.5f;
-    manager->m_CameraMoveDelayForward = 0.3f;
-    manager_object = &o;
+    manager = &MakeProgression();
+    manager_object = &manager->Object();
     engine.Place(MakePlayer({0, 0, -30}));
   }
   PurchareArea& Spot(const std::string& id, glm::vec3 at) {

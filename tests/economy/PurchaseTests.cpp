@@ -14,6 +14,7 @@
 #include "platform/ui/Widgets.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "economy/GrowthFixture.h"
 #include "economy/IWorkerStats.h"
 #include "support/BuiltInTexts.h"
@@ -163,15 +164,8 @@ TEST_F(PurchaseTest, AMachineInTheGymFromTheStartIsCutOutBeforeTheFloorIsBuilt) 
 }
 
 TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
-  SceneObject& p = scene->CreateObject("MoneyPool");
-  auto& pool = p.AddComponent<MoneyObjectPool>();
-  pool.m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
-    SceneObject& o = s.CreateObject("Money", parent);
-    o.SetTag("Money");
-    auto& c = o.AddComponent<Collider>();
-    o.AddComponent<::Money>().m_Collider = &c;
-    return o;
-  };
+  SceneObject& p = VisitPrefabs::MoneyPool(*scene, nullptr);
+  auto& pool = *p.GetComponent<MoneyObjectPool>();
   engine.Place(p);
   PurchareArea& spot = StandOnSpot(40, 100);
   bool sawFlying = false, collectable = false;
@@ -329,8 +323,8 @@ TEST_F(PurchaseTest, BuyingASpotWithAGroupSendsItemBuilded) {
   auto sub = Orvale::OnEventRequested.Subscribe([&](const std::string& name, int32_t, int32_t, const std::string& context) {
     events.emplace_back(name, context);
   });
-  SceneObject& g = scene->CreateObject("Group");
-  auto& group = g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
+  auto& group = *g.GetComponent<UnlockPurchares>();
   MakeSpot("next", {5, 0, 0}, 10, true, &g);
   engine.Place(g);
   PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 20);
@@ -372,8 +366,8 @@ TEST_F(PurchaseTest, ATutorialSpotNeitherLocksTheControlsNorStartsASweep) {
   auto sub = PurchareArea::m_UnlockSecondPurchareAreas.Subscribe([&] { ++sweeps; });
   int locks = 0;
   auto lockSub = PurchareArea::m_DisableMovement.Subscribe([&] { ++locks; });
-  SceneObject& pm = scene->CreateObject("Progression");
-  auto& progression = pm.AddComponent<GameProgressionManager>();
+  auto& progression = MakeProgression();
+  SceneObject& pm = progression.Object();
   PurchareArea& later = MakeSpot("later", {20, 0, 0}, 10);
   progression.m_ProgressLabels.push_back({&later, {}});
   PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 10);
@@ -427,8 +421,8 @@ TEST_F(PurchaseTest, AWorkerSpotFliesTheCameraHiresOnArrivalAndGivesTheControlsB
 }
 
 TEST_F(PurchaseTest, AGroupGoesOnOfferWhenItsSpotIsBuilt) {
-  SceneObject& g = scene->CreateObject("Group");
-  auto& group = g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
+  auto& group = *g.GetComponent<UnlockPurchares>();
   PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
   PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
   engine.Place(g);
@@ -542,9 +536,8 @@ TEST_F(RestoreTest, AWorkerSpotPaidInFullHiresItsWorkerWhenRestored) {
 }
 
 TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
-  SceneObject& g = scene->CreateObject("Group");
-  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
-  auto& group = g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
+  auto& group = *g.GetComponent<UnlockPurchares>();
   PurchareArea& child = MakeSpot("child", {5, 0, 0}, 10, true, &g);
   engine.Place(g);
   PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
@@ -558,9 +551,7 @@ TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
 
 TEST_F(RestoreTest, ASavedGroupPutsItsSpotsOnOffer) {
   Seed("group", R"({"UnlockPurchares":{"IsUnlocked":"True"}})");
-  SceneObject& g = scene->CreateObject("Group");
-  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
-  g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
   PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
   PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
   engine.Place(g);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/ActivateReward.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "economy/GrowthFixture.h"
 #include "economy/MoneyUIPooler.h"
 #include "economy/MoneyUISpawner.h"
@@ -21,38 +22,25 @@ class RewardTest : public GrowthFixture {
     RewardedVideo::m_ShowStandIn = [this](std::function<void(bool)> done) { pending = std::move(done); };
     engine.Place(MakePlayer({0, 0, 0}));
     player->AddComponent<ActivateReward>();  // joins the player in play
-    SceneObject& m = scene->CreateObject("Rewards");
-    manager = &m.AddComponent<RewardManager>();
+    SceneObject& m = GrowthPrefabs::RewardManager(*scene, nullptr);
+    manager = m.GetComponent<RewardManager>();
     managerObject = &m;
-    SceneObject& p = scene->CreateObject("RewardPanel");
-    panel = &p.AddComponent<RewardPanel>();
-    SceneObject& text = scene->CreateObject("Amount", &p);
-    panel->m_RewardText = &text.AddComponent<Text>();
+    SceneObject& p = GrowthPrefabs::RewardPanel(*scene, nullptr);
+    panel = p.GetComponent<RewardPanel>();
+    // The icons of the money shower are counted here rather than flown.
     panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {
       icons.push_back(value);
       delays.push_back(delay);
     };
-    p.SetActive(false);
     engine.Place(p);
     gm->m_RewardPanel = panel;
     gm->m_RewardManager = manager;
   }
   SceneObject& SpawnPoint(glm::vec3 at) {
-    SceneObject& o = scene->CreateObject("BagPoint");
-    o.SetTag("RewardSpawnPositions");
+    SceneObject& o = GrowthPrefabs::RewardSpawnPoint(*scene, nullptr);
     o.GetTransform().SetPosition(at);
     engine.Place(o);
     return o;
-  }
-  // The bag has a trigger the player can stand in.
-  void BagTemplate() {
-    manager->m_MoneyBag = [](Scene& s, SceneObject* parent) -> SceneObject& {
-      SceneObject& bag = s.CreateObject("MoneyBag", parent);
-      bag.SetTag("Reward");
-      bag.AddComponent<Collider>().size = {1, 1};
-      bag.AddComponent<Reward>();
-      return bag;
-    };
   }
   void Start() { engine.Place(*managerObject); }
 
@@ -108,7 +96,6 @@ TEST_F(RewardTest, ASpotThatComesOnOfferLaterCountsTowardsTheBag) {
 }
 
 TEST_F(RewardTest, NoVideoHalvesTheNextWaitAndAReadyVideoPutsTheBagNearThePlayer) {
-  BagTemplate();
   SpawnPoint({20, 0, 20});
   SpawnPoint({3, 0, 1});
   SpawnPoint({-9, 0, 0});
@@ -129,7 +116,6 @@ TEST_F(RewardTest, NoVideoHalvesTheNextWaitAndAReadyVideoPutsTheBagNearThePlayer
 }
 
 TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
-  BagTemplate();
   SpawnPoint({0, 0, 0});
   player->GetTransform().SetPosition({10, 0, 10});
   videoReady = true;
@@ -171,7 +157,6 @@ class RewardPayment : public RewardTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(RewardPayment, TheWholeAmountIsCreditedAndFiftyIconsShowTheShare) {
   const PayCase c = GetParam();
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   videoReady = true;
   Start();
@@ -203,24 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardPayment,
 // The icons of the money shower only show the reward that was credited at once: when they reach
 // the wallet they add nothing more.
 TEST_F(RewardTest, TheMoneyShowerIconsDoNotCreditTheRewardASecondTime) {
-  SceneObject& hud = scene->CreateObject("HUD");
-  hud.AddComponent<Canvas>();
-  SceneObject& icon = scene->CreateObject("WalletIcon", &hud);
-  auto& target = icon.AddComponent<RectTransform>();
-  SceneObject& pool = scene->CreateObject("Icons", &hud);
-  pool.AddComponent<MoneyUIPooler>().m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
-    SceneObject& o = s.CreateObject("Icon", parent);
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Image>();
-    return o;
-  };
-  auto& spawner = hud.AddComponent<MoneyUISpawner>();
-  spawner.m_MovePosition = &target;
-  spawner.m_MoneyUIPooler = pool.GetComponent<MoneyUIPooler>();
+  SceneObject& hud = VisitPrefabs::MoneyHud(*scene, nullptr);
+  auto& spawner = *hud.GetComponent<MoneyUISpawner>();
   engine.Place(hud);
   panel->m_SpawnMoneyUI = nullptr;
   panel->m_MoneyUISpawner = &spawner;
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   videoReady = true;
   Start();
@@ -240,7 +212,6 @@ TEST_F(RewardTest, TheMoneyShowerIconsDoNotCreditTheRewardASecondTime) {
 }
 
 TEST_F(RewardTest, AVideoClosedEarlyLeavesTheOfferAndTheBag) {
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   videoReady = true;
   Start();
@@ -286,7 +257,6 @@ class RewardOnTheAdNetworkTest : public RewardTest {
 };
 
 TEST_F(RewardOnTheAdNetworkTest, AWatchedVideoPaysTheBagOnceAndAClosedOneNothing) {
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   Start();
   Seconds(61);

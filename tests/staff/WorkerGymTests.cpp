@@ -27,8 +27,8 @@ class WorkerGymTest : public EngineFixture {
     });
   }
   template <class T>
-  T& Hire(SceneObject& (*prefab)(Scene&, SceneObject*), glm::vec3 at) {
-    SceneObject& o = prefab(*scene, gym.root);
+  T& Hire(SceneObject& (*prefab)(Scene&, SceneObject*, WorkerStatsPtr), glm::vec3 at) {
+    SceneObject& o = prefab(*scene, gym.root, nullptr);
     o.GetTransform().SetLocalPosition(at);
     engine.Place(o);
     Frames(1);

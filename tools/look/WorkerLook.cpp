@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
   TinyGym gym(engine, scene, nav);
   gym.wallet->m_Money = 2000;
   // Each worker three times over, at levels 1, 2 and 3, in a row across the front of the gym.
-  SceneObject& (*prefabs[])(Scene&, SceneObject*) = {&StaffPrefabs::Receptionist, &StaffPrefabs::Trainer,
-                                                     &StaffPrefabs::Plumber};
+  SceneObject& (*prefabs[])(Scene&, SceneObject*, WorkerStatsPtr) = {&StaffPrefabs::Receptionist, &StaffPrefabs::Trainer,
+                                                                     &StaffPrefabs::Plumber};
   for (int w = 0; w < 3; ++w)
     for (int level = 1; level <= 3; ++level) {
-      SceneObject& o = prefabs[w](scene, nullptr);
+      SceneObject& o = prefabs[w](scene, nullptr, nullptr);
       o.GetTransform().SetPosition({-5.0f + w * 4.2f + (level - 2) * 1.1f, 0, -6});
       o.GetTransform().SetEulerAngles({0, 180, 0});
       engine.Place(o);

@@ -497,9 +497,17 @@ void GrowthPrefabs::AddPriceLabelTemplates(LabelManager& manager) {
 }
 
 SceneObject& GrowthPrefabs::PurchaseSpot(Scene& s, SceneObject* parent, bool hire) { return Spot(s, parent, hire); }
+SceneObject& GrowthPrefabs::UnlockGroup(Scene& s, SceneObject* parent) { return Group(s, parent); }
+SceneObject& GrowthPrefabs::ProgressionManager(Scene& s, SceneObject* parent) { return Progression(s, parent); }
+SceneObject& GrowthPrefabs::TutorialManager(Scene& s, SceneObject* parent) { return Manager(s, parent); }
+SceneObject& GrowthPrefabs::TutorialStep(Scene& s, SceneObject* parent) { return Step(s, parent); }
 SceneObject& GrowthPrefabs::PriceLabels(Scene& s, SceneObject* parent) { return PriceLabelManager(s, parent); }
 SceneObject& GrowthPrefabs::CameraHolder(Scene& s, SceneObject* parent) { return Holder(s, parent); }
 SceneObject& GrowthPrefabs::CameraTransition(Scene& s, SceneObject* parent) { return Transition(s, parent); }
+SceneObject& GrowthPrefabs::RewardManager(Scene& s, SceneObject* parent) { return Rewards(s, parent); }
+SceneObject& GrowthPrefabs::MoneyBag(Scene& s, SceneObject* parent) { return ::MoneyBag(s, parent); }
+SceneObject& GrowthPrefabs::RewardSpawnPoint(Scene& s, SceneObject* parent) { return SpawnPoint(s, parent); }
+SceneObject& GrowthPrefabs::RewardPanel(Scene& s, SceneObject* parent) { return Panel(s, parent); }
 
 void GrowthPrefabs::AttachPlayerParts(SceneObject& player) {
   auto& payer = player.AddComponent<UnclokArea>();

@@ -16,10 +16,25 @@ void AttachPlayerParts(SceneObject& player);
 // "PurchaseSpot" (hire: "HireSpot"): the spot the player stands on to pay, with its zone, marker and
 // save entity; the level gives it its save identifier, its price and what it builds.
 SceneObject& PurchaseSpot(Scene& s, SceneObject* parent, bool hire = false);
+// "UnlockGroup": spots that go on offer together once the spot that opens them is built; the level
+// gives it its save identifier.
+SceneObject& UnlockGroup(Scene& s, SceneObject* parent);
+// "GameProgressionManager": offers the spots in their order and flies the camera over what it offers.
+SceneObject& ProgressionManager(Scene& s, SceneObject* parent);
+// The tutorial: "TutorialManager" (its save entity for the level to name) and its "TutorialStep"s,
+// each a zone with its arrow.
+SceneObject& TutorialManager(Scene& s, SceneObject* parent);
+SceneObject& TutorialStep(Scene& s, SceneObject* parent);
 // "PriceLabels": a label manager with the price labels of every kind.
 SceneObject& PriceLabels(Scene& s, SceneObject* parent);
 // "CameraHolder": flies the camera to what a spot built and back.
 SceneObject& CameraHolder(Scene& s, SceneObject* parent);
 // "CameraTransition": flies the camera to a worker an upgrade raised and back.
 SceneObject& CameraTransition(Scene& s, SceneObject* parent);
+// The money bag: "RewardManager" that puts "MoneyBag"s out at "RewardSpawnPoint"s, and the offer
+// window "RewardPanel" a bag opens.
+SceneObject& RewardManager(Scene& s, SceneObject* parent);
+SceneObject& MoneyBag(Scene& s, SceneObject* parent);
+SceneObject& RewardSpawnPoint(Scene& s, SceneObject* parent);
+SceneObject& RewardPanel(Scene& s, SceneObject* parent);
 }  // namespace GrowthPrefabs

@@ -55,14 +55,14 @@ struct Body {
 
 // A worker's character: its saved entity, its animated body in its level-1 look, ready for its
 // own component.
-Body Character(Scene& s, SceneObject* parent, const char* name, Worker worker) {
+Body Character(Scene& s, SceneObject* parent, const char* name, const WorkerStatsPtr& stats) {
   SceneObject& o = s.CreateObject(name, parent);
   std::string id = std::string("worker.") + name;
   for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   o.AddComponent<SaveableEntity>().SetUniqueIdentifier(id);
   auto& animator = o.AddComponent<Animator>();
   animator.SetController(StaffKit::WorkerController());
-  const WorkerStat& first = StaffKit::Stats(worker)->m_WorkerStats.front();
+  const WorkerStat& first = stats->m_WorkerStats.front();
   SceneObject& body = s.CreateObject("Body", &o);
   auto& renderer = body.AddComponent<MeshRenderer>(first.m_MeshWorker, std::make_shared<Material>(first.m_WorkerTexture));
   renderer.shadowSize = 0.8f;
@@ -206,26 +206,28 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
 }
 }  // namespace
 
-SceneObject& Receptionist(Scene& s, SceneObject* parent) {
-  Body b = Character(s, parent, "Receptionist", Worker::Receptionist);
+SceneObject& Receptionist(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
+  if (!stats) stats = StaffKit::Stats(Worker::Receptionist);
+  Body b = Character(s, parent, "Receptionist", stats);
   auto& r = b.root->AddComponent<::Receptionist>();
   r.m_MeshRender = b.renderer;
-  r.m_WorkerStat = StaffKit::Stats(Worker::Receptionist);
+  r.m_WorkerStat = stats;
   r.m_ClientServiceWaitTime = r.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
   r.m_UnlockParticals = &Confetti(s, *b.root, false);
   r.m_Saveable = b.root->GetComponent<SaveableEntity>();
   return *b.root;
 }
 
-SceneObject& Trainer(Scene& s, SceneObject* parent) {
-  Body b = Character(s, parent, "Trainer", Worker::Trainer);
+SceneObject& Trainer(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
+  if (!stats) stats = StaffKit::Stats(Worker::Trainer);
+  Body b = Character(s, parent, "Trainer", stats);
   auto& mover = Walker(*b.root, *b.animator);
   SceneObject& speech = s.CreateObject("Speech", b.root);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
   for (const char* w : {"speech.one_more", "speech.push_it", "speech.great_form", "speech.breathe"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
   auto& t = b.root->AddComponent<TrainerAiController>();
   t.m_MeshRender = b.renderer;
-  t.m_WorkerStat = StaffKit::Stats(Worker::Trainer);
+  t.m_WorkerStat = stats;
   t.m_TrainingSpeed = t.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
   t.m_TrainingCostumerAnimationSpeed = 0.6f;
   t.m_AiSpeechPopUpHolder = &bubbles;
@@ -236,12 +238,13 @@ SceneObject& Trainer(Scene& s, SceneObject* parent) {
   return *b.root;
 }
 
-SceneObject& Plumber(Scene& s, SceneObject* parent) {
-  Body b = Character(s, parent, "Plumber", Worker::Plumber);
+SceneObject& Plumber(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
+  if (!stats) stats = StaffKit::Stats(Worker::Plumber);
+  Body b = Character(s, parent, "Plumber", stats);
   auto& mover = Walker(*b.root, *b.animator);
   auto& p = b.root->AddComponent<PlumberAiController>();
   p.m_MeshRender = b.renderer;
-  p.m_WorkerStat = StaffKit::Stats(Worker::Plumber);
+  p.m_WorkerStat = stats;
   p.m_FixingSpeed = p.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
   p.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
   p.m_Animator = b.animator;
@@ -318,9 +321,9 @@ void RegisterStaffPrefabs() {
   ComponentTypes::Register<Receptionist>();
   ComponentTypes::Register<TrainerAiController>();
   ComponentTypes::Register<PlumberAiController>();
-  LevelFile::RegisterPrefab("Receptionist", &StaffPrefabs::Receptionist);
-  LevelFile::RegisterPrefab("Trainer", &StaffPrefabs::Trainer);
-  LevelFile::RegisterPrefab("Plumber", &StaffPrefabs::Plumber);
+  LevelFile::RegisterPrefab("Receptionist", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::Receptionist(s, p); });
+  LevelFile::RegisterPrefab("Trainer", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::Trainer(s, p); });
+  LevelFile::RegisterPrefab("Plumber", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::Plumber(s, p); });
   LevelFile::RegisterPrefab("UpgradePanel", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::UpgradePanel(s, p); });
   LevelFile::RegisterPrefab("GymUpgradeZone", &StaffPrefabs::GymUpgradeZone);
 }

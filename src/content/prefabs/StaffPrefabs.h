@@ -16,9 +16,11 @@ class SceneObject;
 void RegisterStaffPrefabs();
 
 namespace StaffPrefabs {
-SceneObject& Receptionist(Scene& s, SceneObject* parent);
-SceneObject& Trainer(Scene& s, SceneObject* parent);
-SceneObject& Plumber(Scene& s, SceneObject* parent);
+// Each worker with its level data: the game's (StaffKit::Stats) unless a caller hands in its own.
+// Its save identifier is "worker.<worker>".
+SceneObject& Receptionist(Scene& s, SceneObject* parent, WorkerStatsPtr stats = nullptr);
+SceneObject& Trainer(Scene& s, SceneObject* parent, WorkerStatsPtr stats = nullptr);
+SceneObject& Plumber(Scene& s, SceneObject* parent, WorkerStatsPtr stats = nullptr);
 // The upgrade panel, dormant and shut, with a row for each worker given, top to bottom; the game's has
 // all three. A row's save identifier is "upgrade.<worker>", its object "<Worker>Row".
 inline const std::vector<StaffKit::Worker> kAllWorkers = {StaffKit::Worker::Receptionist, StaffKit::Worker::Trainer,
