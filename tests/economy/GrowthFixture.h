@@ -5,7 +5,7 @@
 
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
-#include "core/GameFixture.h"
+#include "support/GymFixture.h"
 #include "economy/GameProgressionManager.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
@@ -22,27 +22,9 @@
 #include "player/Mover.h"
 #include "player/PlayerController.h"
 
-class GrowthFixture : public GameFixture {
+class GrowthFixture : public GymFixture {
  protected:
-  static constexpr float kStep = Time::kPhysicsStep;
-
-  GrowthFixture() {
-    Orvale::remoteConfig.InterstitialFromLevel = 1;
-    wrapper = &MakeSaveSystem();
-    SceneObject& w = Entity("wallet");
-    wallet = &Wallet(w, wrapper);
-    engine.Place(w);
-    SceneObject& g = Entity("game");
-    gm = &g.AddComponent<GameManager>();
-    gm->m_SavingWrapper = wrapper;
-    gm->m_SaveableEntity = g.GetComponent<SaveableEntity>();
-    gm->m_SaveProgression = wallet;
-    engine.Place(g);
-    MakeLabels();
-  }
-
-  void Steps(int n) { Frames(n, kStep); }
-  void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
+  GrowthFixture() { MakeLabels(); }
 
   // The game's price labels of every kind.
   void MakeLabels() {
@@ -52,8 +34,7 @@ class GrowthFixture : public GameFixture {
   }
 
   // The game's camera on its follow rig (following `follow` when given, else the player it finds)
-  // and the holder that flies it, quicker than the game's so the tests stay short; the joystick of
-  // the movement lock.
+  // and the holder that flies it, quicker than the game's so the tests stay short.
   void MakeCamera(SceneObject* follow = nullptr) {
     SceneObject& cam = GymPrefabs::MainCamera(*scene, nullptr);
     rig = cam.GetComponent<FollowRig>();
@@ -78,8 +59,6 @@ class GrowthFixture : public GameFixture {
     c.motion = Collider::Motion::Moving;
     payer = &p.AddComponent<UnclokArea>();
     payer->m_SpawnTimeMoneyMax = 0.06f;
-    SceneObject& stick = scene->CreateObject("Joystick", &p);
-    joystick = &stick.AddComponent<Joystick>();
     controller = &p.AddComponent<PlayerController>();
     controller->m_FloytingJoystick = joystick;
     controller->m_Mover = mover;
@@ -120,24 +99,16 @@ class GrowthFixture : public GameFixture {
     return m;
   }
 
-  int Money() const { return wallet->m_Money; }
-  std::string Record(const std::string& id) { return store->GetString(id, ""); }
   std::string LabelOf(PurchareArea& spot) {
     auto* lt = spot.ReturnLabel() ? spot.ReturnLabel()->Object().GetComponentInChildren<LabelText>(true) : nullptr;
     return lt && lt->m_Text ? lt->m_Text->text : "<none>";
   }
 
-  Tweens tweens{engine};
-  PhysicsWorld physics{engine};
-  SavingWrapper* wrapper = nullptr;
-  SaveProgression* wallet = nullptr;
-  GameManager* gm = nullptr;
   LabelManager* labels = nullptr;
   FollowRig* rig = nullptr;
   CameraHolder* holder = nullptr;
   SceneObject* player = nullptr;
   Mover* mover = nullptr;
   UnclokArea* payer = nullptr;
-  Joystick* joystick = nullptr;
   PlayerController* controller = nullptr;
 };

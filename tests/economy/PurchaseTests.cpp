@@ -189,7 +189,7 @@ TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
   ASSERT_GT(spot.m_PaidMoney, 0);
   EXPECT_EQ(Record("spot"), "{\"PurchareArea\":{\"IsPurchare\":\"False\",\"MoneyPaid\":\"" +
                                 TextFormat::Float(spot.m_PaidMoney) + "\"}}");
-  EXPECT_EQ(Record("wallet"), "{\"SaveProgression\":{\"MoneyCount\":\"" + std::to_string(Money()) + "\"}}");
+  EXPECT_EQ(WalletRecord(), "{\"SaveProgression\":{\"MoneyCount\":\"" + std::to_string(Money()) + "\"}}");
 }
 
 TEST_F(PurchaseTest, RunningOverASpotPaysNothing) {

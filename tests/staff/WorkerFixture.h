@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/prefabs/StaffPrefabs.h"
-#include "core/GameFixture.h"
+#include "support/GymFixture.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -34,20 +34,8 @@ inline std::shared_ptr<WorkerStats> ThreeLevels(float l1, float l2, float l3) {
   return stats;
 }
 
-class WorkerFixture : public GameFixture {
+class WorkerFixture : public GymFixture {
  protected:
-  static constexpr float kStep = Time::kPhysicsStep;
-
-  WorkerFixture() {
-    Orvale::remoteConfig.InterstitialFromLevel = 1;
-    wrapper = &MakeSaveSystem();
-    SceneObject& w = Entity("wallet");
-    wallet = &Wallet(w, wrapper);
-    engine.Place(w);
-  }
-
-  void Steps(int n) { Frames(n, kStep); }
-  void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
 
   struct Row {
     WorkerUpgrade* upgrade;
@@ -103,11 +91,4 @@ class WorkerFixture : public GameFixture {
   }
 
   void SetMoney(int coins) { wallet->m_Money = coins; }
-  int Money() const { return wallet->m_Money; }
-  std::string Record(const std::string& id) { return store->GetString(id, ""); }
-
-  Tweens tweens{engine};
-  PhysicsWorld physics{engine};
-  SavingWrapper* wrapper = nullptr;
-  SaveProgression* wallet = nullptr;
 };

@@ -31,9 +31,6 @@ class WorkerUpgradeTest : public WorkerFixture {
     cam.GetTransform().SetPosition({0, 12, -10});
     rig = cam.GetComponent<FollowRig>();
     engine.Place(cam);
-    SceneObject& stick = scene->CreateObject("Joystick");
-    joystick = &stick.AddComponent<Joystick>();
-    engine.Place(stick);
     SceneObject& h = GrowthPrefabs::CameraTransition(*scene, nullptr);
     transition = h.GetComponent<CameraTransition>();
     transition->m_CameraMoveTime = 0.5f;
@@ -49,7 +46,6 @@ class WorkerUpgradeTest : public WorkerFixture {
   Row row{};
   FollowRig* rig = nullptr;
   CameraTransition* transition = nullptr;
-  Joystick* joystick = nullptr;
   std::vector<std::string> events;
 
  private:
