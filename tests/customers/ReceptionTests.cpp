@@ -15,10 +15,8 @@ class ReceptionTest : public VisitFixture {
 
   ClientService& Player(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    auto& s = o.AddComponent<ClientService>();
-    s.m_ClientServiceWaitTime = 2;
     engine.Place(o);
-    return s;
+    return *o.GetComponent<ClientService>();
   }
   bool FirstArrived(ReceptionDesk& desk) {
     return !desk.ReturnQueue().empty() && desk.ReturnQueue().front()->IsTargetNull();

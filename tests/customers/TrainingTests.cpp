@@ -18,11 +18,8 @@ class TrainingTest : public VisitFixture {
 
   ClientTrainer& Player(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    auto& t = o.AddComponent<ClientTrainer>();
-    t.m_ClientTrainingSpeed = 0.15f;
-    t.m_ClientAnimationTrainingSpeed = 1;
     engine.Place(o);
-    return t;
+    return *o.GetComponent<ClientTrainer>();
   }
   bool Running() const { return bench.area->Object().ActiveSelf(); }
   TrainingLabel& Whistle() const { return *bench.area->ReturnLabel()->GetComponent<TrainingLabel>(); }
@@ -58,6 +55,8 @@ TEST_F(TrainingTest, WithThePlayerHelpingTheZoneEndsTheTrainingAtThePlayersNextS
   const int asked = Orvale::interstitialRequests;
   EXPECT_TRUE(RunUntil([&] { return !Running(); }, 15.2));
   EXPECT_FALSE(player.IsAddingSpeed());
+  // The player walks off before the tips land, or it would pick them up where it stands.
+  player.GetTransform().SetPosition(kAway);
   EXPECT_EQ(Orvale::interstitialRequests, asked);
   Seconds(1.1);
   EXPECT_EQ(Orvale::interstitialRequests, asked + 1) << "asked a second after the coached training";

@@ -122,14 +122,10 @@ class VisitFixture : public EngineFixture {
   // Where the player stands to serve at the desk.
   glm::vec3 DeskZone(const ReceptionDesk& desk) const { return desk.Object().Find("Zone")->GetTransform().Position(); }
 
-  // The player's collider; tests add the player's components before placing it.
+  // The game's player at a place, dormant until placed; a test moves it by hand.
   SceneObject& PlayerObject(glm::vec3 at) {
-    SceneObject& o = Point("Player", at);
-    o.SetTag("Player");
-    auto& c = o.AddComponent<Collider>();
-    c.motion = Collider::Motion::Moving;
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.4f;
+    SceneObject& o = VisitPrefabs::Player(*scene, nullptr);
+    o.GetTransform().SetPosition(at);
     return o;
   }
 

@@ -23,15 +23,8 @@ class MoneyTest : public VisitFixture {
   }
   CollectMoney& Collector(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    SceneObject& speech = Point("Speech", {}, &o);
-    auto& bubbles = speech.AddComponent<SpeechPopUpHolder>();
-    SceneObject& bubble = Point("MoneyBubble", {}, &speech);
-    bubble.SetActive(false);
-    bubbles.m_MoneyPickUpPopUp = &bubble;
-    auto& c = o.AddComponent<CollectMoney>();
-    c.m_SpeechPopUpHolder = &bubbles;
     engine.Place(o);
-    return c;
+    return *o.GetComponent<CollectMoney>();
   }
   Money& Drop(glm::vec3 at, int value) {
     Money* m = pool.SpawnMoney();

@@ -18,13 +18,8 @@ class RepairTest : public VisitFixture {
 
   Fixing& Player(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    SceneObject& wrench = Point("Wrench", {}, &o);
-    wrench.SetActive(false);
-    o.AddComponent<FixingWrenchActivation>().m_Wrench = &wrench;
-    auto& f = o.AddComponent<Fixing>();
-    f.m_FixingWrenchActivation = o.GetComponent<FixingWrenchActivation>();
     engine.Place(o);
-    return f;
+    return *o.GetComponent<Fixing>();
   }
   // Uses the machine as its animation does: a use is counted, then the repair spot is asked for.
   int UsesUntilBroken(Machine& m) {
@@ -155,7 +150,7 @@ TEST_F(RepairTest, ThePlayersRepairAsksForAnInterstitialOnlyWithAdsOnAndTheLevel
     bench.fix->m_MaxFixingTime = 0.5f;
     ASSERT_GT(UsesUntilBroken(bench), 0);
     Fixing& player = Player(bench.RepairSpot());
-    z += 10;
+    z += 6;  // each machine apart, all of them on the floor
     const int asked = Orvale::interstitialRequests;
     ASSERT_TRUE(RunUntil([&] { return !bench.equipment->IsItemUnusuable(); }, 2));
     Seconds(1.1);
