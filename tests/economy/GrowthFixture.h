@@ -5,6 +5,7 @@
 
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "support/GymFixture.h"
 #include "economy/GameProgressionManager.h"
 #include "economy/Label.h"
@@ -47,21 +48,15 @@ class GrowthFixture : public GymFixture {
     engine.Place(h);
   }
 
-  // The player: a mover, a standing collider and the payer. Dormant until Place.
+  // The game's player with the parts the game gives it for buying, bags, mats and the floor zones,
+  // steered with the HUD's stick. Dormant until Place.
   SceneObject& MakePlayer(glm::vec3 at) {
-    SceneObject& p = scene->CreateObject("Player");
-    p.SetTag("Player");
+    SceneObject& p = VisitPrefabs::Player(*scene, nullptr);
+    GrowthPrefabs::AttachPlayerParts(p);
     p.GetTransform().SetPosition(at);
-    mover = &p.AddComponent<Mover>();
-    auto& c = p.AddComponent<Collider>();
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.4f;
-    c.motion = Collider::Motion::Moving;
-    payer = &p.AddComponent<UnclokArea>();
-    payer->m_SpawnTimeMoneyMax = 0.06f;
-    controller = &p.AddComponent<PlayerController>();
-    controller->m_FloytingJoystick = joystick;
-    controller->m_Mover = mover;
+    mover = p.GetComponent<Mover>();
+    payer = p.GetComponent<UnclokArea>();
+    controller = p.GetComponent<PlayerController>();
     player = &p;
     return p;
   }
