@@ -21,23 +21,14 @@
 
 namespace {
 
-// The label manager hands out price labels of two kinds; a third kind has no template.
+// The game's price labels: the manager hands out labels of the kinds a spot asks for; a bar label
+// kind has no template among them.
 class LabelManagerTest : public EngineFixture {
  protected:
   LabelManagerTest() {
-    SceneObject& o = scene->CreateObject("Labels");
-    manager = &o.AddComponent<LabelManager>();
-    for (LabelEnum kind : {LabelEnum::UnlockAreaLabel, LabelEnum::UnlockShowerLabel})
-      manager->m_PrefebLabels.push_back({kind, [](Scene& s, SceneObject* parent) -> SceneObject& {
-                                           SceneObject& label = s.CreateObject("PriceLabel", parent);
-                                           label.AddComponent<Label>();
-                                           SceneObject& number = s.CreateObject("Number", &label);
-                                           number.GetTransform().SetLocalScale(glm::vec3(2));
-                                           auto& text = label.AddComponent<LabelText>();
-                                           text.m_Text = &number.AddComponent<Text>();
-                                           text.m_TextObject = &number;
-                                           return label;
-                                         }});
+    UseBuiltInTexts();
+    SceneObject& o = GrowthPrefabs::PriceLabels(*scene, nullptr);
+    manager = o.GetComponent<LabelManager>();
     engine.Place(o);
   }
   static LabelText& TextOf(Label& l) { return *l.GetComponent<LabelText>(); }
@@ -73,8 +64,13 @@ TEST_F(LabelManagerTest, AKindWithoutATemplateGivesNoLabelAndSaysSo) {
 }
 
 TEST_F(LabelManagerTest, PulsesInQuickSuccessionEndAtTheTextsOwnSize) {
-  LabelText& text = TextOf(*manager->ReturnLabel(LabelEnum::UnlockAreaLabel));
+  // The game's price label with its amount drawn at twice the size, so that a pulse ending at the
+  // unit size shows.
+  SceneObject& label = manager->m_PrefebLabels.front().build(*scene, nullptr);
+  LabelText& text = *label.GetComponent<LabelText>();
   Transform& number = text.m_TextObject->GetTransform();
+  number.SetLocalScale(glm::vec3(2));
+  engine.Place(label);
   text.AnimateTextObject();
   float biggest = 0;
   for (int i = 0; i < 6; ++i) {

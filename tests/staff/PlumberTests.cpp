@@ -113,14 +113,7 @@ TEST_F(PlumberTest, ThePlayersWorkAndThePlumbersAddUpOnTheSameSpot) {
   Hire();
   Break(*spotA);
   ASSERT_TRUE(WalkUntilFixing(10));
-  SceneObject& p = scene->CreateObject("Player");
-  p.GetTransform().SetPosition(spotA->GetTransform().Position());
-  auto& c = p.AddComponent<Collider>();
-  c.shape = Collider::Shape::Circle;
-  c.radius = 0.3f;
-  c.motion = Collider::Motion::Moving;
-  p.AddComponent<Fixing>();
-  engine.Place(p);
+  MakePlayer(spotA->GetTransform().Position());
   const int taken = StepsUntilRepaired(*spotA);
   EXPECT_NEAR(taken, 2 / (1.3f + 1) / kStep, 3) << "both speeds at once";
   EXPECT_FALSE(spotA->ReturnInteractiveEnvironment()->IsItemUnusuable());

@@ -64,14 +64,8 @@ class ReceptionistTest : public WorkerFixture {
   }
   CostumerServiceTimer* Bar() const { return desk->ReturnServiceTimer(); }
   SceneObject& MakePlayerAtDesk() {
-    SceneObject& p = scene->CreateObject("Player");
-    p.GetTransform().SetPosition(deskZone->GetTransform().Position());
-    auto& c = p.AddComponent<Collider>();
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.4f;
-    c.motion = Collider::Motion::Moving;
-    p.AddComponent<ClientService>().m_ClientServiceWaitTime = 100;  // far slower than any receptionist
-    engine.Place(p);
+    SceneObject& p = MakePlayer(deskZone->GetTransform().Position());
+    p.GetComponent<ClientService>()->m_ClientServiceWaitTime = 100;  // far slower than any receptionist
     return p;
   }
 

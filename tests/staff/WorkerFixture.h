@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/prefabs/StaffPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "support/GymFixture.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
@@ -88,6 +89,15 @@ class WorkerFixture : public GymFixture {
   static std::string WorkerRecord(const std::string& type, int level, bool hired) {
     return "{\"" + type + "\":{\"WorkerLevel\":\"" + std::to_string(level) + "\",\"IsPurchared\":\"" +
            (hired ? "True" : "False") + "\"}}";
+  }
+
+  // The game's player with the upgrade zone's side the game gives it, at a place, in play.
+  SceneObject& MakePlayer(glm::vec3 at) {
+    SceneObject& p = VisitPrefabs::Player(*scene, nullptr);
+    StaffPrefabs::AddPlayerParts(p);
+    p.GetTransform().SetPosition(at);
+    engine.Place(p);
+    return p;
   }
 
   void SetMoney(int coins) { wallet->m_Money = coins; }

@@ -419,14 +419,7 @@ TEST_F(UpgradePanelTest, TheOfficeZoneOpensThePanelSortedAndClosesItWhenThePlaye
   engine.Place(zoneObject);
   EXPECT_TRUE(sign.ActiveSelf());
 
-  SceneObject& p = scene->CreateObject("Player");
-  p.GetTransform().SetPosition({10, 0, 0});
-  auto& c = p.AddComponent<Collider>();
-  c.shape = Collider::Shape::Circle;
-  c.radius = 0.4f;
-  c.motion = Collider::Motion::Moving;
-  p.AddComponent<GymUpgrade>();
-  engine.Place(p);
+  SceneObject& p = MakePlayer({10, 0, 0});
   Steps(2);
   EXPECT_FALSE(panel->Object().ActiveSelf());
   p.GetTransform().SetPosition({0, 0, 0});
