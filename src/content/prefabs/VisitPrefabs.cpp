@@ -115,6 +115,28 @@ InteractiveEnvironment& EquipmentCore(Scene& s, SceneObject& root, InteractiveOb
   return e;
 }
 
+// Someone who walks the gym: a round body that bumps into others, a navigation agent and an
+// animator with its graph, in that order.
+struct Walker {
+  SceneObject& root;
+  Collider& collider;
+  NavAgent& agent;
+  Animator& animator;
+};
+Walker MakeWalker(Scene& s, SceneObject* parent, const char* name, const char* tag, float radius,
+                  ControllerPtr controller) {
+  SceneObject& o = s.CreateObject(name, parent);
+  o.SetTag(tag);
+  auto& collider = o.AddComponent<Collider>();
+  collider.shape = Collider::Shape::Circle;
+  collider.radius = radius;
+  collider.motion = Collider::Motion::Moving;
+  auto& agent = o.AddComponent<NavAgent>();
+  auto& animator = o.AddComponent<Animator>();
+  animator.SetController(std::move(controller));
+  return {o, collider, agent, animator};
+}
+
 CostumerTips& Tips(Scene& s, SceneObject& root) {
   SceneObject& o = Point(s, "Tips", &root, {0, 1, 0});
   auto& t = o.AddComponent<CostumerTips>();
@@ -238,17 +260,12 @@ SceneObject& MoneyHud(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& Customer(Scene& s, SceneObject* parent) {
-  SceneObject& o = s.CreateObject("Customer", parent);
-  o.SetTag("AI");
-  auto& collider = o.AddComponent<Collider>();
-  collider.shape = Collider::Shape::Circle;
-  collider.radius = 0.35f;
-  collider.motion = Collider::Motion::Moving;
-  auto& agent = o.AddComponent<NavAgent>();
+  Walker w = MakeWalker(s, parent, "Customer", "AI", 0.35f, VisitClips::CustomerController());
+  SceneObject& o = w.root;
+  NavAgent& agent = w.agent;
+  Animator& animator = w.animator;
   agent.radius = 0.3f;
   agent.SetEnabled(false);
-  auto& animator = o.AddComponent<Animator>();
-  animator.SetController(VisitClips::CustomerController());
   auto& mover = o.AddComponent<AiMover>();
   mover.m_NavMeshAgent = &agent;
   mover.m_Animator = &animator;
@@ -435,21 +452,16 @@ SceneObject& KeyboardCharacter(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& Player(Scene& s, SceneObject* parent) {
-  SceneObject& o = s.CreateObject("Player", parent);
-  o.SetTag("Player");
-  auto& collider = o.AddComponent<Collider>();
-  collider.shape = Collider::Shape::Circle;
-  collider.radius = 0.45f;
+  Walker w = MakeWalker(s, parent, "Player", "Player", 0.45f, VisitClips::PlayerController());
+  SceneObject& o = w.root;
+  NavAgent& agent = w.agent;
+  Animator& animator = w.animator;
   // From the floor to above the head: the top of a full money pile at the desk is in reach.
-  collider.center = {0, 1.5f, 0};
-  collider.height = 3;
-  collider.motion = Collider::Motion::Moving;
-  auto& agent = o.AddComponent<NavAgent>();
+  w.collider.center = {0, 1.5f, 0};
+  w.collider.height = 3;
   // Thin in the crowd: customers walk up to a spot the player stands on instead of circling it.
   agent.radius = 0.05f;
   agent.speed = 5;
-  auto& animator = o.AddComponent<Animator>();
-  animator.SetController(VisitClips::PlayerController());
   const OwnerLimbs figure = OwnerFigure(s, o);
   // The wrench is held in the left hand, at the end of the arm.
   SceneObject& wrench = Solid(s, "Wrench", figure.armL, WrenchMesh(), {0, -0.64f, 0.22f}, 0, false);
