@@ -1,6 +1,7 @@
 // ads_look: the game itself, played headless to a moment of its advertisements, then shown in its
 // window:
-//   --show bag           a money bag out and the player standing on it: the bag's offer
+//   --show floor         a money bag out on the floor, the autopilot having played up to it
+//   --show bag           the player standing on the bag: the bag's offer
 //   --show ad            the rewarded video's overlay with its countdown, after the watch button
 //   --show coins         the video watched to its end: the shower of coins flying to the wallet
 //   --show interstitial  the autopilot plays until an interstitial comes at a purchase, past its gates
@@ -12,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotJobs.h"
 #include "app/GameSession.h"
 #include "app/window/WindowPlay.h"
+#include "core/GameManager.h"
 #include "economy/RewardManager.h"
 #include "economy/RewardPanel.h"
 #include "platform/ads/AdSdk.h"
@@ -47,25 +50,32 @@ int main(int argc, char** argv) {
   Engine& engine = session.GetEngine();
   session.Start();
   const float frame = 1.0f / 60;
-  if (show == "interstitial") {
-    // The autopilot plays; every ad that comes up away from a purchase is watched to its end.
-    for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(frame);
-    AutopilotJobs::RegisterAll();
+  // The autopilot plays the gym as a player would, watching every ad that comes up to its end,
+  // until `until` holds (or ten minutes of game have gone by).
+  for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(frame);
+  AutopilotJobs::RegisterAll();
+  AdSdk& sdk = AdSdk::Get();
+  auto play = [&](const std::function<bool()>& until) {
     Autopilot pilot(engine);
-    AdSdk& sdk = AdSdk::Get();
+    for (int i = 0; i < 60 * 60 * 10 && !until(); ++i) {
+      pilot.Frame(frame);
+      engine.Step(frame);
+      if (sdk.CurrentShow() && !until()) sdk.Watch();
+    }
+    Joystick::ReleaseSteer();
+    // The autopilot steers without touching the screen; a player who has played this far has
+    // touched it, and the first-touch hint is gone.
+    if (auto* gm = engine.FindObjectOfType<GameManager>()) gm->DisableTutorial();
+    return until();
+  };
+  if (show == "interstitial") {
     auto atPurchase = [&] {
       const AdSdk::Showing* s = sdk.CurrentShow();
       return s && s->format == AdFormat::Interstitial &&
              (s->info.placement == OrvaleConfig::AD_INTERSTITIAL_BUILD_ITEM ||
               s->info.placement == OrvaleConfig::AD_INTERSTITIAL_EXPAND_AREA);
     };
-    for (int i = 0; i < 60 * 60 * 10 && !atPurchase(); ++i) {
-      pilot.Frame(frame);
-      engine.Step(frame);
-      if (sdk.CurrentShow() && !atPurchase()) sdk.Watch();
-    }
-    Joystick::ReleaseSteer();
-    if (!atPurchase()) {
+    if (!play(atPurchase)) {
       std::fprintf(stderr, "ads_look: no interstitial came at a purchase in ten minutes\n");
       return 1;
     }
@@ -74,27 +84,40 @@ int main(int argc, char** argv) {
                 Time::GameTime(), sdk.IsBannerVisible() ? "shown" : "hidden");
     return code;
   }
-  RewardManager* manager = nullptr;
-  for (int i = 0; i < 60 * 120; ++i) {
-    engine.Step(frame);
-    manager = engine.FindObjectOfType<RewardManager>();
-    if (manager && manager->IsRewardOut()) break;
-  }
-  if (!manager || !manager->IsRewardOut()) {
+  RewardManager* manager = engine.FindObjectOfType<RewardManager>();
+  // The shipped gym puts a bag out every three minutes; the gym has grown by then, and the bag with it.
+  if (!manager || !play([&] { return manager->IsRewardOut() && !sdk.CurrentShow(); })) {
     std::fprintf(stderr, "ads_look: no money bag came out\n");
     return 1;
   }
-  // Walk onto the bag and stand still until the offer opens.
-  Mover* player = engine.FindObjectOfType<Mover>();
-  RewardPanel* panel = engine.FindObjectOfType<RewardPanel>(true);
-  for (int i = 0; i < 60 * 20 && player && panel && !panel->IsOpen(); ++i) {
-    glm::vec3 d = manager->ReturnRewardPosition()->Position() - player->GetTransform().Position();
-    d.y = 0;
-    const float distance = glm::length(d);
-    Joystick::Steer(distance > 0.3f ? glm::vec2(d.x, d.z) / distance * glm::clamp(distance, 0.35f, 1.0f) : glm::vec2(0));
-    engine.Step(frame);
+  // Steers the player towards the bag until it is `near`.
+  auto walkToBag = [&](float near, const std::function<bool()>& done) {
+    Mover* player = engine.FindObjectOfType<Mover>();
+    for (int i = 0; i < 60 * 20 && player && !done(); ++i) {
+      glm::vec3 d = manager->ReturnRewardPosition()->Position() - player->GetTransform().Position();
+      d.y = 0;
+      const float distance = glm::length(d);
+      if (distance < near) break;
+      Joystick::Steer(distance > 0.3f ? glm::vec2(d.x, d.z) / distance * glm::clamp(distance, 0.35f, 1.0f) : glm::vec2(0));
+      engine.Step(frame);
+    }
+    Joystick::ReleaseSteer();
+  };
+  if (show == "floor") {
+    // A few steps towards it, so that the camera has the bag and the player in view.
+    walkToBag(3, [] { return false; });
+    for (int i = 0; i < 60; ++i) engine.Step(frame);  // standing still; the bag has popped up
+    const int code = PlayInWindow(engine, options);
+    const glm::vec3 at = manager->ReturnRewardPosition()->Position();
+    Mover* player = engine.FindObjectOfType<Mover>();
+    const glm::vec3 me = player ? player->GetTransform().Position() : glm::vec3(0);
+    std::printf("a money bag on the floor at (%.1f, %.1f), the player at (%.1f, %.1f), after %.1f s of game; banner: %s\n",
+                at.x, at.z, me.x, me.z, Time::GameTime(), sdk.IsBannerVisible() ? "shown" : "hidden");
+    return code;
   }
-  Joystick::ReleaseSteer();
+  // Walk onto the bag and stand still until the offer opens.
+  RewardPanel* panel = engine.FindObjectOfType<RewardPanel>(true);
+  walkToBag(0, [&] { return !panel || panel->IsOpen(); });
   for (int i = 0; i < 60; ++i) engine.Step(frame);  // the window has popped in
   if (!panel || !panel->IsOpen()) {
     std::fprintf(stderr, "ads_look: the bag's offer did not open\n");
