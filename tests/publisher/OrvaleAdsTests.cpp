@@ -22,11 +22,12 @@ constexpr float kStep = 0.25f;
 // The layer started on its own (as the facade's start-up starts it), on a network that fills.
 class OrvaleAdsTest : public PublisherFixture {
  public:
-  OrvaleAdsTest() {
+  OrvaleAdsTest() { AdSdk::ResetForNewProcess(Filling()); }
+  static AdNetworkSettings Filling() {
     AdNetworkSettings s;
     s.sdkKey = std::string(86, 'k');
     s.fillScale = 100;  // every load fills from the first network
-    AdSdk::ResetForNewProcess(s);
+    return s;
   }
   ~OrvaleAdsTest() override { AdSdk::ResetForNewProcess(); }
   void Start() {
@@ -254,6 +255,24 @@ TEST_F(OrvaleAdsTest, TheBannerShowsFiveSecondsAfterTheLayerIsReadyAndNoAdsTakes
   Orvale::ShowBanner();
   Run(10);
   EXPECT_FALSE(sdk().IsBannerVisible());
+}
+
+TEST_F(OrvaleAdsTest, AfterNoAdsTheBannerNeverComesBackInALaterRun) {
+  StartLayer();
+  Run(8);
+  ASSERT_TRUE(sdk().IsBannerVisible());
+  Orvale::NoAds();
+  EXPECT_FALSE(sdk().IsBannerVisible());
+  // The next launch: a fresh process on the same data folder asks for the banner as every launch does.
+  Orvale::ResetForNewProcess();
+  OrvaleRemoteConfig::ResetForNewProcess();
+  AdSdk::ResetForNewProcess(Filling());
+  StartLayer();
+  Run(10);
+  EXPECT_TRUE(Orvale::noads);
+  EXPECT_FALSE(sdk().IsBannerVisible());
+  EXPECT_EQ(Count("banner_init"), 0);
+  EXPECT_TRUE(Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG)) << "no-ads leaves the bag's video";
 }
 
 TEST_F(OrvaleAdsTest, ABannerShownAgainReportsEachPaymentOnce) {
