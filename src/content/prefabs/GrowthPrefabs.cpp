@@ -502,6 +502,16 @@ SceneObject& GrowthPrefabs::UnlockGroup(Scene& s, SceneObject* parent) { return 
 SceneObject& GrowthPrefabs::ProgressionManager(Scene& s, SceneObject* parent) { return Progression(s, parent); }
 SceneObject& GrowthPrefabs::TutorialManager(Scene& s, SceneObject* parent) { return Manager(s, parent); }
 SceneObject& GrowthPrefabs::TutorialStep(Scene& s, SceneObject* parent) { return Step(s, parent); }
+SceneObject& GrowthPrefabs::EntranceDoor(Scene& s, SceneObject* parent) { return ::EntranceDoor(s, parent); }
+SceneObject& GrowthPrefabs::Mat(Scene& s, SceneObject* parent) { return ::Mat(s, parent); }
+SceneObject& GrowthPrefabs::SinkingWall(Scene& s, SceneObject* parent) { return ::SinkingWall(s, parent); }
+SceneObject& GrowthPrefabs::OfficeFloor(Scene& s, SceneObject* parent) {
+  return FloorZone(s, parent, "OfficeFloor", "OfficeGround", GrowthKit::Get().office);
+}
+SceneObject& GrowthPrefabs::ShowerFloor(Scene& s, SceneObject* parent) {
+  return FloorZone(s, parent, "ShowerFloor", "ShowerGround", GrowthKit::Get().shower);
+}
+SceneObject& GrowthPrefabs::TriggerZone(Scene& s, SceneObject* parent) { return Trigger(s, parent); }
 SceneObject& GrowthPrefabs::PriceLabels(Scene& s, SceneObject* parent) { return PriceLabelManager(s, parent); }
 SceneObject& GrowthPrefabs::CameraHolder(Scene& s, SceneObject* parent) { return Holder(s, parent); }
 SceneObject& GrowthPrefabs::CameraTransition(Scene& s, SceneObject* parent) { return Transition(s, parent); }
@@ -536,12 +546,8 @@ void RegisterGrowthPrefabs() {
       {"SinkingWall", &SinkingWall},
       {"EntranceDoor", &EntranceDoor},
       {"Mat", &Mat},
-      {"OfficeFloor", [](Scene& s, SceneObject* p) -> SceneObject& {
-         return FloorZone(s, p, "OfficeFloor", "OfficeGround", GrowthKit::Get().office);
-       }},
-      {"ShowerFloor", [](Scene& s, SceneObject* p) -> SceneObject& {
-         return FloorZone(s, p, "ShowerFloor", "ShowerGround", GrowthKit::Get().shower);
-       }},
+      {"OfficeFloor", &GrowthPrefabs::OfficeFloor},
+      {"ShowerFloor", &GrowthPrefabs::ShowerFloor},
       {"TriggerZone", &Trigger},
       {"GameProgressionManager", &Progression},
       {"CameraHolder", &Holder},

@@ -25,6 +25,15 @@ SceneObject& ProgressionManager(Scene& s, SceneObject* parent);
 // each a zone with its arrow.
 SceneObject& TutorialManager(Scene& s, SceneObject* parent);
 SceneObject& TutorialStep(Scene& s, SceneObject* parent);
+// The building's moving parts: "EntranceDoor" (counts who comes in and goes out, swings open for
+// them), a "Mat" that gives underfoot, a "SinkingWall", the "OfficeFloor" and "ShowerFloor" zones the
+// player's sound follows, and a "TriggerZone".
+SceneObject& EntranceDoor(Scene& s, SceneObject* parent);
+SceneObject& Mat(Scene& s, SceneObject* parent);
+SceneObject& SinkingWall(Scene& s, SceneObject* parent);
+SceneObject& OfficeFloor(Scene& s, SceneObject* parent);
+SceneObject& ShowerFloor(Scene& s, SceneObject* parent);
+SceneObject& TriggerZone(Scene& s, SceneObject* parent);
 // "PriceLabels": a label manager with the price labels of every kind.
 SceneObject& PriceLabels(Scene& s, SceneObject* parent);
 // "CameraHolder": flies the camera to what a spot built and back.
