@@ -9,6 +9,7 @@
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthKit.h"
+#include "content/prefabs/PanelWidgets.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "core/SaveableEntity.h"
 #include "customers/ReceptionDesk.h"
@@ -82,25 +83,15 @@ RectTransform& Rect(SceneObject& o, glm::vec2 anchor, glm::vec2 position, glm::v
   return r;
 }
 
+// A picture or a few words centred on a place of their parent, drawn with the panels' widgets.
 Image& Picture(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
                glm::vec4 color, const char* sprite = "") {
-  SceneObject& o = s.CreateObject(name, &parent);
-  Rect(o, {0.5f, 0.5f}, position, size);
-  auto& image = o.AddComponent<Image>();
-  image.color = color;
-  image.sprite = sprite;
-  return image;
+  return PanelWidgets::Picture(s, name, parent, {0.5f, 0.5f}, position, size, color, sprite);
 }
 
 Text& Words(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
             const std::string& text, float fontSize, glm::vec4 color = glm::vec4(1)) {
-  SceneObject& o = s.CreateObject(name, &parent);
-  Rect(o, {0.5f, 0.5f}, position, size);
-  auto& t = o.AddComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  return t;
+  return PanelWidgets::Caption(s, name, parent, position, size, text, fontSize, color);
 }
 
 constexpr glm::vec4 kInk{0.16f, 0.18f, 0.32f, 0.85f};

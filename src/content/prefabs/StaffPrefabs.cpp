@@ -90,6 +90,20 @@ AiMover& Walker(SceneObject& o, Animator& animator) {
   return mover;
 }
 
+// A worker who walks to its work (the trainer, the plumber): its component on the character, wired
+// to the body, the level data, the walker's parts, its save entity and the confetti its copies play.
+template <class W>
+W& WalkingWorker(Scene& s, Body& b, const WorkerStatsPtr& stats, AiMover& mover) {
+  auto& w = b.root->AddComponent<W>();
+  w.m_MeshRender = b.renderer;
+  w.m_WorkerStat = stats;
+  w.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
+  w.m_Animator = b.animator;
+  w.m_AiMover = &mover;
+  w.m_Saveable = b.root->GetComponent<SaveableEntity>();
+  return w;
+}
+
 SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
   SceneObject& root = s.CreateObject("Bubble", &holder);
   SceneObject& c = VisitKit::WorldCanvas(s, "Canvas", &root, {280, 90});
@@ -225,16 +239,10 @@ SceneObject& Trainer(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
   SceneObject& speech = s.CreateObject("Speech", b.root);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
   for (const char* w : {"speech.one_more", "speech.push_it", "speech.great_form", "speech.breathe"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
-  auto& t = b.root->AddComponent<TrainerAiController>();
-  t.m_MeshRender = b.renderer;
-  t.m_WorkerStat = stats;
+  auto& t = WalkingWorker<TrainerAiController>(s, b, stats, mover);
   t.m_TrainingSpeed = t.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
   t.m_TrainingCostumerAnimationSpeed = 0.6f;
   t.m_AiSpeechPopUpHolder = &bubbles;
-  t.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
-  t.m_Animator = b.animator;
-  t.m_AiMover = &mover;
-  t.m_Saveable = b.root->GetComponent<SaveableEntity>();
   return *b.root;
 }
 
@@ -242,14 +250,8 @@ SceneObject& Plumber(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
   if (!stats) stats = StaffKit::Stats(Worker::Plumber);
   Body b = Character(s, parent, "Plumber", stats);
   auto& mover = Walker(*b.root, *b.animator);
-  auto& p = b.root->AddComponent<PlumberAiController>();
-  p.m_MeshRender = b.renderer;
-  p.m_WorkerStat = stats;
+  auto& p = WalkingWorker<PlumberAiController>(s, b, stats, mover);
   p.m_FixingSpeed = p.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
-  p.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
-  p.m_Animator = b.animator;
-  p.m_AiMover = &mover;
-  p.m_Saveable = b.root->GetComponent<SaveableEntity>();
   return *b.root;
 }
 

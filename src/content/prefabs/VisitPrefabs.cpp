@@ -95,6 +95,15 @@ SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
   return root;
 }
 
+// A floating label: a canvas that keeps facing the camera on an ink pill of its size.
+SceneObject& LabelCanvas(Scene& s, const std::string& name, SceneObject* parent, glm::vec2 size) {
+  SceneObject& c = WorldCanvas(s, name, parent, size);
+  c.AddComponent<Label>();
+  c.AddComponent<FixedRotation>();
+  Panel(s, "Back", c, {0, 0}, size, kInk, "pill");
+  return c;
+}
+
 Collider& Zone(SceneObject& o, glm::vec2 size, glm::vec3 center = glm::vec3(0)) {
   auto& c = o.AddComponent<Collider>();
   c.size = size;
@@ -168,10 +177,7 @@ SceneObject& VisitSystems(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& BarLabel(Scene& s, SceneObject* parent) {
-  SceneObject& c = WorldCanvas(s, "BarLabel", parent, {240, 64});
-  c.AddComponent<Label>();
-  c.AddComponent<FixedRotation>();
-  Panel(s, "Back", c, {0, 0}, {240, 64}, kInk, "pill");
+  SceneObject& c = LabelCanvas(s, "BarLabel", parent, {240, 64});
   SceneObject& fill = Panel(s, "Fill", c, {22, 0}, {170, 30}, Color(110, 186, 255), "pill");
   auto& fillImage = *fill.GetComponent<Image>();
   fillImage.filled = true;
@@ -190,10 +196,7 @@ SceneObject& BarLabel(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& PriceLabel(Scene& s, SceneObject* parent) {
-  SceneObject& c = WorldCanvas(s, "PriceLabel", parent, {210, 86});
-  c.AddComponent<Label>();
-  c.AddComponent<FixedRotation>();
-  Panel(s, "Back", c, {0, 0}, {210, 86}, kInk, "pill");
+  SceneObject& c = LabelCanvas(s, "PriceLabel", parent, {210, 86});
   Panel(s, "Coin", c, {-62, 0}, {56, 56}, Color(255, 199, 40), "circle");
   SceneObject& words = Words(s, "Price", c, {26, 0}, {140, 80}, "0", 56);
   auto& text = c.AddComponent<LabelText>();
