@@ -61,7 +61,7 @@ class GrowthFixture : public GymFixture {
     return p;
   }
 
-  // The game's purchase spot with its own entity and (optionally) the object it builds, as a child.
+  // The game's purchase spot with its own entity and (optionally) the game's built object, as a child.
   PurchareArea& MakeSpot(const std::string& id, glm::vec3 at, float cost, bool withObject = true,
                          SceneObject* parent = nullptr) {
     SceneObject& s = GrowthPrefabs::PurchaseSpot(*scene, parent);
@@ -71,8 +71,8 @@ class GrowthFixture : public GymFixture {
     auto& spot = *s.GetComponent<PurchareArea>();
     spot.m_PurchareCost = cost;
     if (withObject) {
-      SceneObject& built = scene->CreateObject(id + "Machine", &s);
-      built.SetActive(false);
+      SceneObject& built = GrowthPrefabs::BuiltObject(*scene, &s);
+      built.SetName(id + "Machine");
       spot.m_UnlockObject = &built;
     }
     return spot;

@@ -139,7 +139,6 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
   ASSERT_TRUE(nav.Mesh().Build());
   PurchareArea& spot = StandOnSpot(10, 100);
   spot.m_UnlockObject->GetTransform().SetLocalPosition({4, 0, 4});
-  spot.m_UnlockObject->AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
   EXPECT_TRUE(nav.Mesh().IsOnMesh({4, 0, 4}));
   StepSeconds(3);
   ASSERT_TRUE(spot.IsUnlcokedArea());

@@ -489,6 +489,7 @@ void GrowthPrefabs::AddPriceLabelTemplates(LabelManager& manager) {
 }
 
 SceneObject& GrowthPrefabs::PurchaseSpot(Scene& s, SceneObject* parent, bool hire) { return Spot(s, parent, hire); }
+SceneObject& GrowthPrefabs::BuiltObject(Scene& s, SceneObject* parent) { return ::BuiltObject(s, parent); }
 SceneObject& GrowthPrefabs::UnlockGroup(Scene& s, SceneObject* parent) { return Group(s, parent); }
 SceneObject& GrowthPrefabs::ProgressionManager(Scene& s, SceneObject* parent) { return Progression(s, parent); }
 SceneObject& GrowthPrefabs::TutorialManager(Scene& s, SceneObject* parent) { return Manager(s, parent); }
@@ -531,7 +532,7 @@ void RegisterGrowthPrefabs() {
   const std::vector<std::pair<const char*, Prefab>> prefabs = {
       {"PurchaseSpot", [](Scene& s, SceneObject* p) -> SceneObject& { return Spot(s, p, false); }},
       {"HireSpot", [](Scene& s, SceneObject* p) -> SceneObject& { return Spot(s, p, true); }},
-      {"BuiltObject", &BuiltObject},
+      {"BuiltObject", &GrowthPrefabs::BuiltObject},
       {"RoomFloor", &RoomFloor},
       {"UnlockGroup", &Group},
       {"SinkingWall", &SinkingWall},

@@ -16,6 +16,8 @@ void AttachPlayerParts(SceneObject& player);
 // "PurchaseSpot" (hire: "HireSpot"): the spot the player stands on to pay, with its zone, marker and
 // save entity; the level gives it its save identifier, its price and what it builds.
 SceneObject& PurchaseSpot(Scene& s, SceneObject* parent, bool hire = false);
+// "BuiltObject": what a spot builds when the level names nothing else, hidden until it is bought.
+SceneObject& BuiltObject(Scene& s, SceneObject* parent);
 // "UnlockGroup": spots that go on offer together once the spot that opens them is built; the level
 // gives it its save identifier.
 SceneObject& UnlockGroup(Scene& s, SceneObject* parent);
