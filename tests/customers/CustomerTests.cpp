@@ -144,13 +144,8 @@ TEST_F(CustomerTest, ACustomerReusedFromThePoolWalksInWithTheDefaultAnimationSet
 // About one customer in five greets on the way in (a draw above 0.8).
 TEST_F(CustomerTest, AboutOneArrivalInFiveGreets) {
   AiController& c = Arrive();
-  SceneObject& speech = Point("Speech", {}, &c.Object());
-  SceneObject& hello = Point("Hello", {}, &speech);
-  hello.SetActive(false);
-  auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
-  bubbles.m_IntoGymSpeechPopUps = {&hello};
-  engine.Place(speech);
-  c.m_AiSpeechPopUpHolder = &bubbles;
+  auto& bubbles = *c.Object().GetComponentInChildren<AiSpeechPopUpHolder>(true);
+  ASSERT_EQ(c.m_AiSpeechPopUpHolder.Get(), &bubbles);
   const int arrivals = 4000;
   int greetings = 0;
   for (int i = 0; i < arrivals; ++i) {

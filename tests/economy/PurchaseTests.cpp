@@ -458,10 +458,9 @@ TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {
   Engine engine;
   engine.RegisterScene("T", [](Scene&) {});
   Scene& s = engine.LoadSceneNow("T");
-  SceneObject& o = s.CreateObject("Count");
-  auto& text = o.AddComponent<Text>();
-  auto& count = o.AddComponent<Unlockobecjtcount>();
-  count.m_UnlockObjectText = &text;
+  SceneObject& o = GrowthPrefabs::UnlockCount(s, nullptr);
+  auto& count = *o.GetComponent<Unlockobecjtcount>();
+  Text& text = *count.m_UnlockObjectText.Get();
   engine.Place(o);
   count.SetText(3);
   EXPECT_EQ(text.text, "Unlocked Object =3");

@@ -20,8 +20,7 @@ class RewardTest : public GrowthFixture {
   RewardTest() {
     RewardedVideo::m_IsReadyStandIn = [this] { return videoReady; };
     RewardedVideo::m_ShowStandIn = [this](std::function<void(bool)> done) { pending = std::move(done); };
-    engine.Place(MakePlayer({0, 0, 0}));
-    player->AddComponent<ActivateReward>();  // joins the player in play
+    engine.Place(MakePlayer({0, 0, 0}));  // the game's player takes bags
     SceneObject& m = GrowthPrefabs::RewardManager(*scene, nullptr);
     manager = m.GetComponent<RewardManager>();
     managerObject = &m;

@@ -46,8 +46,8 @@ TEST_F(CameraTest, AnUpgradeVisitClosesThePanelUpgradesOnArrivalAndReopensItWhen
   MakeCamera();
   engine.Place(MakePlayer({0, 0, 0}));
   SceneObject& panelObject = Make("UpgradePanel");
-  SceneObject& t = scene->CreateObject("Transition");
-  auto& transition = t.AddComponent<CameraTransition>();
+  SceneObject& t = GrowthPrefabs::CameraTransition(*scene, nullptr);
+  auto& transition = *t.GetComponent<CameraTransition>();
   transition.m_UpgradePanel = panelObject.AddComponent<Worker>().GetComponent<Component>();
   std::string panel;
   transition.m_DiActivatePanel = [&](Component&) { panel += "closed "; };

@@ -190,25 +190,24 @@ TEST_F(TutorialTest, TheStartingMoneyLandsAndThenTheFirstStepShows) {
   SceneObject& first = scene->CreateObject("First");
   first.SetActive(false);
   engine.Place(first);
-  SceneObject& host = scene->CreateObject("Money");
-  auto& anim = host.AddComponent<MoneyTutorialAnimation>();
+  RegisterVisitPrefabs();  // the starting money is the game's money bundles
+  SceneObject& host = GrowthPrefabs::StartingMoney(*scene, nullptr);
+  auto& anim = *host.GetComponent<MoneyTutorialAnimation>();
   std::vector<SceneObject*> bundles;
-  for (int i = 0; i < 3; ++i) {
-    SceneObject& b = scene->CreateObject("Bundle" + std::to_string(i));
-    b.GetTransform().SetPosition({float(i), 0, 0});
-    b.SetActive(false);
-    engine.Place(b);
-    anim.m_Money.push_back(&b);
-    bundles.push_back(&b);
+  std::vector<glm::vec3> places;
+  for (auto& b : anim.m_Money) {
+    bundles.push_back(b.Get());
+    places.push_back(b->GetTransform().Position());
   }
+  ASSERT_GE(bundles.size(), 3u);
   anim.m_FirstTutorial = &first;
   engine.Place(host);
   Steps(1);
   EXPECT_TRUE(bundles[0]->ActiveSelf());
   StepSeconds(1);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(glm::distance(bundles[i]->GetTransform().Position(), glm::vec3(float(i), 0, 0)), 0, 1e-4);
-    EXPECT_NEAR(bundles[i]->GetTransform().LocalScale().x, 1, 1e-4);
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    EXPECT_NEAR(glm::distance(bundles[i]->GetTransform().Position(), places[i]), 0, 1e-4) << i;
+    EXPECT_NEAR(bundles[i]->GetTransform().LocalScale().x, 1, 1e-4) << i;
   }
   EXPECT_FALSE(first.ActiveSelf());
   StepSeconds(1.6);
@@ -216,10 +215,10 @@ TEST_F(TutorialTest, TheStartingMoneyLandsAndThenTheFirstStepShows) {
 }
 
 TEST_F(TutorialTest, TheControlHintShowsAndHides) {
-  SceneObject& hint = Make("Hint");
-  SceneObject& holder = Make("Holder");
-  auto& tutorials = holder.AddComponent<Tutorials>();
-  tutorials.m_Tutorial = &hint;
+  SceneObject& holder = GrowthPrefabs::ControlHint(*scene, nullptr);
+  engine.Place(holder);
+  auto& tutorials = *holder.GetComponent<Tutorials>();
+  SceneObject& hint = *tutorials.m_Tutorial.Get();
   ITutorialHints& port = tutorials;
   port.DisablePillowControlTutorial();
   EXPECT_FALSE(hint.ActiveSelf());

@@ -234,8 +234,8 @@ TEST_F(WorkerUpgradeTest, AtStartAWorkerBehindItsPaidStepsIsRaisedToThem) {
     SceneObject* zone = nullptr;
     if (c.throughTheZone) {
       p.SetActive(false);
-      zone = &scene->CreateObject("Zone");
-      zone->AddComponent<GymUpgradeManager>().m_UpgradePanel = &panel;
+      zone = &StaffPrefabs::GymUpgradeZone(*scene, nullptr);
+      zone->GetComponent<GymUpgradeManager>()->m_UpgradePanel = &panel;
     }
     engine.Place(p);
     if (zone) engine.Place(*zone);

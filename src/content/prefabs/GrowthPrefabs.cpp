@@ -504,6 +504,9 @@ SceneObject& GrowthPrefabs::ShowerFloor(Scene& s, SceneObject* parent) {
   return FloorZone(s, parent, "ShowerFloor", "ShowerGround", GrowthKit::Get().shower);
 }
 SceneObject& GrowthPrefabs::TriggerZone(Scene& s, SceneObject* parent) { return Trigger(s, parent); }
+SceneObject& GrowthPrefabs::StartingMoney(Scene& s, SceneObject* parent) { return ::StartingMoney(s, parent); }
+SceneObject& GrowthPrefabs::ControlHint(Scene& s, SceneObject* parent) { return ::ControlHint(s, parent); }
+SceneObject& GrowthPrefabs::UnlockCount(Scene& s, SceneObject* parent) { return ::UnlockCount(s, parent); }
 SceneObject& GrowthPrefabs::PriceLabels(Scene& s, SceneObject* parent) { return PriceLabelManager(s, parent); }
 SceneObject& GrowthPrefabs::CameraHolder(Scene& s, SceneObject* parent) { return Holder(s, parent); }
 SceneObject& GrowthPrefabs::CameraTransition(Scene& s, SceneObject* parent) { return Transition(s, parent); }

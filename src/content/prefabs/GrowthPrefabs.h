@@ -27,6 +27,12 @@ SceneObject& ProgressionManager(Scene& s, SceneObject* parent);
 // each a zone with its arrow.
 SceneObject& TutorialManager(Scene& s, SceneObject* parent);
 SceneObject& TutorialStep(Scene& s, SceneObject* parent);
+// "StartingMoney": the newcomer's first bundles, which land one after the other; "ControlHint": the
+// hint how to walk.
+SceneObject& StartingMoney(Scene& s, SceneObject* parent);
+SceneObject& ControlHint(Scene& s, SceneObject* parent);
+// "UnlockCount": the counter of what has been built.
+SceneObject& UnlockCount(Scene& s, SceneObject* parent);
 // The building's moving parts: "EntranceDoor" (counts who comes in and goes out, swings open for
 // them), a "Mat" that gives underfoot, a "SinkingWall", the "OfficeFloor" and "ShowerFloor" zones the
 // player's sound follows, and a "TriggerZone".
