@@ -10,6 +10,7 @@
 #include "player/RugPlane.h"
 #include "player/TriggerEnter.h"
 #include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -32,14 +33,12 @@ class ZoneTest : public EngineFixture {
     o.GetTransform().SetPosition(at);
     return o;
   }
+  // The game's customer, or with tag "Player" the game's player with its parts; dormant.
   SceneObject& Walker(const std::string& name, glm::vec3 at, const std::string& tag = "AI") {
-    SceneObject& o = scene->CreateObject(name);
-    o.SetTag(tag);
+    SceneObject& o = tag == "Player" ? VisitPrefabs::Player(*scene, nullptr) : VisitPrefabs::Customer(*scene, nullptr);
+    if (tag == "Player") GrowthPrefabs::AttachPlayerParts(o);
+    o.SetName(name);
     o.GetTransform().SetPosition(at);
-    auto& c = o.AddComponent<Collider>();
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.3f;
-    c.motion = Collider::Motion::Moving;
     return o;
   }
 
@@ -111,8 +110,8 @@ TEST_F(ZoneTest, TheDoorIgnoresThePlayerAndNeverCountsBelowNobody) {
 TEST_F(ZoneTest, AMatGrowsWhileSomeoneStandsOnItAndComesBack) {
   SceneObject& mat = Zone(&GrowthPrefabs::Mat, {5, 0, 0});
   engine.Place(mat);
-  SceneObject& w = Walker("Walker", {5, 0, 0});
-  auto& feet = w.AddComponent<ActivateRugPlane>();
+  SceneObject& w = Walker("Walker", {5, 0, 0}, "Player");
+  auto& feet = *w.GetComponent<ActivateRugPlane>();
   engine.Place(w);
   Frames(30, Time::kPhysicsStep);
   EXPECT_EQ(feet.m_RugPlane.Get(), mat.GetComponent<RugPlane>());
