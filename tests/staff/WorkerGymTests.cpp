@@ -40,7 +40,7 @@ class WorkerGymTest : public EngineFixture {
   Tweens tweens{engine};
   PhysicsWorld physics{engine};
   Navigation nav{engine};
-  TinyGym gym{engine, *scene, nav};
+  TinyGym gym{engine, *scene};
   int repairs = 0, trainings = 0, coached = 0;
 
  private:

@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
   engine.RegisterScene("VisitLook", [](Scene&) {});
   Scene& scene = engine.LoadSceneNow("VisitLook");
 
-  LookStage(engine, scene, {0, 17, -11}, {0, 0, 3});
 
-  TinyGym gym(engine, scene, nav);
+  TinyGym gym(engine, scene);
+  LookStage(engine, scene, {0, 17, -11}, {0, 0, 3});
   gym.desk->m_ClientSpawnTime = 1.5f;
   gym.PlayerTo(gym.DeskZone());
   for (int i = 0; i < 60 * 28; ++i) engine.Step(1.0f / 60);

@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
   engine.RegisterScene("WorkerLook", [](Scene&) {});
   Scene& scene = engine.LoadSceneNow("WorkerLook");
 
-  LookStage(engine, scene, {0, 9, -12}, {0, 1, -4});
 
-  TinyGym gym(engine, scene, nav);
+  TinyGym gym(engine, scene);
+  LookStage(engine, scene, {0, 9, -12}, {0, 1, -4});
   gym.wallet->m_Money = 2000;
   // Each worker three times over, at levels 1, 2 and 3, in a row across the front of the gym.
   SceneObject& (*prefabs[])(Scene&, SceneObject*, WorkerStatsPtr) = {&StaffPrefabs::Receptionist, &StaffPrefabs::Trainer,
