@@ -30,7 +30,9 @@ class ReceptionistTest : public WorkerFixture {
     desk->m_ClientSpawnTime = 0.1f;
     deskZone = d.Find("Zone")->GetComponent<Collider>();
     // The customers stand still and come in at the first place of the queue, so they are at the
-    // desk as soon as they come in; their machines are far away, so each stays on its machine.
+    // desk as soon as they come in; their machines are far away, so each stays on its machine. They
+    // stand in for the game's on purpose: the game's customers walk up the queue, and that walk, not
+    // the receptionist, would set how many are served in a few seconds.
     SceneObject& door = scene->CreateObject("Door");
     door.GetTransform().SetPosition(desk->m_WaitingPositions[0]->GetTransform().Position());
     door.AddComponent<AiCharacterSpawner>().m_AiController.push_back([](Scene& s, SceneObject* parent) -> SceneObject& {
