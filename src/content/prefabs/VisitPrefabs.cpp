@@ -265,13 +265,11 @@ SceneObject& MoneyHud(Scene& s, SceneObject* parent) {
 SceneObject& Customer(Scene& s, SceneObject* parent) {
   Walker w = MakeWalker(s, parent, "Customer", "AI", 0.35f, VisitClips::CustomerController());
   SceneObject& o = w.root;
-  NavAgent& agent = w.agent;
-  Animator& animator = w.animator;
-  agent.radius = 0.3f;
-  agent.SetEnabled(false);
+  w.agent.radius = 0.3f;
+  w.agent.SetEnabled(false);
   auto& mover = o.AddComponent<AiMover>();
-  mover.m_NavMeshAgent = &agent;
-  mover.m_Animator = &animator;
+  mover.m_NavMeshAgent = &w.agent;
+  mover.m_Animator = &w.animator;
 
   SceneObject& body = s.CreateObject("Body", &o);
   auto& renderer = body.AddComponent<MeshRenderer>(BodyMesh(), std::make_shared<Material>(Outfits().front().clothed));
@@ -290,10 +288,10 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   skin.m_SkinnerMeshRenderer = &renderer;
 
   auto& activities = o.AddComponent<Activities>();
-  activities.m_Animator = &animator;
+  activities.m_Animator = &w.animator;
   activities.m_ActivitieAnimations = VisitClips::CustomerActivitySets();
   auto& stay = o.AddComponent<ShowerActivitie>();
-  stay.m_Animator = &animator;
+  stay.m_Animator = &w.animator;
 
   SceneObject& speech = s.CreateObject("Speech", &o);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
@@ -308,8 +306,8 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   c.m_DefaultAnimationOverrideController = VisitClips::DefaultCustomerSet();
   c.m_AiSpeechPopUpHolder = &bubbles;
   c.m_CostumerChangeSkin = &skin;
-  c.m_NavMeshAgent = &agent;
-  c.m_Animator = &animator;
+  c.m_NavMeshAgent = &w.agent;
+  c.m_Animator = &w.animator;
   events.m_AiController = &c;
   return o;
 }
@@ -457,14 +455,12 @@ SceneObject& KeyboardCharacter(Scene& s, SceneObject* parent) {
 SceneObject& Player(Scene& s, SceneObject* parent) {
   Walker w = MakeWalker(s, parent, "Player", "Player", 0.45f, VisitClips::PlayerController());
   SceneObject& o = w.root;
-  NavAgent& agent = w.agent;
-  Animator& animator = w.animator;
   // From the floor to above the head: the top of a full money pile at the desk is in reach.
   w.collider.center = {0, 1.5f, 0};
   w.collider.height = 3;
   // Thin in the crowd: customers walk up to a spot the player stands on instead of circling it.
-  agent.radius = 0.05f;
-  agent.speed = 5;
+  w.agent.radius = 0.05f;
+  w.agent.speed = 5;
   const OwnerLimbs figure = OwnerFigure(s, o);
   // The wrench is held in the left hand, at the end of the arm.
   SceneObject& wrench = Solid(s, "Wrench", figure.armL, WrenchMesh(), {0, -0.64f, 0.22f}, 0, false);
@@ -472,8 +468,8 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   wrench.SetActive(false);
 
   auto& mover = o.AddComponent<Mover>();
-  mover.m_NavMeshAgent = &agent;
-  mover.m_Animator = &animator;
+  mover.m_NavMeshAgent = &w.agent;
+  mover.m_Animator = &w.animator;
   o.AddComponent<PlayerController>().m_Mover = &mover;
 
   SceneObject& speech = s.CreateObject("Speech", &o);
@@ -484,12 +480,12 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   o.AddComponent<ClientService>();
   o.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;
   auto& trainer = o.AddComponent<ClientTrainer>();
-  trainer.m_Animator = &animator;
+  trainer.m_Animator = &w.animator;
   trainer.m_SpeechPopUpHolder = &bubbles;
   auto& wrenchPart = o.AddComponent<FixingWrenchActivation>();
   wrenchPart.m_Wrench = &wrench;
   auto& fixing = o.AddComponent<Fixing>();
-  fixing.m_Animator = &animator;
+  fixing.m_Animator = &w.animator;
   fixing.m_Mover = &mover;
   fixing.m_FixingWrenchActivation = &wrenchPart;
   return o;
