@@ -51,19 +51,13 @@ class VisitFixture : public EngineFixture {
     nav.Mesh().Build();
   }
 
-  SceneObject& Point(const std::string& name, glm::vec3 at, SceneObject* parent = nullptr, float yaw = 0) {
-    SceneObject& o = scene->CreateObject(name, parent);
-    o.GetTransform().SetLocalPosition(at);
-    o.GetTransform().SetLocalEulerAngles({0, yaw, 0});
-    return o;
-  }
-
-  // The game's systems, placed at the root; the fixtures differ from the game only in what they pass in.
+  // A built object put at a place and brought into play.
   SceneObject& Placed(SceneObject& o, glm::vec3 at = glm::vec3(0)) {
     o.GetTransform().SetLocalPosition(at);
     engine.Place(o);
     return o;
   }
+  // The game's systems; the fixtures differ from the game only in what they pass in.
   LabelManager& Labels() { return *Placed(VisitPrefabs::LabelManager(*scene, nullptr)).GetComponent<LabelManager>(); }
   MoneyObjectPool& Pool() { return *Placed(VisitPrefabs::MoneyPool(*scene, nullptr)).GetComponent<MoneyObjectPool>(); }
   InteractiveActivitiesManager& Registry() {
