@@ -149,9 +149,9 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
 TEST_F(PurchaseTest, AMachineInTheGymFromTheStartIsCutOutBeforeTheFloorIsBuilt) {
   Navigation nav{engine};
   nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
-  SceneObject& machine = scene->CreateObject("Treadmill");
+  SceneObject& machine = GrowthPrefabs::BuiltObject(*scene, nullptr);
+  machine.SetActive(true);  // in the gym from the start
   machine.GetTransform().SetPosition({-3, 0, 2});
-  machine.AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
   engine.Place(machine);
   ASSERT_TRUE(nav.Mesh().Build());
   EXPECT_FALSE(nav.Mesh().IsOnMesh({-3, 0, 2}));
