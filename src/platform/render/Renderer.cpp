@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/render/MipChain.h"
 
@@ -18,13 +20,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aBlendPos;
 layout(location = 4) in vec3 aBlendNormal;
-layout(location = 5) in vec4 iModel0;
-layout(location = 6) in vec4 iModel1;
-layout(location = 7) in vec4 iModel2;
-layout(location = 8) in vec4 iModel3;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iUvTransform;
-layout(location = 11) in float iBlend;
+layout(location = 5) in vec4 iRow0;
+layout(location = 6) in vec4 iRow1;
+layout(location = 7) in vec4 iRow2;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;
+layout(location = 10) in float iBlend;
 uniform mat4 uViewProj;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -35,14 +36,14 @@ uniform float uHazeStart;
 uniform float uHazeEnd;
 uniform int uUnlit;
 // Flat: each triangle takes the normal of its last corner, so meshes can share their corners. The
-// sun and the sky light a flat face evenly, so they are worked out once per face here.
-flat out vec3 vLight;
-flat out float vRim;
-flat out vec4 vColor;
-out vec2 vUv;
-out float vHaze;
+// sun and the sky light a flat face evenly, so the face's colour times its light, and its rim, are
+// worked out once per face here. A software GPU sets up every output of every triangle on the CPU,
+// so the outputs are packed into two: the lit face, and what changes across it.
+flat out vec4 vLitRim;  // colour times light, rim
+out vec4 vUvHazeAlpha;  // texture coordinate, haze, alpha
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  // The placement comes as the three rows of an affine matrix.
+  mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
   vec3 p = aPos + aBlendPos * iBlend;
   vec3 n = aNormal + aBlendNormal * iBlend;
   vec4 w = model * vec4(p, 1.0);
@@ -52,30 +53,27 @@ void main() {
   vec3 wn = cof * n;
   float len = length(wn);
   wn = len > 0.0 ? wn / len : vec3(0.0, 1.0, 0.0);
-  vLight = uUnlit != 0 ? vec3(1.0)
-                       : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
+  vec3 light = uUnlit != 0 ? vec3(1.0)
+                           : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
   // A soft rim keeps the dark sides of low-poly shapes from going muddy; it is faint, so a face
   // takes it as seen from its last corner.
   float f = 1.0 - max(dot(wn, normalize(uCameraPos - w.xyz)), 0.0);
-  vRim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
-  vColor = iColor;
-  vHaze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
-  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  float rim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
+  vLitRim = vec4(iColor.rgb * light, rim);
+  float haze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
+  vUvHazeAlpha = vec4(aUv * iUvTransform.xy + iUvTransform.zw, haze, iColor.a);
   gl_Position = uViewProj * w;
 })";
 
 const char* kMeshFragment = R"(#version 330 core
-flat in vec3 vLight;
-flat in float vRim;
-flat in vec4 vColor;
-in vec2 vUv;
-in float vHaze;
+flat in vec4 vLitRim;
+in vec4 vUvHazeAlpha;
 uniform sampler2D uTexture;
 uniform vec3 uHaze;
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * vColor;
-  fragColor = vec4(mix(base.rgb * vLight + vRim, uHaze, vHaze), base.a);
+  vec4 base = texture(uTexture, vUvHazeAlpha.xy);
+  fragColor = vec4(mix(base.rgb * vLitRim.rgb + vLitRim.a, uHaze, vUvHazeAlpha.z), base.a * vUvHazeAlpha.w);
 })";
 
 const char* kShadowVertex = R"(#version 330 core
@@ -320,7 +318,10 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_MULTISAMPLE);
+  static const bool expDiscard = getenv("EXP_DISCARD") != nullptr;
+  if (expDiscard) glEnable(GL_RASTERIZER_DISCARD);
   DrawMeshes(q);
+  if (expDiscard) glDisable(GL_RASTERIZER_DISCARD);
   DrawShadows(q);
   DrawParticles(q);
   glBindVertexArray(0);
@@ -333,14 +334,14 @@ void Renderer::PointInstances(size_t firstInstance) {
   // The instance attributes of the bound vertex array start at this instance of the frame's buffer.
   const size_t base = firstInstance * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(kInstanceFirst + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
-  glVertexAttribPointer(kInstanceFirst + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+  for (GLuint r = 0; r < 3; ++r)
+    glVertexAttribPointer(kInstanceFirst + r, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, rows) + r * sizeof(glm::vec4)));
+  glVertexAttribPointer(kInstanceFirst + 3, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
-  glVertexAttribPointer(kInstanceFirst + 5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+  glVertexAttribPointer(kInstanceFirst + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
-  glVertexAttribPointer(kInstanceFirst + 6, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+  glVertexAttribPointer(kInstanceFirst + 5, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, blend)));
 }
 
@@ -427,7 +428,8 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   m_Instances.resize(m_Order.size());
   for (size_t k = 0; k < m_Order.size(); ++k) {
     const DrawItem& item = q.items[m_Order[k]];
-    m_Instances[k] = {item.model, item.color, item.uvTransform, item.blendWeight};
+    const glm::mat4 rows = glm::transpose(item.model);
+    m_Instances[k] = {{rows[0], rows[1], rows[2]}, item.color, item.uvTransform, item.blendWeight};
   }
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
   const size_t bytes = m_Instances.size() * sizeof(Instance);
@@ -519,6 +521,7 @@ void Renderer::TimedDraw(const IndexedMesh::Chunk& c, GLsizei instances) {
   const auto start = std::chrono::steady_clock::now();
   void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
   glDrawElementsInstancedBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, first, instances, c.baseVertex);
+  if (getenv("EXP_TRI") && m_Frame == 200) fprintf(stderr, "draw tris %d x %d verts %d\n", c.indexCount / 3, instances, c.vertexCount);
   m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++m_DrawCalls;
 }
