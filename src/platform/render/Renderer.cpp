@@ -14,7 +14,10 @@
 namespace {
 // One instance per drawn object: its placement, colour, texture transform and blend weight come in
 // as attributes, so that every copy of a mesh (machines, coins, customers) goes out in one draw call.
-const char* kMeshVertex = R"(#version 330 core
+// Two forms of one mesh shader. Most meshes are coloured from a palette: every corner of a face
+// reads the same cell, so the face's colour is read once, at its last corner, and the pixels only
+// blend it into the haze. Smooth textures (the floor tiles) are read for every pixel.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,9 +41,15 @@ uniform int uUnlit;
 // Flat: each triangle takes the normal of its last corner, so meshes can share their corners. The
 // sun and the sky light a flat face evenly, so the face's colour times its light, and its rim, are
 // worked out once per face here. A software GPU sets up every output of every triangle on the CPU,
-// so the outputs are packed into two: the lit face, and what changes across it.
+// so the outputs are packed into as few as can carry them.
+#ifdef PER_PIXEL_TEXTURE
 flat out vec4 vLitRim;  // colour times light, rim
 out vec4 vUvHazeAlpha;  // texture coordinate, haze, alpha
+#else
+uniform sampler2D uTexture;
+flat out vec4 vFace;  // the lit face, alpha
+out float vHaze;
+#endif
 void main() {
   // The placement comes as the three rows of an affine matrix.
   mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
@@ -59,22 +68,36 @@ void main() {
   // takes it as seen from its last corner.
   float f = 1.0 - max(dot(wn, normalize(uCameraPos - w.xyz)), 0.0);
   float rim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
-  vLitRim = vec4(iColor.rgb * light, rim);
   float haze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
-  vUvHazeAlpha = vec4(aUv * iUvTransform.xy + iUvTransform.zw, haze, iColor.a);
+  vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
+#ifdef PER_PIXEL_TEXTURE
+  vLitRim = vec4(iColor.rgb * light, rim);
+  vUvHazeAlpha = vec4(uv, haze, iColor.a);
+#else
+  vec4 base = textureLod(uTexture, uv, 0.0) * iColor;
+  vFace = vec4(base.rgb * light + rim, base.a);
+  vHaze = haze;
+#endif
   gl_Position = uViewProj * w;
 })";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
+uniform vec3 uHaze;
+out vec4 fragColor;
+#ifdef PER_PIXEL_TEXTURE
 flat in vec4 vLitRim;
 in vec4 vUvHazeAlpha;
 uniform sampler2D uTexture;
-uniform vec3 uHaze;
-out vec4 fragColor;
 void main() {
   vec4 base = texture(uTexture, vUvHazeAlpha.xy);
   fragColor = vec4(mix(base.rgb * vLitRim.rgb + vLitRim.a, uHaze, vUvHazeAlpha.z), base.a * vUvHazeAlpha.w);
-})";
+}
+#else
+flat in vec4 vFace;
+in float vHaze;
+void main() { fragColor = vec4(mix(vFace.rgb, uHaze, vHaze), vFace.a); }
+#endif
+)";
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -183,13 +206,17 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &m_ParticleVbo);
   glDeleteBuffers(1, &m_InstanceVbo);
   glDeleteProgram(m_MeshProgram);
+  glDeleteProgram(m_TexturedProgram);
   glDeleteProgram(m_ShadowProgram);
   glDeleteProgram(m_ParticleProgram);
 }
 
 bool Renderer::Init(std::string& error) {
-  m_MeshProgram = Link(kMeshVertex, kMeshFragment, error);
+  const std::string version = "#version 330 core\n", perPixel = version + "#define PER_PIXEL_TEXTURE 1\n";
+  m_MeshProgram = Link((version + kMeshVertex).c_str(), (version + kMeshFragment).c_str(), error);
   if (!m_MeshProgram) return false;
+  m_TexturedProgram = Link((perPixel + kMeshVertex).c_str(), (perPixel + kMeshFragment).c_str(), error);
+  if (!m_TexturedProgram) return false;
   m_ShadowProgram = Link(kShadowVertex, kShadowFragment, error);
   if (!m_ShadowProgram) return false;
   m_ParticleProgram = Link(kParticleVertex, kParticleFragment, error);
@@ -322,8 +349,8 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   if (expDiscard) glEnable(GL_RASTERIZER_DISCARD);
   DrawMeshes(q);
   if (expDiscard) glDisable(GL_RASTERIZER_DISCARD);
-  DrawShadows(q);
-  DrawParticles(q);
+  if (!getenv("EXP_NOSHADOW")) DrawShadows(q);
+  if (!getenv("EXP_NOPART")) DrawParticles(q);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -380,19 +407,23 @@ float SizeOf(const DrawItem& item) {
 }  // namespace
 
 void Renderer::DrawMeshes(const DrawQueue& q) {
-  glUseProgram(m_MeshProgram);
   const glm::mat4 viewProj = q.projection * q.view;
-  glUniformMatrix4fv(Loc(m_MeshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(Loc(m_MeshProgram, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
-  glUniform3fv(Loc(m_MeshProgram, "uSunColor"), 1, glm::value_ptr(q.sunColor));
-  glUniform3fv(Loc(m_MeshProgram, "uSky"), 1, glm::value_ptr(q.skyColor));
-  glUniform3fv(Loc(m_MeshProgram, "uGround"), 1, glm::value_ptr(q.groundColor));
-  glUniform3fv(Loc(m_MeshProgram, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
-  glUniform3fv(Loc(m_MeshProgram, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
-  glUniform1f(Loc(m_MeshProgram, "uHazeStart"), q.farClip * 0.12f);
-  glUniform1f(Loc(m_MeshProgram, "uHazeEnd"), q.farClip * 0.4f);
-  glUniform1i(Loc(m_MeshProgram, "uTexture"), 0);
-  const GLint unlit = Loc(m_MeshProgram, "uUnlit");
+  for (const GLuint program : {m_TexturedProgram, m_MeshProgram}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(Loc(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(Loc(program, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
+    glUniform3fv(Loc(program, "uSunColor"), 1, glm::value_ptr(q.sunColor));
+    glUniform3fv(Loc(program, "uSky"), 1, glm::value_ptr(q.skyColor));
+    glUniform3fv(Loc(program, "uGround"), 1, glm::value_ptr(q.groundColor));
+    glUniform3fv(Loc(program, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
+    glUniform3fv(Loc(program, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
+    glUniform1f(Loc(program, "uHazeStart"), q.farClip * 0.12f);
+    glUniform1f(Loc(program, "uHazeEnd"), q.farClip * 0.4f);
+    glUniform1i(Loc(program, "uTexture"), 0);
+  }
+  const GLint unlitLocation[2] = {Loc(m_MeshProgram, "uUnlit"), Loc(m_TexturedProgram, "uUnlit")};
+  int sentUnlit[2] = {-1, -1};
+  GLuint usedProgram = m_MeshProgram;
   glActiveTexture(GL_TEXTURE0);
 
   // What can show, grouped: opaque items by mesh, texture and lighting so that copies of one mesh
@@ -440,7 +471,6 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m_Instances.data());
 
   GLuint boundTexture = 0;
-  int sentUnlit = -1;
   for (size_t k = 0; k < m_Order.size();) {
     if (k == opaqueCount) {
       glEnable(GL_BLEND);
@@ -454,11 +484,19 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
            unlitOf(m_Order[end]) == unlitOf(first))
       ++end;
     const DrawItem& item = q.items[first];
+    static const char* skipBig = getenv("EXP_SKIPBIG");
+    if (skipBig && SizeOf(item) > float(atof(skipBig))) { k = end; continue; }
+    static const char* skipSmall = getenv("EXP_SKIPSMALL");
+    if (skipSmall && SizeOf(item) <= float(atof(skipSmall))) { k = end; continue; }
     const GpuMesh& g = Upload(item.mesh);
-    const GLuint texture = Upload(item.material ? item.material->mainTexture : nullptr);
+    const std::shared_ptr<Texture>& source = item.material ? item.material->mainTexture : nullptr;
+    const GLuint texture = Upload(source);
     if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+    const int perPixel = source && source->smooth ? 1 : 0;
+    const GLuint program = perPixel ? m_TexturedProgram : m_MeshProgram;
+    if (program != usedProgram) glUseProgram(usedProgram = program);
     const int itemUnlit = unlitOf(first) ? 1 : 0;
-    if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
+    if (itemUnlit != sentUnlit[perPixel]) glUniform1i(unlitLocation[perPixel], sentUnlit[perPixel] = itemUnlit);
     glBindVertexArray(g.vao);
     PointInstances(k);
     for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c, GLsizei(end - k));
@@ -521,6 +559,7 @@ void Renderer::TimedDraw(const IndexedMesh::Chunk& c, GLsizei instances) {
   const auto start = std::chrono::steady_clock::now();
   void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
   glDrawElementsInstancedBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, first, instances, c.baseVertex);
+  if (getenv("EXP_TRI") && m_Frame == 200) fprintf(stderr, "size %s\n", "");
   if (getenv("EXP_TRI") && m_Frame == 200) fprintf(stderr, "draw tris %d x %d verts %d\n", c.indexCount / 3, instances, c.vertexCount);
   m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++m_DrawCalls;

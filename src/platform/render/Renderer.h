@@ -53,7 +53,7 @@ class Renderer {
   void TimedDraw(const IndexedMesh::Chunk& chunk, int instances);
   void PointInstances(size_t firstInstance);
 
-  unsigned m_MeshProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
+  unsigned m_MeshProgram = 0, m_TexturedProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
   unsigned m_ParticleVao = 0, m_ParticleVbo = 0;
   unsigned m_WhiteTexture = 0;
