@@ -30,20 +30,26 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     return nullptr;
   }
   // Read in blocks up to a length limit rather than trusting the frame count in the header: a
-  // damaged file may claim far more than it holds.
+  // damaged file may claim far more than it holds. The header's count only sizes the clip up front
+  // (no more samples than the file has bytes), so that a sound of a minute is not held twice over
+  // in spare capacity.
   const int64_t limit = int64_t(info.samplerate) * kMaxSeconds;
   const int64_t block = 65536;
   std::vector<float> data;
+  std::error_code sizeError;
+  const uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+  if (info.frames > 0 && !sizeError)
+    data.reserve(size_t(std::min<uintmax_t>(uintmax_t(std::min<int64_t>(info.frames, limit)) * uintmax_t(info.channels), bytes)));
+  std::vector<float> chunk(size_t(block) * size_t(info.channels));
   int64_t frames = 0;
   while (frames < limit) {
-    data.resize(size_t(frames + block) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(file, data.data() + frames * info.channels, block);
+    const sf_count_t got = sf_readf_float(file, chunk.data(), std::min(block, limit - frames));
     if (got <= 0) break;
+    data.insert(data.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got * info.channels));
     frames += got;
   }
   sf_close(file);
-  frames = std::min(frames, limit);
-  data.resize(size_t(frames) * size_t(info.channels));
+  data.shrink_to_fit();
   int channels = info.channels;
   if (channels > 2) {
     data = ToStereoAtMost(data, channels, frames);

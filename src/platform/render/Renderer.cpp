@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/render/MipChain.h"
 
@@ -345,12 +343,9 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_MULTISAMPLE);
-  static const bool expDiscard = getenv("EXP_DISCARD") != nullptr;
-  if (expDiscard) glEnable(GL_RASTERIZER_DISCARD);
   DrawMeshes(q);
-  if (expDiscard) glDisable(GL_RASTERIZER_DISCARD);
-  if (!getenv("EXP_NOSHADOW")) DrawShadows(q);
-  if (!getenv("EXP_NOPART")) DrawParticles(q);
+  DrawShadows(q);
+  DrawParticles(q);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -463,12 +458,7 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     m_Instances[k] = {{rows[0], rows[1], rows[2]}, item.color, item.uvTransform, item.blendWeight};
   }
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  const size_t bytes = m_Instances.size() * sizeof(Instance);
-  if (bytes > m_InstanceCapacity) {
-    m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m_Instances.data());
+  Stream(m_InstanceCapacity, m_Instances.data(), m_Instances.size() * sizeof(Instance));
 
   GLuint boundTexture = 0;
   for (size_t k = 0; k < m_Order.size();) {
@@ -484,10 +474,6 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
            unlitOf(m_Order[end]) == unlitOf(first))
       ++end;
     const DrawItem& item = q.items[first];
-    static const char* skipBig = getenv("EXP_SKIPBIG");
-    if (skipBig && SizeOf(item) > float(atof(skipBig))) { k = end; continue; }
-    static const char* skipSmall = getenv("EXP_SKIPSMALL");
-    if (skipSmall && SizeOf(item) <= float(atof(skipSmall))) { k = end; continue; }
     const GpuMesh& g = Upload(item.mesh);
     const std::shared_ptr<Texture>& source = item.material ? item.material->mainTexture : nullptr;
     const GLuint texture = Upload(source);
@@ -530,7 +516,7 @@ void Renderer::DrawShadows(const DrawQueue& q) {
   glPolygonOffset(-1, -1);
   glBindVertexArray(m_ShadowVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_ShadowVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ShadowVertex)), v.data(), GL_STREAM_DRAW);
+  Stream(m_ShadowCapacity, v.data(), v.size() * sizeof(ShadowVertex));
   TimedDraw(GLsizei(v.size()));
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -548,19 +534,26 @@ void Renderer::DrawParticles(const DrawQueue& q) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(m_ParticleVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.particles.size() * sizeof(ParticleVertex)),
-               q.particles.data(), GL_STREAM_DRAW);
+  Stream(m_ParticleCapacity, q.particles.data(), q.particles.size() * sizeof(ParticleVertex));
   TimedDraw(GLsizei(q.particles.size()));
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+}
+
+void Renderer::Stream(size_t& capacity, const void* data, size_t bytes) {
+  // The bound array buffer keeps its storage from frame to frame and grows only when a frame needs
+  // more; a new store every frame would make the driver allocate and free it every frame.
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
 void Renderer::TimedDraw(const IndexedMesh::Chunk& c, GLsizei instances) {
   const auto start = std::chrono::steady_clock::now();
   void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
   glDrawElementsInstancedBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, first, instances, c.baseVertex);
-  if (getenv("EXP_TRI") && m_Frame == 200) fprintf(stderr, "size %s\n", "");
-  if (getenv("EXP_TRI") && m_Frame == 200) fprintf(stderr, "draw tris %d x %d verts %d\n", c.indexCount / 3, instances, c.vertexCount);
   m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++m_DrawCalls;
 }

@@ -52,6 +52,7 @@ class Renderer {
   void TimedDraw(int vertexCount);
   void TimedDraw(const IndexedMesh::Chunk& chunk, int instances);
   void PointInstances(size_t firstInstance);
+  void Stream(size_t& capacity, const void* data, size_t bytes);
 
   unsigned m_MeshProgram = 0, m_TexturedProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
@@ -67,7 +68,7 @@ class Renderer {
   };
   static constexpr unsigned kInstanceFirst = 5, kInstanceLast = 10;
   unsigned m_InstanceVbo = 0;
-  size_t m_InstanceCapacity = 0;
+  size_t m_InstanceCapacity = 0, m_ShadowCapacity = 0, m_ParticleCapacity = 0;
   // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
   std::vector<uint32_t> m_Order;
   std::vector<Instance> m_Instances;
