@@ -51,6 +51,11 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       }
       if (ui)
         if (auto* c = gym.GetComponentInChildren<Tutorials>(true)) ui->m_Tutorials = c;
+      // The level checked its own objects; the core's systems, the panels and the player's parts are
+      // wired only now.
+      LevelFile::CheckRequired(*systems, "the game's systems");
+      LevelFile::CheckRequired(panels, "the game's panels");
+      LevelFile::CheckRequired(gym, level);
     } catch (const LevelError& e) {
       Log::Error(std::string("The level was not loaded: ") + e.what());
     }

@@ -28,7 +28,7 @@ void CollectMoney::Collect(Money& money) {
   }
   money.ReleaseMoney();
   if (SpawnPopUpIndex >= m_NeedToSpawnPopUpIndex) {
-    if (IMoneyPickUpPopUp* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ActivateMoneyPickUPPOpUp();
+    m_SpeechPopUpHolder->ActivateMoneyPickUPPOpUp();
     SpawnPopUpIndex = 0;
   }
   ++SpawnPopUpIndex;

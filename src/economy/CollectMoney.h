@@ -21,7 +21,7 @@ class CollectMoney : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_NeedToSpawnPopUpIndex", m_NeedToSpawnPopUpIndex);
-    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder);
+    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder, kRequired);
   }
 
  protected:

@@ -6,6 +6,6 @@
 
 void IsAdRewardWorking::OnFrame() {
   const bool ready = RewardedVideo::IsReady();
-  if (m_Image) m_Image->color = ready ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
-  if (m_text) m_text->text = Orvale::GetLocalizedText(ready ? "reward.ad_loaded" : "reward.ad_not_loaded");
+  m_Image->color = ready ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
+  m_text->text = Orvale::GetLocalizedText(ready ? "reward.ad_loaded" : "reward.ad_not_loaded");
 }

@@ -13,8 +13,8 @@ class IsAdRewardWorking : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_text", m_text);
-    v("m_Image", m_Image);
+    v("m_text", m_text, kRequired);
+    v("m_Image", m_Image, kRequired);
   }
 
  protected:

@@ -36,7 +36,6 @@ bool PlayerController::IsMovementLocked() const { return !m_FloytingJoystick || 
 
 void PlayerController::OnFrame() {
   if (Input::GetPointerDown() && m_GameManager) m_GameManager->DisableTutorial();
-  if (!m_Mover) return;
   if (m_FloytingJoystick && m_FloytingJoystick->IsEnabled() && m_FloytingJoystick->IsHeld()) {
     m_Mover->SetMoveDirection(m_FloytingJoystick->Horizontal(), m_FloytingJoystick->Vertical());
     return;

@@ -26,7 +26,7 @@ class PlayerController : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Mover", m_Mover);
+    v("m_Mover", m_Mover, kRequired);
   }
 
  protected:

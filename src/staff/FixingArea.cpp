@@ -15,7 +15,7 @@ void FixingArea::OnCreated() {
   if (Engine* e = Engine::Current()) m_LabelManager = e->FindObjectOfType<LabelManager>();
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
-    if (m_LabelPosition) label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
+    label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();
     m_FixLabel = label->GetComponent<FixLabel>();
     if (!m_FixLabel) m_FixLabel = label->Object().GetComponentInChildren<FixLabel>(true);

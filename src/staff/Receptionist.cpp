@@ -34,7 +34,7 @@ void Receptionist::Upgrade() {
     Object().SetActive(true);
     TakeOverDesk();
   }
-  if (ParticleEmitter* burst = m_UnlockParticals.Get()) burst->Play();
+  m_UnlockParticals->Play();
   ++m_LevelWorker;
   ChangeDetails();
   m_IsPurcharedWorker = true;

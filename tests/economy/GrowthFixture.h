@@ -50,6 +50,7 @@ class GrowthFixture : public GameFixture {
                                         auto& text = l.AddComponent<Text>();
                                         auto& lt = l.AddComponent<LabelText>();
                                         lt.m_Text = &text;
+                                        lt.m_TextObject = &l;
                                         return l;
                                       }});
     engine.Place(o);

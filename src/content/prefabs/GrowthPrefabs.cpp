@@ -415,7 +415,7 @@ SceneObject& MoneyBag(Scene& s, SceneObject* parent) {
 
 SceneObject& Rewards(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("RewardManager", parent);
-  root.AddComponent<RewardManager>().m_MoneyBag = &MoneyBag;
+  root.AddComponent<RewardManager>().m_MoneyBag = LevelFile::Checked("prefab MoneyBag", &MoneyBag);
   return root;
 }
 
