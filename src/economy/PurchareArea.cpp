@@ -21,6 +21,14 @@
 #include "publisher/Orvale.h"
 #include "economy/IWorkerStats.h"
 #include "publisher/OrvaleConfig.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("PurchareArea's events", [] {
+  PurchareArea::m_UnlockSecondPurchareAreas.Clear();
+});
+}  // namespace
 
 namespace {
 constexpr float kLabelLift = 0.02f;

@@ -8,11 +8,21 @@
 #include "core/SaveProgression.h"
 #include "economy/MoneyUISpawner.h"
 #include "economy/RewardManager.h"
-#include "economy/RewardedVideo.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
+#include "core/ProcessState.h"
+#include "economy/MovementRequests.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("RewardPanel's and the movement requests' events", [] {
+  RewardPanel::OnRewardPaid.Clear();
+  MovementRequests::m_Enable.Clear();
+  MovementRequests::m_Disable.Clear();
+});
+}  // namespace
 
 void RewardPanel::OnCreated() {
   FindReferences();
@@ -67,11 +77,11 @@ void RewardPanel::DiActivatePanel() {
 void RewardPanel::BagRewardButton() {
   // Only the open window offers the bag: a press that comes after the bag was paid (the window
   // closed with it) must not start a second video for the same bag.
-  if (!IsOpen() || !RewardedVideo::IsReady()) return;
+  if (!IsOpen() || !m_RewardedVideo->IsReady()) return;
   Ref<RewardPanel> self = this;
   // The reward is paid once, however often the video layer answers.
   auto answered = std::make_shared<bool>(false);
-  RewardedVideo::Show([self, answered](bool earned) {
+  m_RewardedVideo->Show([self, answered](bool earned) {
     if (!earned || *answered || !self) return;
     *answered = true;
     self->Paid();

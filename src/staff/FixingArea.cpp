@@ -10,6 +10,15 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "staff/FixLabel.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("FixingArea's events", [] {
+  FixingArea::m_OnActivateObject.Clear();
+  FixingArea::m_OnDisableObject.Clear();
+});
+}  // namespace
 
 void FixingArea::OnCreated() {
   if (Engine* e = Engine::Current()) m_LabelManager = e->FindObjectOfType<LabelManager>();
