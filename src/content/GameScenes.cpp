@@ -5,6 +5,7 @@
 #include "content/CorePrefabs.h"
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
+#include "content/SceneServices.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "content/prefabs/StaffPrefabs.h"
@@ -33,6 +34,8 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
     SceneObject& panels = PanelPrefabs::Panels(s, systems);
     if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
       gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
+    // The panels (under the systems) take the stick even when no level comes.
+    SceneServices::From({systems}).Wire(*systems);
     if (level.empty()) return;
     try {
       SceneObject& gym = LevelFile::BuildFile(s, level);
@@ -51,6 +54,10 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       }
       if (ui)
         if (auto* c = gym.GetComponentInChildren<Tutorials>(true)) ui->m_Tutorials = c;
+      // The stick and the level's camera rig, handed to everything that steers or flies them.
+      const SceneServices services = SceneServices::From({systems, &gym});
+      services.Wire(*systems);
+      services.Wire(gym);
       // The level checked its own objects; the core's systems, the panels and the player's parts are
       // wired only now.
       LevelFile::CheckRequired(*systems, "the game's systems");

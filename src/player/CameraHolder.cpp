@@ -4,9 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/FollowRig.h"
 
-void CameraHolder::OnCreated() {
-  if (!m_CameraBrain) m_CameraBrain = Engine::Current()->FindObjectOfType<FollowRig>();
-}
+void CameraHolder::OnCreated() {}
 
 SequencePtr CameraHolder::CameraMoveAnimationToPosition(Transform& target) {
   SequencePtr seq = Tweens::NewSequence();

@@ -6,9 +6,7 @@
 #include "platform/ui/Joystick.h"
 #include "player/Mover.h"
 
-void PlayerController::OnCreated() {
-  if (!m_FloytingJoystick) m_FloytingJoystick = Engine::Current()->FindObjectOfType<Joystick>();
-}
+void PlayerController::OnCreated() {}
 
 void PlayerController::OnStart() {
   if (!m_GameManager) m_GameManager = Engine::Current()->FindObjectOfType<GameManager>();

@@ -3,6 +3,7 @@
 // follow rig, and a player that can stand on spots. Frames are one physics step long.
 #include <string>
 
+#include "content/SceneServices.h"
 #include "core/GameFixture.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
@@ -56,6 +57,15 @@ class GrowthFixture : public GameFixture {
     engine.Place(o);
   }
 
+  // Hands the stick and the camera rig to every object of the scene that uses them and has none, as
+  // the game's scene builder does once the level is built.
+  void WireServices() {
+    SceneServices services;
+    services.joystick = joystick;
+    services.cameraRig = rig;
+    for (auto& root : scene->Roots()) services.Wire(*root);
+  }
+
   // The camera on its follow rig and the holder that flies it; the joystick of the movement lock.
   void MakeCamera(SceneObject* follow = nullptr) {
     SceneObject& cam = scene->CreateObject("MainCamera");
@@ -66,6 +76,7 @@ class GrowthFixture : public GameFixture {
     engine.Place(cam);
     SceneObject& h = scene->CreateObject("CameraHolder");
     holder = &h.AddComponent<CameraHolder>();
+    holder->m_CameraBrain = rig;
     holder->m_CameraMoveTime = 0.5f;
     holder->m_CameraMoveDelayForward = 0.1f;
     engine.Place(h);

@@ -11,6 +11,7 @@ class ProgressionTest : public GrowthFixture {
     MakeCamera();
     SceneObject& o = scene->CreateObject("Progression");
     manager = &o.AddComponent<GameProgressionManager>();
+    manager->m_CameraBrain = rig;
     manager->m_CameraMoveTime = 0.5f;
     manager->m_CameraMoveDelayForward = 0.3f;
     manager_object = &o;

@@ -26,6 +26,7 @@ class RewardTest : public GrowthFixture {
     SceneObject& p = scene->CreateObject("RewardPanel");
     panel = &p.AddComponent<RewardPanel>();
     panel->m_RewardedVideo = &video;
+    panel->m_FloatingJoystick = joystick;
     SceneObject& text = scene->CreateObject("Amount", &p);
     panel->m_RewardText = &text.AddComponent<Text>();
     panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {

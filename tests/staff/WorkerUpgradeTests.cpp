@@ -52,6 +52,8 @@ class WorkerUpgradeTest : public WorkerFixture {
     engine.Place(stick);
     SceneObject& h = scene->CreateObject("CameraTransition");
     transition = &h.AddComponent<CameraTransition>();
+    transition->m_FloatingJoystick = joystick;
+    transition->m_CameraBrain = rig;
     transition->m_CameraMoveTime = 0.5f;
     transition->m_CameraMoveDelayForward = 0.1f;
     transition->m_CameraMoveDelayBackward = 0.2f;

@@ -1,0 +1,43 @@
+#include "content/SceneServices.h"
+
+#include "economy/GameProgressionManager.h"
+#include "economy/RewardPanel.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/FollowRig.h"
+#include "platform/ui/Joystick.h"
+#include "player/CameraHolder.h"
+#include "player/CameraTransition.h"
+#include "player/OptionPanel.h"
+#include "player/PlayerController.h"
+#include "player/Tutorial.h"
+
+namespace {
+template <class T, class Field, class Service>
+void Give(SceneObject& root, Field T::*field, Service* service) {
+  if (!service) return;
+  for (T* user : root.GetComponentsInChildren<T>(true))
+    if (!(user->*field)) user->*field = service;
+}
+}  // namespace
+
+SceneServices SceneServices::From(std::initializer_list<SceneObject*> roots) {
+  SceneServices s;
+  for (SceneObject* root : roots) {
+    if (!root) continue;
+    if (!s.joystick) s.joystick = root->GetComponentInChildren<Joystick>(true);
+    if (!s.cameraRig) s.cameraRig = root->GetComponentInChildren<FollowRig>(true);
+  }
+  return s;
+}
+
+void SceneServices::Wire(SceneObject& root) const {
+  Give(root, &PlayerController::m_FloytingJoystick, joystick);
+  Give(root, &OptionPanel::m_FloatingJoystick, joystick);
+  Give(root, &RewardPanel::m_FloatingJoystick, joystick);
+  Give(root, &CameraTransition::m_FloatingJoystick, joystick);
+  Give(root, &Tutorial::m_FloatingJoystick, joystick);
+  Give(root, &CameraTransition::m_CameraBrain, cameraRig);
+  Give(root, &Tutorial::m_CameraBrain, cameraRig);
+  Give(root, &CameraHolder::m_CameraBrain, cameraRig);
+  Give(root, &GameProgressionManager::m_CameraBrain, cameraRig);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// SceneServices: the objects of a game scene that many others use (the player's stick, the camera
+// rig), handed by the scene's builder to each object that uses one once the scene is built, in place
+// of every object searching the whole scene for them when it comes into play.
+#include <initializer_list>
+
+class FollowRig;
+class Joystick;
+class SceneObject;
+
+struct SceneServices {
+  Joystick* joystick = nullptr;
+  FollowRig* cameraRig = nullptr;
+
+  // The first of each found under the roots, in the order given.
+  static SceneServices From(std::initializer_list<SceneObject*> roots);
+  // Every object under root that uses a service and has none yet is given the scene's.
+  void Wire(SceneObject& root) const;
+};
