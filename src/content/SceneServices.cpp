@@ -1,6 +1,10 @@
 #include "content/SceneServices.h"
 
+#include "core/SaveProgression.h"
+#include "core/SavingWrapper.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/PurchareArea.h"
+#include "economy/UnclokArea.h"
 #include "economy/RewardPanel.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/FollowRig.h"
@@ -10,6 +14,10 @@
 #include "player/OptionPanel.h"
 #include "player/PlayerController.h"
 #include "player/Tutorial.h"
+#include "player/TutorialManager.h"
+#include "staff/Receptionist.h"
+#include "staff/WalkingWorker.h"
+#include "staff/WorkerUpgrade.h"
 
 namespace {
 template <class T, class Field, class Service>
@@ -26,6 +34,8 @@ SceneServices SceneServices::From(std::initializer_list<SceneObject*> roots) {
     if (!root) continue;
     if (!s.joystick) s.joystick = root->GetComponentInChildren<Joystick>(true);
     if (!s.cameraRig) s.cameraRig = root->GetComponentInChildren<FollowRig>(true);
+    if (!s.savingWrapper) s.savingWrapper = root->GetComponentInChildren<SavingWrapper>(true);
+    if (!s.wallet) s.wallet = root->GetComponentInChildren<SaveProgression>(true);
   }
   return s;
 }
@@ -40,4 +50,13 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &Tutorial::m_CameraBrain, cameraRig);
   Give(root, &CameraHolder::m_CameraBrain, cameraRig);
   Give(root, &GameProgressionManager::m_CameraBrain, cameraRig);
+  Give(root, &PurchareArea::m_SavingWrapper, savingWrapper);
+  Give(root, &UnclokArea::m_SavingWrapper, savingWrapper);
+  Give(root, &WalkingWorker::m_SavingWrapper, savingWrapper);
+  Give(root, &Receptionist::m_SavingWrapper, savingWrapper);
+  Give(root, &WorkerUpgrade::m_SavingWrapper, savingWrapper);
+  Give(root, &TutorialManager::m_SavingWrapper, savingWrapper);
+  Give(root, &UnclokArea::m_SaveProgression, wallet);
+  Give(root, &WorkerUpgrade::m_SaveProgression, wallet);
+  Give(root, &RewardPanel::m_SaveProgression, wallet);
 }

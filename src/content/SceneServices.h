@@ -1,16 +1,20 @@
 #pragma once
 // SceneServices: the objects of a game scene that many others use (the player's stick, the camera
-// rig), handed by the scene's builder to each object that uses one once the scene is built, in place
+// rig, the save system, the wallet), handed by the scene's builder to each object that uses one once the scene is built, in place
 // of every object searching the whole scene for them when it comes into play.
 #include <initializer_list>
 
 class FollowRig;
 class Joystick;
+class SaveProgression;
+class SavingWrapper;
 class SceneObject;
 
 struct SceneServices {
   Joystick* joystick = nullptr;
   FollowRig* cameraRig = nullptr;
+  SavingWrapper* savingWrapper = nullptr;
+  SaveProgression* wallet = nullptr;
 
   // The first of each found under the roots, in the order given.
   static SceneServices From(std::initializer_list<SceneObject*> roots);

@@ -54,7 +54,6 @@ void PurchareArea::FindReferences() {
     for (auto* manager : engine->FindObjectsOfType<LabelManager>(true))
       for (auto& t : manager->m_PrefebLabels)
         if (t.kind == m_LabenEnum && !m_LabelManager) m_LabelManager = manager;
-  if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>(true);
   if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
   if (!m_IGameProgresion) m_IGameProgresion = engine->FindObjectOfType<IGameProgression>(true);
 }

@@ -33,7 +33,6 @@ void RewardPanel::OnCreated() {
 void RewardPanel::FindReferences() {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>(true);
   if (!m_RewardManager) m_RewardManager = engine->FindObjectOfType<RewardManager>(true);
   if (!m_GameManager) m_GameManager = engine->FindObjectOfType<GameManager>(true);
   if (!m_MoneyUISpawner) m_MoneyUISpawner = engine->FindObjectOfType<MoneyUISpawner>(true);

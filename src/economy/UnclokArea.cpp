@@ -35,8 +35,6 @@ void UnclokArea::OnStart() {
   Engine* engine = Engine::Current();
   if (!m_Mover) m_Mover = Object().GetComponentInParent<IPlayerMover>();
   if (!m_Mover) m_Mover = engine->FindObjectOfType<IPlayerMover>();
-  if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>();
-  if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>();
   if (!m_MoneyObjectPool) m_MoneyObjectPool = engine->FindObjectOfType<MoneyObjectPool>();
 }
 

@@ -10,7 +10,6 @@
 #include "staff/WorkerRecord.h"
 
 void Receptionist::OnCreated() {
-  if (Engine* e = Engine::Current()) m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
   if (!m_Saveable) m_Saveable = GetComponent<SaveableEntity>();
 }
 

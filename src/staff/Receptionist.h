@@ -49,7 +49,11 @@ class Receptionist : public Component, public IWorkerStats, public ISaveable {
   void TakeOverDesk();
 
   Ref<ReceptionDesk> m_ReceptionDesk;
-  Ref<SavingWrapper> m_SavingWrapper;
+
+ public:
+  Ref<SavingWrapper> m_SavingWrapper;  // the scene's builder hands it the save system
+
+ private:
   int m_LevelWorker = 0;
   bool m_IsPurcharedWorker = false;
 };

@@ -57,12 +57,14 @@ class GrowthFixture : public GameFixture {
     engine.Place(o);
   }
 
-  // Hands the stick and the camera rig to every object of the scene that uses them and has none, as
+  // Hands the stick, the camera rig, the save system and the wallet to every object of the scene that uses them and has none, as
   // the game's scene builder does once the level is built.
   void WireServices() {
     SceneServices services;
     services.joystick = joystick;
     services.cameraRig = rig;
+    services.savingWrapper = wrapper;
+    services.wallet = wallet;
     for (auto& root : scene->Roots()) services.Wire(*root);
   }
 
@@ -94,6 +96,8 @@ class GrowthFixture : public GameFixture {
     c.motion = Collider::Motion::Moving;
     payer = &p.AddComponent<UnclokArea>();
     payer->m_SpawnTimeMoneyMax = 0.06f;
+    payer->m_SaveProgression = wallet;
+    payer->m_SavingWrapper = wrapper;
     SceneObject& stick = scene->CreateObject("Joystick", &p);
     joystick = &stick.AddComponent<Joystick>();
     controller = &p.AddComponent<PlayerController>();

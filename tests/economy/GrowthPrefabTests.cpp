@@ -24,6 +24,7 @@ class GrowthPrefabTest : public GrowthFixture {
   GrowthPrefabTest() { RegisterGrowthPrefabs(); }
   SceneObject& Level(const std::string& text) {
     SceneObject& root = LevelFile::Build(*scene, Json::parse(text), "growth.json");
+    WireServices();
     engine.Place(root);
     return root;
   }
@@ -100,6 +101,7 @@ TEST_F(GrowthPrefabTest, TheGamesPlayerBuysWithBundlesFromTheGamesMoneyPool) {
     ]})"), "gym.json");
   SceneObject* hero = root.Find("Hero");
   GrowthPrefabs::AttachPlayerParts(*hero);
+  WireServices();
   engine.Place(root);
   auto* bench = root.Find("Bench")->GetComponent<PurchareArea>();
   Steps(2);

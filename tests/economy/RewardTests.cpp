@@ -27,6 +27,7 @@ class RewardTest : public GrowthFixture {
     panel = &p.AddComponent<RewardPanel>();
     panel->m_RewardedVideo = &video;
     panel->m_FloatingJoystick = joystick;
+    panel->m_SaveProgression = wallet;
     SceneObject& text = scene->CreateObject("Amount", &p);
     panel->m_RewardText = &text.AddComponent<Text>();
     panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {
