@@ -1,8 +1,12 @@
 #include "content/SceneServices.h"
 
+#include "core/GameManager.h"
 #include "core/SaveProgression.h"
 #include "core/SavingWrapper.h"
+#include "economy/CollectMoney.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/MoneyUISpawner.h"
+#include "economy/RewardManager.h"
 #include "economy/PurchareArea.h"
 #include "economy/UnclokArea.h"
 #include "economy/RewardPanel.h"
@@ -36,6 +40,9 @@ SceneServices SceneServices::From(std::initializer_list<SceneObject*> roots) {
     if (!s.cameraRig) s.cameraRig = root->GetComponentInChildren<FollowRig>(true);
     if (!s.savingWrapper) s.savingWrapper = root->GetComponentInChildren<SavingWrapper>(true);
     if (!s.wallet) s.wallet = root->GetComponentInChildren<SaveProgression>(true);
+    if (!s.gameManager) s.gameManager = root->GetComponentInChildren<GameManager>(true);
+    if (!s.moneyIcons) s.moneyIcons = root->GetComponentInChildren<MoneyUISpawner>(true);
+    if (!s.rewards) s.rewards = root->GetComponentInChildren<RewardManager>(true);
   }
   return s;
 }
@@ -59,4 +66,10 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &UnclokArea::m_SaveProgression, wallet);
   Give(root, &WorkerUpgrade::m_SaveProgression, wallet);
   Give(root, &RewardPanel::m_SaveProgression, wallet);
+  Give(root, &PlayerController::m_GameManager, gameManager);
+  Give(root, &RewardPanel::m_GameManager, gameManager);
+  Give(root, &MoneyUISpawner::m_GameManager, gameManager);
+  Give(root, &RewardPanel::m_MoneyUISpawner, moneyIcons);
+  Give(root, &CollectMoney::m_MoneyUISpawner, moneyIcons);
+  Give(root, &RewardPanel::m_RewardManager, rewards);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // SceneServices: the objects of a game scene that many others use (the player's stick, the camera
-// rig, the save system, the wallet), handed by the scene's builder to each object that uses one once the scene is built, in place
+// rig, the save system, the wallet, the game manager, the coin icons, the money bag), handed by the scene's builder to each object that uses one once the scene is built, in place
 // of every object searching the whole scene for them when it comes into play.
 #include <initializer_list>
 
 class FollowRig;
+class GameManager;
 class Joystick;
+class MoneyUISpawner;
+class RewardManager;
 class SaveProgression;
 class SavingWrapper;
 class SceneObject;
@@ -15,6 +18,9 @@ struct SceneServices {
   FollowRig* cameraRig = nullptr;
   SavingWrapper* savingWrapper = nullptr;
   SaveProgression* wallet = nullptr;
+  GameManager* gameManager = nullptr;
+  MoneyUISpawner* moneyIcons = nullptr;  // the coins that fly to the wallet
+  RewardManager* rewards = nullptr;      // the money bag's
 
   // The first of each found under the roots, in the order given.
   static SceneServices From(std::initializer_list<SceneObject*> roots);

@@ -9,10 +9,6 @@
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
 
-void CollectMoney::OnCreated() {
-  if (Engine* e = Engine::Current()) m_MoneyUISpawner = e->FindObjectOfType<MoneyUISpawner>();
-}
-
 void CollectMoney::Touch(Collider& other) {
   if (!other.CompareTag("Money") || !other.IsEnabled()) return;
   if (Money* money = other.AttachedObject().GetComponent<Money>()) Collect(*money);

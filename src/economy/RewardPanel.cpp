@@ -25,17 +25,8 @@ const ProcessState::Resetter kEventsReset("RewardPanel's and the movement reques
 }  // namespace
 
 void RewardPanel::OnCreated() {
-  FindReferences();
   if (m_WatchButton) m_OnWatch = m_WatchButton->onClick.Subscribe([this] { BagRewardButton(); });
   if (m_CloseButton) m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); });
-}
-
-void RewardPanel::FindReferences() {
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  if (!m_RewardManager) m_RewardManager = engine->FindObjectOfType<RewardManager>(true);
-  if (!m_GameManager) m_GameManager = engine->FindObjectOfType<GameManager>(true);
-  if (!m_MoneyUISpawner) m_MoneyUISpawner = engine->FindObjectOfType<MoneyUISpawner>(true);
 }
 
 void RewardPanel::SetMoneyReward(int moneyRewad) {
@@ -46,7 +37,6 @@ void RewardPanel::SetMoneyReward(int moneyRewad) {
 bool RewardPanel::IsOpen() const { return m_Panel ? m_Panel->ActiveSelf() : Object().ActiveSelf(); }
 
 void RewardPanel::ActivatePanel() {
-  FindReferences();
   PanelObject().SetActive(true);
   if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(false);
   if (m_UpgradePanel) {
@@ -87,7 +77,6 @@ void RewardPanel::BagRewardButton() {
 }
 
 void RewardPanel::Paid() {
-  FindReferences();
   Transform* bagAt = m_RewardManager ? m_RewardManager->ReturnRewardPosition() : nullptr;
   const glm::vec3 bag = bagAt ? bagAt->Position() : glm::vec3(0);
   DiActivatePanel();

@@ -70,7 +70,6 @@ class RewardPanel : public Component, public IRewardPanel {
 
  private:
   SceneObject& PanelObject() { return m_Panel ? *m_Panel : Object(); }
-  void FindReferences();
   void Paid();
   Subscription m_OnWatch, m_OnClose;
 };

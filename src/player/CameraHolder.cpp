@@ -4,8 +4,6 @@
 #include "platform/core/Engine.h"
 #include "platform/render/FollowRig.h"
 
-void CameraHolder::OnCreated() {}
-
 SequencePtr CameraHolder::CameraMoveAnimationToPosition(Transform& target) {
   SequencePtr seq = Tweens::NewSequence();
   FollowRig* brain = m_CameraBrain.Get();

@@ -6,8 +6,6 @@
 #include "platform/ui/Joystick.h"
 #include "economy/IWorkerStats.h"
 
-void CameraTransition::OnCreated() {}
-
 void CameraTransition::VisitWorker(SceneObject& target, IWorkerStats& worker, Component* panel,
                                    PanelAction closePanel, PanelAction openPanel) {
   m_UpgradePanel = panel;

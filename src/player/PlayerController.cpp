@@ -6,12 +6,6 @@
 #include "platform/ui/Joystick.h"
 #include "player/Mover.h"
 
-void PlayerController::OnCreated() {}
-
-void PlayerController::OnStart() {
-  if (!m_GameManager) m_GameManager = Engine::Current()->FindObjectOfType<GameManager>();
-}
-
 void PlayerController::OnEnabled() {
   m_OnEnable = m_EnableMovementRequests.Subscribe([this] { EnableMovement(); });
   m_OnDisable = m_DisableMovementRequests.Subscribe([this] { DisableMovement(); });

@@ -30,8 +30,6 @@ class PlayerController : public Component {
   }
 
  protected:
-  void OnCreated() override;
-  void OnStart() override;
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFrame() override;

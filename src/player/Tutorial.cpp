@@ -11,8 +11,6 @@
 #include "platform/ui/Joystick.h"
 #include "player/TutorialManager.h"
 
-void Tutorial::OnCreated() {}
-
 void Tutorial::OnTriggerStay(Collider& other) {
   if (m_Completed || !other.CompareTag("Player")) return;
   if (m_ReceptionDesk) {

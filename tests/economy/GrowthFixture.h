@@ -65,6 +65,7 @@ class GrowthFixture : public GameFixture {
     services.cameraRig = rig;
     services.savingWrapper = wrapper;
     services.wallet = wallet;
+    services.gameManager = gm;
     for (auto& root : scene->Roots()) services.Wire(*root);
   }
 
@@ -103,6 +104,7 @@ class GrowthFixture : public GameFixture {
     controller = &p.AddComponent<PlayerController>();
     controller->m_FloytingJoystick = joystick;
     controller->m_Mover = mover;
+    controller->m_GameManager = gm;
     player = &p;
     return p;
   }

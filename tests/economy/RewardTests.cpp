@@ -28,6 +28,8 @@ class RewardTest : public GrowthFixture {
     panel->m_RewardedVideo = &video;
     panel->m_FloatingJoystick = joystick;
     panel->m_SaveProgression = wallet;
+    panel->m_GameManager = gm;
+    panel->m_RewardManager = manager;
     SceneObject& text = scene->CreateObject("Amount", &p);
     panel->m_RewardText = &text.AddComponent<Text>();
     panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {
