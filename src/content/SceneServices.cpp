@@ -5,6 +5,8 @@
 #include "core/SavingWrapper.h"
 #include "economy/CollectMoney.h"
 #include "economy/GameProgressionManager.h"
+#include "economy/ICameraFlight.h"
+#include "economy/IGameProgression.h"
 #include "economy/MoneyUISpawner.h"
 #include "economy/RewardManager.h"
 #include "economy/PurchareArea.h"
@@ -19,7 +21,9 @@
 #include "player/PlayerController.h"
 #include "player/Tutorial.h"
 #include "player/TutorialManager.h"
+#include "staff/GymUpgradeManager.h"
 #include "staff/Receptionist.h"
+#include "staff/UpgradePanel.h"
 #include "staff/WalkingWorker.h"
 #include "staff/WorkerUpgrade.h"
 
@@ -32,7 +36,7 @@ void Give(SceneObject& root, Field T::*field, Service* service) {
 }
 }  // namespace
 
-SceneServices SceneServices::From(std::initializer_list<SceneObject*> roots) {
+SceneServices SceneServices::From(const std::vector<SceneObject*>& roots) {
   SceneServices s;
   for (SceneObject* root : roots) {
     if (!root) continue;
@@ -43,6 +47,9 @@ SceneServices SceneServices::From(std::initializer_list<SceneObject*> roots) {
     if (!s.gameManager) s.gameManager = root->GetComponentInChildren<GameManager>(true);
     if (!s.moneyIcons) s.moneyIcons = root->GetComponentInChildren<MoneyUISpawner>(true);
     if (!s.rewards) s.rewards = root->GetComponentInChildren<RewardManager>(true);
+    if (!s.cameraFlight) s.cameraFlight = root->GetComponentInChildren<ICameraFlight>(true);
+    if (!s.progression) s.progression = root->GetComponentInChildren<IGameProgression>(true);
+    if (!s.upgradePanel) s.upgradePanel = root->GetComponentInChildren<UpgradePanel>(true);
   }
   return s;
 }
@@ -72,4 +79,7 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &RewardPanel::m_MoneyUISpawner, moneyIcons);
   Give(root, &CollectMoney::m_MoneyUISpawner, moneyIcons);
   Give(root, &RewardPanel::m_RewardManager, rewards);
+  Give(root, &PurchareArea::m_CameraHolder, cameraFlight);
+  Give(root, &PurchareArea::m_IGameProgresion, progression);
+  Give(root, &GymUpgradeManager::m_UpgradePanel, upgradePanel);
 }

@@ -47,13 +47,15 @@ class WorkerFixture : public GameFixture {
   }
 
   void Steps(int n) { Frames(n, kStep); }
-  // Hands the save system and the wallet to every object of the scene that uses them and has none,
-  // as the game's scene builder does once the level is built.
+  // Hands the scene's shared objects (this fixture's save system and wallet first) to every object
+  // of the scene that uses one and has none, as the game's scene builder does once the level is built.
   void WireServices() {
-    SceneServices services;
+    std::vector<SceneObject*> roots;
+    for (auto& root : scene->Roots()) roots.push_back(root.get());
+    SceneServices services = SceneServices::From(roots);
     services.savingWrapper = wrapper;
     services.wallet = wallet;
-    for (auto& root : scene->Roots()) services.Wire(*root);
+    for (SceneObject* root : roots) services.Wire(*root);
   }
   void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
 
