@@ -37,8 +37,10 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
     // The panels (under the systems) take the stick even when no level comes.
     SceneServices::From({systems}).Wire(*systems);
     if (level.empty()) return;
+    SceneObject* built = nullptr;
     try {
       SceneObject& gym = LevelFile::BuildFile(s, level);
+      built = &gym;
       // The player buys, takes money bags and switches the floor zones wherever the level puts it.
       if (auto* player = gym.GetComponentInChildren<Mover>(true)) {
         GrowthPrefabs::AttachPlayerParts(player->Object());
@@ -54,7 +56,8 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       }
       if (ui)
         if (auto* c = gym.GetComponentInChildren<Tutorials>(true)) ui->m_Tutorials = c;
-      // The stick and the level's camera rig, handed to everything that steers or flies them.
+      // The scene's shared objects (the stick, the camera rig, the save system, ...), handed to
+      // everything that uses them.
       const SceneServices services = SceneServices::From({systems, &gym});
       services.Wire(*systems);
       services.Wire(gym);
@@ -64,6 +67,9 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       LevelFile::CheckRequired(panels, "the game's panels");
       LevelFile::CheckRequired(gym, level);
     } catch (const LevelError& e) {
+      // A level refused once it was built (a required reference its player parts or the scene's
+      // wiring left unset) does not run half-wired.
+      if (built) s.GetEngine().DestroyNow(*built);
       Log::Error(std::string("The level was not loaded: ") + e.what());
     }
   });
