@@ -259,6 +259,21 @@ TEST_F(LevelFileTest, ARequiredReferenceLeftUnsetIsRefusedWhereverTheObjectIsBui
   }
 }
 
+// The game's own prefabs, built on their own as pools, spawners and the level tools build them, are
+// whole: every reference they mark required is set by the prefab itself.
+TEST_F(LevelFileTest, TheGamesPrefabsBuiltOnTheirOwnAreWhole) {
+  GamePrefabs::RegisterAll();
+  for (const char* name : {"Customer", "MoneyBundle", "ReceptionDesk", "Player", "TvPanel",
+                           "Receptionist", "Trainer", "Plumber", "UpgradePanel", "GymUpgradeZone"}) {
+    SCOPED_TRACE(name);
+    try {
+      engine.DestroyNow(LevelFile::BuildPrefab(name, *scene, nullptr));
+    } catch (const LevelError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 // A portal from the level designer's file, with nothing but the player walking into it: no test
 // hook calls the portal, its own trigger does.
 TEST_F(LevelFileTest, APortalPlacedInALevelTakesThePlayerWhoWalksInToItsScene) {
