@@ -22,6 +22,7 @@
 #include "player/Tutorial.h"
 #include "player/TutorialManager.h"
 #include "staff/GymUpgradeManager.h"
+#include "staff/IWorkerCameraVisit.h"
 #include "staff/Receptionist.h"
 #include "staff/UpgradePanel.h"
 #include "staff/WalkingWorker.h"
@@ -50,6 +51,7 @@ SceneServices SceneServices::From(const std::vector<SceneObject*>& roots) {
     if (!s.cameraFlight) s.cameraFlight = root->GetComponentInChildren<ICameraFlight>(true);
     if (!s.progression) s.progression = root->GetComponentInChildren<IGameProgression>(true);
     if (!s.upgradePanel) s.upgradePanel = root->GetComponentInChildren<UpgradePanel>(true);
+    if (!s.workerCamera) s.workerCamera = root->GetComponentInChildren<IWorkerCameraVisit>(true);
   }
   return s;
 }
@@ -82,4 +84,5 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &PurchareArea::m_CameraHolder, cameraFlight);
   Give(root, &PurchareArea::m_IGameProgresion, progression);
   Give(root, &GymUpgradeManager::m_UpgradePanel, upgradePanel);
+  Give(root, &WorkerUpgrade::m_CameraTransition, workerCamera);
 }

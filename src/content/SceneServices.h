@@ -7,6 +7,7 @@
 class FollowRig;
 class GameManager;
 class ICameraFlight;
+class IWorkerCameraVisit;
 class IGameProgression;
 class Joystick;
 class MoneyUISpawner;
@@ -27,6 +28,7 @@ struct SceneServices {
   ICameraFlight* cameraFlight = nullptr;  // flies the camera to what a purchase built or hired
   IGameProgression* progression = nullptr;
   UpgradePanel* upgradePanel = nullptr;
+  IWorkerCameraVisit* workerCamera = nullptr;  // flies the camera to a worker an upgrade raises
 
   // The first of each found under the roots, in the order given.
   static SceneServices From(const std::vector<SceneObject*>& roots);

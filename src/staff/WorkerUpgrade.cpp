@@ -36,9 +36,6 @@ void Pop(SceneObject& o) {
 }  // namespace
 
 void WorkerUpgrade::OnCreated() {
-  if (Engine* e = Engine::Current()) {
-    if (!m_CameraTransition) m_CameraTransition = e->FindObjectOfType<IWorkerCameraVisit>();
-  }
   // A level file's price list of the wrong length or with negative prices would let a step be
   // bought for nothing or pay the player; the row keeps three prices of at least 0.
   if (m_ButtonCosts.size() != kSteps)

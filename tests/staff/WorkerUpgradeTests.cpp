@@ -38,6 +38,7 @@ class WorkerUpgradeTest : public WorkerFixture {
     workerObject = &MakeCountingWorker("Receptionist", worker);
     row = MakeRow("row.receptionist", *workerObject, std::move(costs), &holder);
     row.upgrade->m_UpgradePanel = panel;
+    row.upgrade->m_CameraTransition = transition;  // null until MakeCamera: no flight then
     panel->m_WorkerUpgrades.push_back(row.upgrade);
   }
   void PlaceAll() { engine.Place(panel->Object()); }
