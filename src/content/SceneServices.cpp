@@ -7,6 +7,7 @@
 #include "economy/GameProgressionManager.h"
 #include "economy/ICameraFlight.h"
 #include "economy/IGameProgression.h"
+#include "economy/MoneyObjectPool.h"
 #include "economy/MoneyUISpawner.h"
 #include "economy/RewardManager.h"
 #include "economy/PurchareArea.h"
@@ -47,6 +48,7 @@ SceneServices SceneServices::From(const std::vector<SceneObject*>& roots) {
     if (!s.wallet) s.wallet = root->GetComponentInChildren<SaveProgression>(true);
     if (!s.gameManager) s.gameManager = root->GetComponentInChildren<GameManager>(true);
     if (!s.moneyIcons) s.moneyIcons = root->GetComponentInChildren<MoneyUISpawner>(true);
+    if (!s.moneyPool) s.moneyPool = root->GetComponentInChildren<MoneyObjectPool>(true);
     if (!s.rewards) s.rewards = root->GetComponentInChildren<RewardManager>(true);
     if (!s.cameraFlight) s.cameraFlight = root->GetComponentInChildren<ICameraFlight>(true);
     if (!s.progression) s.progression = root->GetComponentInChildren<IGameProgression>(true);
@@ -81,6 +83,7 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &RewardPanel::m_MoneyUISpawner, moneyIcons);
   Give(root, &CollectMoney::m_MoneyUISpawner, moneyIcons);
   Give(root, &RewardPanel::m_RewardManager, rewards);
+  Give(root, &UnclokArea::m_MoneyObjectPool, moneyPool);
   Give(root, &PurchareArea::m_CameraHolder, cameraFlight);
   Give(root, &PurchareArea::m_IGameProgresion, progression);
   Give(root, &GymUpgradeManager::m_UpgradePanel, upgradePanel);

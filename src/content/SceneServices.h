@@ -10,6 +10,7 @@ class ICameraFlight;
 class IWorkerCameraVisit;
 class IGameProgression;
 class Joystick;
+class MoneyObjectPool;
 class MoneyUISpawner;
 class RewardManager;
 class SaveProgression;
@@ -24,6 +25,7 @@ struct SceneServices {
   SaveProgression* wallet = nullptr;
   GameManager* gameManager = nullptr;
   MoneyUISpawner* moneyIcons = nullptr;  // the coins that fly to the wallet
+  MoneyObjectPool* moneyPool = nullptr;   // the bundles on the floor
   RewardManager* rewards = nullptr;      // the money bag's
   ICameraFlight* cameraFlight = nullptr;  // flies the camera to what a purchase built or hired
   IGameProgression* progression = nullptr;
