@@ -41,6 +41,7 @@
 #include "staff/FixingArea.h"
 #include "staff/FixingAreaManager.h"
 #include "support/EngineFixture.h"
+#include "support/SceneWiring.h"
 
 class VisitFixture : public EngineFixture {
  protected:
@@ -116,10 +117,12 @@ class VisitFixture : public EngineFixture {
   // Where the player stands to serve at the desk.
   glm::vec3 DeskZone(const ReceptionDesk& desk) const { return desk.Object().Find("Zone")->GetTransform().Position(); }
 
-  // The game's player at a place, dormant until placed; a test moves it by hand.
+  // The game's player at a place, given the scene's shared objects as the game's scene builder
+  // does; dormant until placed; a test moves it by hand.
   SceneObject& PlayerObject(glm::vec3 at) {
     SceneObject& o = VisitPrefabs::Player(*scene, nullptr);
     o.GetTransform().SetPosition(at);
+    WireObject(*scene, o);
     return o;
   }
 

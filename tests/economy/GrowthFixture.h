@@ -43,6 +43,7 @@ class GrowthFixture : public GymFixture {
     engine.Place(cam);
     SceneObject& h = GrowthPrefabs::CameraHolder(*scene, nullptr);
     holder = h.GetComponent<CameraHolder>();
+    Wire(h);
     holder->m_CameraMoveTime = 0.5f;
     holder->m_CameraMoveDelayForward = 0.1f;
     engine.Place(h);
@@ -57,6 +58,7 @@ class GrowthFixture : public GymFixture {
     mover = p.GetComponent<Mover>();
     payer = p.GetComponent<UnclokArea>();
     controller = p.GetComponent<PlayerController>();
+    Wire(p);
     player = &p;
     return p;
   }
@@ -75,6 +77,7 @@ class GrowthFixture : public GymFixture {
       built.SetName(id + "Machine");
       spot.m_UnlockObject = &built;
     }
+    Wire(s);
     return spot;
   }
 
@@ -91,6 +94,7 @@ class GrowthFixture : public GymFixture {
     auto& m = *GrowthPrefabs::ProgressionManager(*scene, nullptr).GetComponent<GameProgressionManager>();
     m.m_CameraMoveTime = 0.5f;
     m.m_CameraMoveDelayForward = 0.3f;
+    Wire(m.Object());
     return m;
   }
 

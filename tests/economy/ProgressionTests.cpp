@@ -15,6 +15,8 @@ class ProgressionTest : public GrowthFixture {
   }
   PurchareArea& Spot(const std::string& id, glm::vec3 at) {
     PurchareArea& s = MakeSpot(id, at, 10);
+    s.m_IGameProgresion = manager;
+    s.m_CameraHolder = holder;
     engine.Place(s.Object());
     return s;
   }

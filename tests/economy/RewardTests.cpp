@@ -18,8 +18,6 @@ namespace {
 class RewardTest : public GrowthFixture {
  protected:
   RewardTest() {
-    RewardedVideo::m_IsReadyStandIn = [this] { return videoReady; };
-    RewardedVideo::m_ShowStandIn = [this](std::function<void(bool)> done) { pending = std::move(done); };
     engine.Place(MakePlayer({0, 0, 0}));  // the game's player takes bags
     SceneObject& m = GrowthPrefabs::RewardManager(*scene, nullptr);
     manager = m.GetComponent<RewardManager>();
@@ -31,9 +29,11 @@ class RewardTest : public GrowthFixture {
       icons.push_back(value);
       delays.push_back(delay);
     };
-    engine.Place(p);
     gm->m_RewardPanel = panel;
     gm->m_RewardManager = manager;
+    UseVideo(video);
+    WireServices();
+    engine.Place(p);
   }
   SceneObject& SpawnPoint(glm::vec3 at) {
     SceneObject& o = GrowthPrefabs::RewardSpawnPoint(*scene, nullptr);
@@ -43,8 +43,23 @@ class RewardTest : public GrowthFixture {
   }
   void Start() { engine.Place(*managerObject); }
 
+  // The video the test plays: ready when the test says, its result when the test gives it.
+  struct TestVideo : IRewardedVideo {
+    explicit TestVideo(RewardTest& t) : test(t) {}
+    bool IsReady() override { return test.videoReady; }
+    void Show(std::function<void(bool)> done) override { test.pending = std::move(done); }
+    RewardTest& test;
+  };
+  // Gives every object of the bag the video v (the fixture's, or the publisher's).
+  void UseVideo(IRewardedVideo& v) {
+    player->GetComponent<ActivateReward>()->m_RewardedVideo = &v;
+    manager->m_RewardedVideo = &v;
+    panel->m_RewardedVideo = &v;
+  }
+
   bool videoReady = false;
   std::function<void(bool)> pending;
+  TestVideo video{*this};
   RewardManager* manager = nullptr;
   SceneObject* managerObject = nullptr;
   RewardPanel* panel = nullptr;
@@ -253,8 +268,7 @@ TEST_F(RewardTest, WithoutAVideoTheButtonDoesNothing) {
 class RewardOnTheAdNetworkTest : public RewardTest {
  protected:
   RewardOnTheAdNetworkTest() {
-    RewardedVideo::m_IsReadyStandIn = nullptr;
-    RewardedVideo::m_ShowStandIn = nullptr;
+    UseVideo(RewardedVideo::Publisher());
     AdNetworkSettings s;
     s.sdkKey = std::string(86, 'k');
     s.fillScale = 100;
@@ -286,7 +300,7 @@ TEST_F(RewardOnTheAdNetworkTest, AWatchedVideoPaysTheBagOnceAndAClosedOneNothing
   EXPECT_TRUE(manager->IsRewardOut());
   // The next video is loaded at the close.
   Seconds(3);
-  ASSERT_TRUE(RewardedVideo::IsReady());
+  ASSERT_TRUE(RewardedVideo::Publisher().IsReady());
   panel->BagRewardButton();
   panel->BagRewardButton();  // pressed twice: one video
   EXPECT_EQ(OrvaleAds::tally.rewardedStarted, 2);

@@ -48,6 +48,7 @@ TEST_F(CameraTest, AnUpgradeVisitClosesThePanelUpgradesOnArrivalAndReopensItWhen
   SceneObject& panelObject = Make("UpgradePanel");
   SceneObject& t = GrowthPrefabs::CameraTransition(*scene, nullptr);
   auto& transition = *t.GetComponent<CameraTransition>();
+  Wire(t);
   transition.m_UpgradePanel = panelObject.AddComponent<Worker>().GetComponent<Component>();
   std::string panel;
   transition.m_DiActivatePanel = [&](Component&) { panel += "closed "; };

@@ -54,6 +54,7 @@ class ReceptionistTest : public WorkerFixture {
     SceneObject& r = StaffPrefabs::Receptionist(*scene, nullptr, ThreeLevels(3, 2, 1));
     r.GetComponent<SaveableEntity>()->SetUniqueIdentifier("receptionist");
     r.GetTransform().SetPosition({0, 0, 1});
+    Wire(r);
     receptionist = r.GetComponent<Receptionist>();
     body = receptionist->m_MeshRender.Get();
     burst = receptionist->m_UnlockParticals.Get();

@@ -33,6 +33,7 @@ class WalkerFixture : public WorkerFixture {
     SceneObject& o = prefab(*scene, nullptr, std::move(stats));
     o.GetComponent<SaveableEntity>()->SetUniqueIdentifier(id);
     o.GetTransform().SetPosition(at);
+    Wire(o);
     W& w = *o.GetComponent<W>();
     animator = w.m_Animator.Get();
     mover = w.m_AiMover.Get();

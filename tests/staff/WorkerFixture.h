@@ -54,6 +54,7 @@ class WorkerFixture : public GymFixture {
   UpgradePanel& MakeUpgradePanel(const std::vector<StaffKit::Worker>& kinds) {
     SceneObject& o = StaffPrefabs::UpgradePanel(*scene, nullptr, kinds);
     o.SetActive(true);
+    Wire(o);
     return *o.GetComponent<UpgradePanel>();
   }
   // A row of the game's panel with every widget it drives, raising `worker` at the given prices.
@@ -96,6 +97,7 @@ class WorkerFixture : public GymFixture {
     SceneObject& p = VisitPrefabs::Player(*scene, nullptr);
     StaffPrefabs::AddPlayerParts(p);
     p.GetTransform().SetPosition(at);
+    Wire(p);
     engine.Place(p);
     return p;
   }

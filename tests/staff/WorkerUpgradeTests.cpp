@@ -33,6 +33,7 @@ class WorkerUpgradeTest : public WorkerFixture {
     engine.Place(cam);
     SceneObject& h = GrowthPrefabs::CameraTransition(*scene, nullptr);
     transition = h.GetComponent<CameraTransition>();
+    Wire(h);
     transition->m_CameraMoveTime = 0.5f;
     transition->m_CameraMoveDelayForward = 0.1f;
     transition->m_CameraMoveDelayBackward = 0.2f;

@@ -12,6 +12,7 @@
 #include "platform/anim/Tweens.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Joystick.h"
+#include "support/SceneWiring.h"
 
 class GymFixture : public GameFixture {
  protected:
@@ -31,6 +32,10 @@ class GymFixture : public GameFixture {
   void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
   int Money() const { return wallet->m_Money; }
   std::string Record(const std::string& id) { return store->GetString(id, ""); }
+  // The game's wiring of the scene's shared objects (support/SceneWiring.h): WireServices for every
+  // object, Wire for one object built later.
+  void WireServices() { WireScene(*scene); }
+  void Wire(SceneObject& o) const { WireObject(*scene, o); }
   // The wallet's saved record.
   std::string WalletRecord() { return Record(GameScenes::kWalletId); }
 

@@ -230,7 +230,7 @@ SceneObject& MoneyBundle(Scene& s, SceneObject* parent) {
 
 SceneObject& MoneyPool(Scene& s, SceneObject* parent) {
   SceneObject& o = s.CreateObject("MoneyPool", parent);
-  o.AddComponent<MoneyObjectPool>().m_Money = &MoneyBundle;
+  o.AddComponent<MoneyObjectPool>().m_Money = LevelFile::Checked("prefab MoneyBundle", &MoneyBundle);
   return o;
 }
 
@@ -314,7 +314,7 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
 
 SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer) {
   SceneObject& o = s.CreateObject("CustomerSpawner", parent);
-  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(std::move(customer));
+  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(LevelFile::Checked("prefab Customer", std::move(customer)));
   return o;
 }
 
