@@ -12,6 +12,7 @@
 #include "customers/TinyGym.h"
 #include "platform/anim/Tweens.h"
 #include "support/LookStage.h"
+#include "support/SceneWiring.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "economy/IWorkerStats.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   office.GetTransform().SetPosition({4, 0, -1.5f});
   engine.Place(office);
   SceneObject& panelObject = StaffPrefabs::UpgradePanel(scene, nullptr);
+  WireObject(scene, panelObject);  // the wallet and the save system, as the game's scene builder hands them
   engine.Place(panelObject);
   auto* panel = panelObject.GetComponent<UpgradePanel>();
   if (open) {
