@@ -1,6 +1,14 @@
 #include "content/SceneServices.h"
 
 #include "core/GameManager.h"
+#include "customers/AiCharacterSpawner.h"
+#include "customers/AiController.h"
+#include "customers/ClientPayMoney.h"
+#include "customers/CostumerTips.h"
+#include "customers/InteractiveActivitiesManager.h"
+#include "customers/ReceptionDesk.h"
+#include "customers/TrainingArea.h"
+#include "economy/LabelManager.h"
 #include "core/SaveProgression.h"
 #include "core/SavingWrapper.h"
 #include "economy/CollectMoney.h"
@@ -22,6 +30,7 @@
 #include "player/PlayerController.h"
 #include "player/Tutorial.h"
 #include "player/TutorialManager.h"
+#include "staff/FixingArea.h"
 #include "staff/GymUpgradeManager.h"
 #include "staff/IWorkerCameraVisit.h"
 #include "staff/Receptionist.h"
@@ -54,6 +63,10 @@ SceneServices SceneServices::From(const std::vector<SceneObject*>& roots) {
     if (!s.progression) s.progression = root->GetComponentInChildren<IGameProgression>(true);
     if (!s.upgradePanel) s.upgradePanel = root->GetComponentInChildren<UpgradePanel>(true);
     if (!s.workerCamera) s.workerCamera = root->GetComponentInChildren<IWorkerCameraVisit>(true);
+    // The level's "Labels" come before its price labels, which the purchase spots name themselves.
+    if (!s.labels) s.labels = root->GetComponentInChildren<LabelManager>(true);
+    if (!s.activities) s.activities = root->GetComponentInChildren<InteractiveActivitiesManager>(true);
+    if (!s.customers) s.customers = root->GetComponentInChildren<AiCharacterSpawner>(true);
   }
   return s;
 }
@@ -88,4 +101,13 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &PurchareArea::m_IGameProgresion, progression);
   Give(root, &GymUpgradeManager::m_UpgradePanel, upgradePanel);
   Give(root, &WorkerUpgrade::m_CameraTransition, workerCamera);
+  Give(root, &ClientPayMoney::m_MoneyObjectPool, moneyPool);
+  Give(root, &CostumerTips::m_MoneyObjectPool, moneyPool);
+  Give(root, &ReceptionDesk::m_LabelManager, labels);
+  Give(root, &TrainingArea::m_LabelManager, labels);
+  Give(root, &FixingArea::m_LabelManager, labels);
+  Give(root, &ReceptionDesk::m_InteractiveActivitiesManager, activities);
+  Give(root, &AiCharacterSpawner::m_InteractiveActivitiesManager, activities);
+  Give(root, &AiController::m_InteractiveActivitiesManager, activities);
+  Give(root, &ReceptionDesk::m_AiCharacterSpawner, customers);
 }

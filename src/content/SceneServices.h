@@ -1,15 +1,18 @@
 #pragma once
 // SceneServices: the objects of a game scene that many others use (the player's stick, the camera
-// rig, the save system, the wallet, the game manager, the coin icons, the money bag), handed by the scene's builder to each object that uses one once the scene is built, in place
+// rig, the save system, the wallet, the game manager, the coin icons, the money bag, the labels, the machines, the customer pool), handed by the scene's builder to each object that uses one once the scene is built, in place
 // of every object searching the whole scene for them when it comes into play.
 #include <vector>
 
+class AiCharacterSpawner;
 class FollowRig;
 class GameManager;
 class ICameraFlight;
 class IWorkerCameraVisit;
 class IGameProgression;
+class InteractiveActivitiesManager;
 class Joystick;
+class LabelManager;
 class MoneyObjectPool;
 class MoneyUISpawner;
 class RewardManager;
@@ -31,6 +34,9 @@ struct SceneServices {
   IGameProgression* progression = nullptr;
   UpgradePanel* upgradePanel = nullptr;
   IWorkerCameraVisit* workerCamera = nullptr;  // flies the camera to a worker an upgrade raises
+  LabelManager* labels = nullptr;                // the bars and icons over the desk and the machines
+  InteractiveActivitiesManager* activities = nullptr;  // the gym's machines a customer picks from
+  AiCharacterSpawner* customers = nullptr;       // the pool the customers come from
 
   // The first of each found under the roots, in the order given.
   static SceneServices From(const std::vector<SceneObject*>& roots);

@@ -23,8 +23,9 @@ AiController* AiCharacterSpawner::CreateCharacter() {
   o.SetName("Customer" + std::to_string(m_AiControllerList.size()));
   // The character waits, out of play, until the desk activates it at the spawn point.
   o.SetActive(false);
-  if (Engine* e = Engine::Current()) e->Place(o);
   AiController* c = o.GetComponent<AiController>();
+  if (c && !c->m_InteractiveActivitiesManager) c->m_InteractiveActivitiesManager = m_InteractiveActivitiesManager;
+  if (Engine* e = Engine::Current()) e->Place(o);
   if (!c) {
     Log::Error("A customer template of '" + Object().Name() + "' has no AiController.");
     if (Engine* e = Engine::Current()) e->Destroy(o);

@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 
 class AiController;
+class InteractiveActivitiesManager;
 class Scene;
 
 class AiCharacterSpawner : public Component {
@@ -21,6 +22,8 @@ class AiCharacterSpawner : public Component {
 
   // The customer templates: each builds a dormant character tree whose root carries an AiController.
   std::vector<Prefab> m_AiController;
+  // The gym's machines, handed out by the scene's builder; each customer made here gets them.
+  Ref<InteractiveActivitiesManager> m_InteractiveActivitiesManager;
 
   template <class V>
   void Visit(V&) {}

@@ -10,7 +10,6 @@
 #include "customers/InteractiveEnvironment.h"
 #include "customers/ShowerActivitie.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
@@ -23,17 +22,12 @@ constexpr float kBubbleEndDelay = 4;
 bool IsShower(const InteractiveEnvironment& e) { return e.ReturnObjectTypeName() == InteractiveObjectEnum::Shower; }
 }  // namespace
 
-void AiController::OnCreated() {
-  if (Engine* e = Engine::Current()) m_InteractiveActivitiesManager = e->FindObjectOfType<InteractiveActivitiesManager>();
-}
-
 void AiController::OnActivateObject(SceneObject& spawnPoint) {
   if (NavAgent* agent = m_NavMeshAgent.Get()) agent->SetEnabled(false);
   GetTransform().SetPosition(spawnPoint.GetTransform().Position());
   m_LeaveStorePosition = &spawnPoint;
   if (CostumerChangeSkin* skin = m_CostumerChangeSkin.Get()) skin->ChangeSkin();
   Object().SetActive(true);
-  if (!m_InteractiveActivitiesManager) OnCreated();
   if (NavAgent* agent = m_NavMeshAgent.Get()) agent->speed = kWalkInSpeed;
   if (Animator* a = m_Animator.Get()) a->SetOverrideSet(m_DefaultAnimationOverrideController);
   if (NavAgent* agent = m_NavMeshAgent.Get()) agent->SetEnabled(true);

@@ -47,6 +47,8 @@ class AiController : public Component {
   Ref<CostumerChangeSkin> m_CostumerChangeSkin;
   Ref<NavAgent> m_NavMeshAgent;
   Ref<Animator> m_Animator;
+  // The gym's machines, handed over by the scene's builder or by the spawner that makes the customer.
+  Ref<InteractiveActivitiesManager> m_InteractiveActivitiesManager;
 
   template <class V>
   void Visit(V& v) {
@@ -61,7 +63,6 @@ class AiController : public Component {
   }
 
  protected:
-  void OnCreated() override;
   void OnFrame() override;
 
  private:
@@ -78,7 +79,6 @@ class AiController : public Component {
   void FollowBubble();
   void EnableAgent(float speed);
 
-  Ref<InteractiveActivitiesManager> m_InteractiveActivitiesManager;
   Ref<SceneObject> m_Target;
   Ref<InteractiveEnvironment> m_InteractiveActivitie;
   Ref<SceneObject> m_LeaveStorePosition;

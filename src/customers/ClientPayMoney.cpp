@@ -3,7 +3,6 @@
 #include "economy/Money.h"
 #include "economy/MoneyObjectPool.h"
 #include "platform/anim/Tweens.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
 namespace {
@@ -12,7 +11,6 @@ constexpr float kJumpHeight = 2;
 }  // namespace
 
 void ClientPayMoney::OnCreated() {
-  if (Engine* e = Engine::Current()) m_MoneyObjectPool = e->FindObjectOfType<MoneyObjectPool>();
   m_MovePositions.clear();
   float raise = 0;
   for (int layer = 0; layer < kLayers; ++layer) {

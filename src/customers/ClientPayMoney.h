@@ -28,6 +28,9 @@ class ClientPayMoney : public Component, public IMoneyPayer {
   Ref<SceneObject> m_MoneySpawnPosition;
   std::vector<Ref<SceneObject>> m_MoneyMovePositions;
 
+  // The bundles on the floor, handed out by the scene's builder.
+  Ref<MoneyObjectPool> m_MoneyObjectPool;
+
   template <class V>
   void Visit(V& v) {
     v("m_MoneySpawnPosition", m_MoneySpawnPosition, kRequired);
@@ -42,7 +45,6 @@ class ClientPayMoney : public Component, public IMoneyPayer {
   void RaiseBundle(int32_t value);
   glm::vec3 SpawnPoint() const;
 
-  Ref<MoneyObjectPool> m_MoneyObjectPool;
   std::vector<MoneyPositionPtr> m_MovePositions;
   std::vector<Ref<Money>> m_MoneyList;
   size_t moneyListIndex = 0;

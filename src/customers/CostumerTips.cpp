@@ -3,7 +3,6 @@
 #include "economy/Money.h"
 #include "economy/MoneyObjectPool.h"
 #include "platform/anim/Tweens.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 
@@ -11,10 +10,6 @@ namespace {
 constexpr float kFlight = 0.6f;
 constexpr float kJumpHeight = 2;
 }  // namespace
-
-void CostumerTips::OnCreated() {
-  if (Engine* e = Engine::Current()) m_MoneyObjectPool = e->FindObjectOfType<MoneyObjectPool>();
-}
 
 void CostumerTips::ClientPay(int32_t minimum, int32_t maximum, int count, bool forPlayer) {
   std::erase_if(m_MoneyList, [](const Ref<Money>& m) { return !m; });

@@ -26,6 +26,9 @@ class CostumerTips : public Component, public IMoneyPayer {
   Ref<SceneObject> m_TrainerMoneySpawnPosition;
   int m_MaxSpawnMoney = 10;
 
+  // The bundles on the floor, handed out by the scene's builder.
+  Ref<MoneyObjectPool> m_MoneyObjectPool;
+
   template <class V>
   void Visit(V& v) {
     v("m_PlayerMoneySpawnPosition", m_PlayerMoneySpawnPosition, kRequired);
@@ -33,13 +36,9 @@ class CostumerTips : public Component, public IMoneyPayer {
     v("m_MaxSpawnMoney", m_MaxSpawnMoney);
   }
 
- protected:
-  void OnCreated() override;
-
  private:
   void DropBundle(int32_t value, bool forPlayer);
 
-  Ref<MoneyObjectPool> m_MoneyObjectPool;
   std::vector<Ref<Money>> m_MoneyList;
   size_t moneyListIndex = 0;
 };

@@ -11,7 +11,6 @@
 #include "customers/InteractiveEnvironment.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -22,13 +21,7 @@ constexpr int kBundlesPerVisit = 2;
 
 void ReceptionDesk::OnCreated() {
   m_AiControllers.clear();
-  Engine* engine = Engine::Current();
-  if (engine) {
-    m_AiCharacterSpawner = engine->FindObjectOfType<AiCharacterSpawner>();
-    m_InteractiveActivitiesManager = engine->FindObjectOfType<InteractiveActivitiesManager>();
-  }
   StartRoutine(ActivateClients());
-  if (engine) m_LabelManager = engine->FindObjectOfType<LabelManager>();
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
     if (m_LabelPosition) label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());

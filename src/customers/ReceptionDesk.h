@@ -37,6 +37,11 @@ class ReceptionDesk : public Component {
   Ref<ClientPayMoney> m_ClientPayMoney;
   LabelEnum m_LabelEnum = LabelEnum::ReceptionBarLabel;
   Ref<SceneObject> m_LabelPosition;
+  // Handed out by the scene's builder: the pool the customers come from, the gym's machines, the
+  // labels over the gym.
+  Ref<AiCharacterSpawner> m_AiCharacterSpawner;
+  Ref<InteractiveActivitiesManager> m_InteractiveActivitiesManager;
+  Ref<LabelManager> m_LabelManager;
 
   template <class V>
   void Visit(V& v) {
@@ -61,9 +66,6 @@ class ReceptionDesk : public Component {
   float m_ClientServiceTime = 0;
   bool m_IsActiveClientCoroutineWork = false;
   bool m_FirstClientPaid = false;
-  Ref<AiCharacterSpawner> m_AiCharacterSpawner;
-  Ref<InteractiveActivitiesManager> m_InteractiveActivitiesManager;
-  Ref<LabelManager> m_LabelManager;
   Ref<Label> m_Label;
   Ref<CostumerServiceTimer> m_CostumerServiceTimer;
 };

@@ -11,7 +11,6 @@
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -35,7 +34,6 @@ constexpr float kNobodyCoaching = 0.0501f;
 }  // namespace
 
 void TrainingArea::OnCreated() {
-  if (Engine* e = Engine::Current()) m_LabelManager = e->FindObjectOfType<LabelManager>();
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
     if (m_LabelPosition) label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());

@@ -56,6 +56,9 @@ class TrainingArea : public Component {
   LabelEnum m_LabelEnum = LabelEnum::TrainingBarLabel;
   Ref<SceneObject> m_LabelPosition;
 
+  // The labels over the gym, handed out by the scene's builder.
+  Ref<LabelManager> m_LabelManager;
+
   template <class V>
   void Visit(V& v) {
     v("m_MaxTrainingTime", m_MaxTrainingTime);
@@ -84,7 +87,6 @@ class TrainingArea : public Component {
   bool m_IsPlayerTrainerCome = false;
   bool m_FirstClient = false;
   bool m_Running = false;
-  Ref<LabelManager> m_LabelManager;
   Ref<Label> m_Label;
   Ref<CostumerServiceTimer> m_CostumerServiceTimer;
   Ref<TrainingLabel> m_TrainingLabel;

@@ -5,7 +5,6 @@
 #include "customers/InteractiveEnvironment.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -21,7 +20,6 @@ const ProcessState::Resetter kEventsReset("FixingArea's events", [] {
 }  // namespace
 
 void FixingArea::OnCreated() {
-  if (Engine* e = Engine::Current()) m_LabelManager = e->FindObjectOfType<LabelManager>();
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
     label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());

@@ -48,6 +48,9 @@ class FixingArea : public Component, public IFixingArea {
   float m_MaxFixingTime = 3;
   std::vector<Ref<SceneObject>> m_AiPlumberMovePositions;
 
+  // The labels over the gym, handed out by the scene's builder.
+  Ref<LabelManager> m_LabelManager;
+
   template <class V>
   void Visit(V& v) {
     v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
@@ -66,7 +69,6 @@ class FixingArea : public Component, public IFixingArea {
 
   Ref<CostumerServiceTimer> m_CostumerServiceTimer;
   Ref<Label> m_Label;
-  Ref<LabelManager> m_LabelManager;
   Ref<FixLabel> m_FixLabel;
   bool m_IsPlumberCome = false;
   float m_FixTime = 0;

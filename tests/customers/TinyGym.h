@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/Navigation.h"
+#include "support/SceneWiring.h"
 
 struct TinyGym {
   TinyGym(Engine& engine, Scene& scene) {
@@ -48,6 +49,9 @@ struct TinyGym {
                  .GetComponent<InteractiveEnvironment>();
     desk = put(VisitPrefabs::ReceptionDesk(scene, root), {0, 0, 0}).GetComponent<ReceptionDesk>();
     player = &put(VisitPrefabs::Player(scene, root), {9, 0, -4});
+    // The labels, the money pool, the machines and the customer pool handed out as the game's scene
+    // builder does.
+    WireObject(scene, *root);
     engine.Place(*root);
   }
 

@@ -52,9 +52,11 @@ class VisitFixture : public EngineFixture {
     nav.Mesh().Build();
   }
 
-  // A built object put at a place and brought into play.
+  // A built object put at a place, given the scene's shared objects (the labels, the money pool, the
+  // machines, the customer pool ...) as the game's scene builder does, and brought into play.
   SceneObject& Placed(SceneObject& o, glm::vec3 at = glm::vec3(0)) {
     o.GetTransform().SetLocalPosition(at);
+    WireObject(*scene, o);
     engine.Place(o);
     return o;
   }

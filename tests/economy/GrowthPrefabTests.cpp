@@ -127,6 +127,7 @@ TEST_F(GrowthPrefabTest, ThePlayerPicksUpAFullDeskPileToTheTopLayer) {
     ]})"), "gym.json");
   SceneObject* hero = root.Find("Hero");
   GrowthPrefabs::AttachPlayerParts(*hero);
+  WireServices();  // the pile gets the money pool as the game's scene builder hands it
   engine.Place(root);
   Steps(2);
   auto* pile = root.Find("Desk/Pile")->GetComponent<ClientPayMoney>();

@@ -40,6 +40,9 @@ class ReceptionistTest : public WorkerFixture {
       c.AddComponent<AiController>();
       return c;
     });
+    // The desk gets the door's pool, the machines and the labels as the game's scene builder hands them.
+    Wire(door);
+    Wire(d);
     engine.Place(door);
     engine.Place(d);
     SceneObject& far = Make("FarAway");

@@ -46,6 +46,7 @@ class WalkerFixture : public WorkerFixture {
     SceneObject& o = VisitPrefabs::Equipment(*scene, nullptr, kind);
     o.SetName(name);
     o.GetTransform().SetPosition(at);
+    Wire(o);  // the labels over its training zone and its repair spot
     engine.Place(o);
     return *o.GetComponent<InteractiveEnvironment>();
   }
