@@ -28,7 +28,7 @@ void ClientTrainer::OnTriggerEnter(Collider& other) {
   if (m_AddSpeed && m_TrainingArea.Get() != area) DisableTraining();
   m_TrainingArea = area;
   m_AddSpeed = false;
-  if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ResetTimer();
+  m_SpeechPopUpHolder->ResetTimer();
   The::Play(&Sounds::startTraining);
   The::Play(&Sounds::trainingSound);
 }
@@ -43,7 +43,7 @@ void ClientTrainer::OnTriggerStay(Collider& other) {
     if (m_AddSpeed) DisableTraining();
     return;
   }
-  if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ActivatePopUp();
+  m_SpeechPopUpHolder->ActivatePopUp();
   SetTrainingAnimation(m_Mover ? m_Mover->IsStandingStill() : true);
   if (m_AddSpeed) return;
   m_AddSpeed = true;
@@ -66,10 +66,10 @@ void ClientTrainer::DisableTraining() {
     area->PlayerTrainerHelpsTraining(false);
     area->DicreaseSpeed(m_ClientTrainingSpeed, m_ClientAnimationTrainingSpeed);
   }
-  if (SpeechPopUpHolder* bubbles = m_SpeechPopUpHolder.Get()) bubbles->DiActivatePOpUp();
+  m_SpeechPopUpHolder->DiActivatePOpUp();
   The::StopAll(&Sounds::trainingSound);
 }
 
 void ClientTrainer::SetTrainingAnimation(bool on) {
-  if (Animator* a = m_Animator.Get()) a->SetBool("Training", on);
+  m_Animator->SetBool("Training", on);
 }

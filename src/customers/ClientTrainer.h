@@ -24,8 +24,8 @@ class ClientTrainer : public Component {
   void Visit(V& v) {
     v("m_ClientTrainingSpeed", m_ClientTrainingSpeed);
     v("m_ClientAnimationTrainingSpeed", m_ClientAnimationTrainingSpeed);
-    v("m_Animator", m_Animator);
-    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder);
+    v("m_Animator", m_Animator, kRequired);
+    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder, kRequired);
   }
 
  protected:

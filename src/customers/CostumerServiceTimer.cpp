@@ -4,7 +4,7 @@
 #include "platform/ui/Widgets.h"
 
 void CostumerServiceTimer::IncreaseTimerFillAmount(float fraction) {
-  if (Image* i = m_TimerImage.Get()) i->SetFill(fraction);
+  m_TimerImage->SetFill(fraction);
 }
 
 void CostumerServiceTimer::SetText(float number) {

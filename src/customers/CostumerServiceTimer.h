@@ -20,7 +20,7 @@ class CostumerServiceTimer : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_TimerImage", m_TimerImage);
+    v("m_TimerImage", m_TimerImage, kRequired);
     v("m_Text", m_Text);
   }
 };

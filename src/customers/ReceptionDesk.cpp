@@ -24,7 +24,7 @@ void ReceptionDesk::OnCreated() {
   StartRoutine(ActivateClients());
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
-    if (m_LabelPosition) label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
+    label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();
     label->Object().SetActive(false);
   }

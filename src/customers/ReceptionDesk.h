@@ -50,7 +50,7 @@ class ReceptionDesk : public Component {
     v("m_ClientSpawnTime", m_ClientSpawnTime);
     v("m_ClientPayMoney", m_ClientPayMoney, kRequired);
     v("m_LabelEnum", m_LabelEnum);
-    v("m_LabelPosition", m_LabelPosition);
+    v("m_LabelPosition", m_LabelPosition, kRequired);
   }
 
  protected:

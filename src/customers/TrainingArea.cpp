@@ -36,7 +36,7 @@ constexpr float kNobodyCoaching = 0.0501f;
 void TrainingArea::OnCreated() {
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
-    if (m_LabelPosition) label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
+    label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();
     m_TrainingLabel = label->GetComponent<TrainingLabel>();
   }
@@ -78,17 +78,15 @@ void TrainingArea::EndTraining() {
   if (InteractiveEnvironment* e = m_InteractiveEnvironment.Get())
     if (AiController* customer = e->ReturnAiController()) customer->EndActivitie();
   m_TrainingTime = 0;
-  if (ParticleEmitter* p = m_TrainingEndParticalSystem.Get()) p->Play();
-  if (ParticleEmitter* p = m_SweatParticals.Get()) p->Stop();
+  m_TrainingEndParticalSystem->Play();
+  m_SweatParticals->Stop();
   if (playerHelped) The::Play(&Sounds::trainingSuccess);
 }
 
 void TrainingArea::Tip() {
-  CostumerTips* tips = m_CostumerTip.Get();
-  if (!tips) return;
   const RemoteGameConfig& c = Orvale::remoteConfig;
   const int count = Random::Value() > 0.5f ? c.CostumerTrainingMinMoneySpawnIndex : c.CostumerTrainingMaxMoneySpawnIndex;
-  tips->ClientPay(c.CostumerTrainingMinTips, c.CostumerTrainingMaxTips, count, m_IsPlayerTrainerCome);
+  m_CostumerTip->ClientPay(c.CostumerTrainingMinTips, c.CostumerTrainingMaxTips, count, m_IsPlayerTrainerCome);
 }
 
 void TrainingArea::IncreaseSpeed(float speed, float animationSpeed) {
@@ -99,7 +97,7 @@ void TrainingArea::IncreaseSpeed(float speed, float animationSpeed) {
     label->IncreaseWhistleAnimationSpeed();
     label->EnableWhistleShow();
   }
-  if (ParticleEmitter* p = m_SweatParticals.Get()) p->Play();
+  m_SweatParticals->Play();
 }
 
 void TrainingArea::DicreaseSpeed(float speed, float animationSpeed) {
@@ -110,7 +108,7 @@ void TrainingArea::DicreaseSpeed(float speed, float animationSpeed) {
   if (label) label->DecreaseWhistleAnimationSpeed();
   if (m_TrainingSpeed <= kNobodyCoaching) {
     if (label) label->DisableWhislteShow();
-    if (ParticleEmitter* p = m_SweatParticals.Get()) p->Stop();
+    m_SweatParticals->Stop();
   }
 }
 

@@ -64,12 +64,12 @@ class TrainingArea : public Component {
     v("m_MaxTrainingTime", m_MaxTrainingTime);
     v("m_TrainingAnimationSpeed", m_TrainingAnimationSpeed);
     v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
-    v("m_CostumerTip", m_CostumerTip);
-    v("m_TrainingEndParticalSystem", m_TrainingEndParticalSystem);
-    v("m_SweatParticals", m_SweatParticals);
+    v("m_CostumerTip", m_CostumerTip, kRequired);
+    v("m_TrainingEndParticalSystem", m_TrainingEndParticalSystem, kRequired);
+    v("m_SweatParticals", m_SweatParticals, kRequired);
     v("m_AiTrainerMovePositions", m_AiTrainerMovePositions);
     v("m_LabelEnum", m_LabelEnum);
-    v("m_LabelPosition", m_LabelPosition);
+    v("m_LabelPosition", m_LabelPosition, kRequired);
   }
 
  protected:

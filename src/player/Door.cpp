@@ -21,7 +21,7 @@ const char* const kCustomerTag = "AI";
 void Door::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag(kCustomerTag)) return;
   if (m_PeopleLeaveIndex == 0) {
-    if (m_Animator) m_Animator->SetTrigger("Open");
+    m_Animator->SetTrigger("Open");
     The::Play3D(&Sounds::doorOpen, GetTransform().Position());
   }
   ++m_PeopleLeaveIndex;
@@ -42,6 +42,6 @@ void Door::OnTriggerExit(Collider& other) {
   // A customer deactivated inside the door leaves no exit; the count never goes below nobody.
   if (m_PeopleLeaveIndex <= 0) return;
   if (--m_PeopleLeaveIndex > 0) return;
-  if (m_Animator) m_Animator->SetTrigger("Close");
+  m_Animator->SetTrigger("Close");
   The::Play3D(&Sounds::doorClose, GetTransform().Position());
 }

@@ -24,7 +24,7 @@ class Door : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Animator", m_Animator);
+    v("m_Animator", m_Animator, kRequired);
   }
 
  protected:

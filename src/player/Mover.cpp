@@ -8,7 +8,7 @@
 #include "platform/nav/NavAgent.h"
 
 void Mover::FeedRun() {
-  if (m_Animator) m_Animator->SetFloat("Run", m_RunAnimationTransition);
+  m_Animator->SetFloat("Run", m_RunAnimationTransition);
 }
 
 void Mover::SetMoveDirection(float x, float z) {
@@ -19,7 +19,7 @@ void Mover::SetMoveDirection(float x, float z) {
   }
   RotationCharackter(d);
   const glm::vec3 offset = d * m_MoveSpeed * Time::DeltaTime();
-  if (m_NavMeshAgent && m_NavMeshAgent->IsActiveAndEnabled())
+  if (m_NavMeshAgent->IsActiveAndEnabled())
     m_NavMeshAgent->Move(offset);
   else
     GetTransform().SetPosition(GetTransform().Position() + offset);
@@ -57,5 +57,5 @@ StateMap Mover::CaptureState() {
 void Mover::RestoreState(const StateMap& s) {
   const glm::vec3 p(s.GetFloat("X"), s.GetFloat("Y"), s.GetFloat("Z"));
   GetTransform().SetPosition(p);
-  if (m_NavMeshAgent && m_NavMeshAgent->IsActiveAndEnabled()) m_NavMeshAgent->Warp(p);
+  if (m_NavMeshAgent->IsActiveAndEnabled()) m_NavMeshAgent->Warp(p);
 }

@@ -37,10 +37,10 @@ class Mover : public Component, public ISaveable, public IPlayerMover {
 
   template <class V>
   void Visit(V& v) {
-    v("m_NavMeshAgent", m_NavMeshAgent);
+    v("m_NavMeshAgent", m_NavMeshAgent, kRequired);
     v("m_MoveSpeed", m_MoveSpeed);
     v("m_RotateSpeed", m_RotateSpeed);
-    v("m_Animator", m_Animator);
+    v("m_Animator", m_Animator, kRequired);
     v("m_TransitionForwardSpeed", m_TransitionForwardSpeed);
     v("m_TransitionBackwardSpeed", m_TransitionBackwardSpeed);
   }

@@ -47,14 +47,12 @@ void Fixing::OnTriggerExit(Collider& other) {
 }
 
 void Fixing::Wrench(bool shown) {
-  if (FixingWrenchActivation* w = m_FixingWrenchActivation.Get()) {
-    if (shown)
-      w->ActivateWrench();
-    else
-      w->DisableWrench();
-  }
+  if (shown)
+    m_FixingWrenchActivation->ActivateWrench();
+  else
+    m_FixingWrenchActivation->DisableWrench();
 }
 
 void Fixing::SetFixingAnimation(bool on) {
-  if (Animator* a = m_Animator.Get()) a->SetBool("StartFixing", on);
+  m_Animator->SetBool("StartFixing", on);
 }

@@ -21,9 +21,9 @@ class Fixing : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Animator", m_Animator);
+    v("m_Animator", m_Animator, kRequired);
     v("m_Mover", m_Mover);
-    v("m_FixingWrenchActivation", m_FixingWrenchActivation);
+    v("m_FixingWrenchActivation", m_FixingWrenchActivation, kRequired);
     v("m_FixingSpeed", m_FixingSpeed);
   }
 

@@ -5,7 +5,7 @@
 #include "staff/WorkerUpgrade.h"
 
 void GymUpgradeManager::OnCreated() {
-  if (SceneObject* sign = m_UpgradeText.Get()) sign->SetActive(true);
+  m_UpgradeText->SetActive(true);
   // The panel is hidden when the scene starts; a level that does not name it gets the scene's one
   // from the scene's builder.
 }

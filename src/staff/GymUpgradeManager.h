@@ -17,7 +17,7 @@ class GymUpgradeManager : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_UpgradePanel", m_UpgradePanel);
-    v("m_UpgradeText", m_UpgradeText);
+    v("m_UpgradeText", m_UpgradeText, kRequired);
   }
 
  protected:

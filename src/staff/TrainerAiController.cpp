@@ -53,13 +53,12 @@ void TrainerAiController::GoIntroTrainingLocation() {
   if (!MovoToTarget()) return;
   m_TrainingArea->IncreaseSpeed(m_TrainingSpeed, m_TrainingCostumerAnimationSpeed);
   if (Animator* a = m_Animator.Get()) a->SetBool("Training", true);
-  if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get())
-    bubbles->StartTrainingSpeechPopUp(Random::Range(kBubbleDelayMin, kBubbleDelayMax));
+  m_AiSpeechPopUpHolder->StartTrainingSpeechPopUp(Random::Range(kBubbleDelayMin, kBubbleDelayMax));
   m_AiTrainerStates = AiTrainerStates::StartTraining;
 }
 
 void TrainerAiController::StartTraining() {
-  if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get()) bubbles->PopUpFollowPlayer(GetTransform().Position());
+  m_AiSpeechPopUpHolder->PopUpFollowPlayer(GetTransform().Position());
   if (IsAreaInPlay()) return;
   ReleaseArea();
 }
@@ -78,6 +77,6 @@ void TrainerAiController::ReleaseArea() {
   }
   m_TrainingArea = nullptr;
   if (Animator* a = m_Animator.Get()) a->SetBool("Training", false);
-  if (AiSpeechPopUpHolder* bubbles = m_AiSpeechPopUpHolder.Get()) bubbles->EndTrainingSpeechPopUp(0);
+  m_AiSpeechPopUpHolder->EndTrainingSpeechPopUp(0);
   m_AiTrainerStates = AiTrainerStates::FindEmptyTrainingArea;
 }

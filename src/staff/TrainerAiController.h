@@ -28,7 +28,7 @@ class TrainerAiController : public WalkingWorker {
     v("m_TrainingSpeed", m_TrainingSpeed);
     v("m_TrainingCostumerAnimationSpeed", m_TrainingCostumerAnimationSpeed);
     v("m_MeshRender", m_MeshRender);
-    v("m_AiSpeechPopUpHolder", m_AiSpeechPopUpHolder);
+    v("m_AiSpeechPopUpHolder", m_AiSpeechPopUpHolder, kRequired);
     v("m_UnlockParticals", m_UnlockParticals);
     v("m_Animator", m_Animator);
     v("m_AiMover", m_AiMover);

@@ -6,6 +6,7 @@
 #include "platform/ui/Input.h"
 #include "player/CameraFollow.h"
 #include "player/CharacterController.h"
+#include "platform/nav/NavAgent.h"
 #include "player/Mover.h"
 #include "support/EngineFixture.h"
 
@@ -27,8 +28,13 @@ class MoverTest : public EngineFixture {
     graph->AddState("Idle");
     animator = &o.AddComponent<Animator>();
     animator->SetController(graph);
+    // The player's agent, off as it is when no navigation mesh is under the player: the mover then
+    // moves the transform itself.
+    auto& agent = o.AddComponent<NavAgent>();
+    agent.SetEnabled(false);
     mover = &o.AddComponent<Mover>();
     mover->m_Animator = animator;
+    mover->m_NavMeshAgent = &agent;
     mover->m_MoveSpeed = 4;
     mover->m_TransitionForwardSpeed = 5;
     mover->m_TransitionBackwardSpeed = 5;
