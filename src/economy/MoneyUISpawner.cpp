@@ -43,8 +43,7 @@ void MoneyUISpawner::OnStart() {
 
 void MoneyUISpawner::SpawnMoneyUI(Transform& position, int32_t moneyValue, bool randomPosition, float delaySpawn,
                                   bool instansSave) {
-  MoneyUIPooler* pooler = m_MoneyUIPooler.Get();
-  RectTransform* icon = pooler ? pooler->SpawnMoneyUI() : nullptr;
+  RectTransform* icon = m_MoneyUIPooler->SpawnMoneyUI();
   const glm::vec3 from = position.Position();
   if (!icon) {
     // Without icons the coins still reach the wallet.
@@ -61,10 +60,10 @@ void MoneyUISpawner::SpawnMoneyUI(Transform& position, int32_t moneyValue, bool 
   icon->Object().SetActive(true);
   ++m_InFlight;
 
-  const RectTransform* target = m_MovePosition.Get();
-  const glm::vec3 goalScale = target ? target->GetTransform().LocalScale() : glm::vec3(1);
-  const glm::quat goalRotation = target ? target->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
-  const glm::vec2 goal = target ? PlaceOf(*target, CanvasSize()) : glm::vec2(0);
+  const RectTransform& target = *m_MovePosition;
+  const glm::vec3 goalScale = target.GetTransform().LocalScale();
+  const glm::quat goalRotation = target.GetTransform().Rotation();
+  const glm::vec2 goal = PlaceOf(target, CanvasSize());
   Tweens::Scale(t, goalScale, kFlight)->SetDelay(delaySpawn)->SetEase(Ease::InOutSine);
   Tweens::Rotate(t, goalRotation, kFlight)->SetDelay(delaySpawn)->SetEase(Ease::InOutSine);
   Ref<RectTransform> flying(icon);
@@ -87,12 +86,12 @@ void MoneyUISpawner::Arrived(RectTransform& icon, int32_t value, bool save) {
   icon.GetTransform().SetLocalScale(glm::vec3(1));
   icon.Object().SetActive(false);
   Tweens::Kill(icon.GetTransform());
-  if (MoneyUIPooler* pooler = m_MoneyUIPooler.Get()) pooler->ReturnToPool(icon);
+  m_MoneyUIPooler->ReturnToPool(icon);
   PulseWallet();
 }
 
 void MoneyUISpawner::PulseWallet() {
-  SceneObject* counter = m_MovePosition ? m_MovePosition->Object().Parent() : nullptr;
+  SceneObject* counter = m_MovePosition->Object().Parent();
   if (!counter) {
     The::Play(&Sounds::uiCount);
     return;
@@ -109,7 +108,6 @@ void MoneyUISpawner::PulseWallet() {
 
 void MoneyUISpawner::ShowRunningSum(glm::vec3 world, int32_t value) {
   Text* text = m_MoneyText.Get();
-  if (!text) return;
   m_MoneyTextIndex += value;
   text->text = "+" + std::to_string(m_MoneyTextIndex);
   if (text->Object().ActiveInHierarchy()) return;

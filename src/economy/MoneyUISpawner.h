@@ -37,9 +37,9 @@ class MoneyUISpawner : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_Camera", m_Camera);
-    v("m_MovePosition", m_MovePosition);
-    v("m_MoneyText", m_MoneyText);
-    v("m_MoneyUIPooler", m_MoneyUIPooler);
+    v("m_MovePosition", m_MovePosition, kRequired);
+    v("m_MoneyText", m_MoneyText, kRequired);
+    v("m_MoneyUIPooler", m_MoneyUIPooler, kRequired);
   }
 
  public:

@@ -25,13 +25,13 @@ const ProcessState::Resetter kEventsReset("RewardPanel's and the movement reques
 }  // namespace
 
 void RewardPanel::OnCreated() {
-  if (m_WatchButton) m_OnWatch = m_WatchButton->onClick.Subscribe([this] { BagRewardButton(); });
-  if (m_CloseButton) m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); });
+  m_OnWatch = m_WatchButton->onClick.Subscribe([this] { BagRewardButton(); });
+  m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); });
 }
 
 void RewardPanel::SetMoneyReward(int moneyRewad) {
   m_MoneyReward = moneyRewad;
-  if (m_RewardText) m_RewardText->text = "+" + std::to_string(moneyRewad);
+  m_RewardText->text = "+" + std::to_string(moneyRewad);
 }
 
 bool RewardPanel::IsOpen() const { return m_Panel ? m_Panel->ActiveSelf() : Object().ActiveSelf(); }
@@ -39,22 +39,16 @@ bool RewardPanel::IsOpen() const { return m_Panel ? m_Panel->ActiveSelf() : Obje
 void RewardPanel::ActivatePanel() {
   PanelObject().SetActive(true);
   if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(false);
-  if (m_UpgradePanel) {
-    Transform& window = m_UpgradePanel->GetTransform();
-    Tweens::Kill(window);
-    window.SetLocalScale(glm::vec3(0));
-    Tweens::Scale(window, glm::vec3(1), 0.5f)->SetEase(Ease::OutElastic, 1, 0.65f);
-  }
-  if (m_Background) {
-    Tweens::Kill(*m_Background);
-    m_Background->alpha = 0;
-    Tweens::Fade(*m_Background, 1, 0.25f);
-  }
-  if (m_FreeButton) {
-    Transform& button = m_FreeButton->GetTransform();
-    button.SetLocalScale(glm::vec3(0));
-    Tweens::Scale(button, glm::vec3(1), 0.4f)->SetEase(Ease::OutBack)->SetDelay(0.2f);
-  }
+  Transform& window = m_UpgradePanel->GetTransform();
+  Tweens::Kill(window);
+  window.SetLocalScale(glm::vec3(0));
+  Tweens::Scale(window, glm::vec3(1), 0.5f)->SetEase(Ease::OutElastic, 1, 0.65f);
+  Tweens::Kill(*m_Background);
+  m_Background->alpha = 0;
+  Tweens::Fade(*m_Background, 1, 0.25f);
+  Transform& button = m_FreeButton->GetTransform();
+  button.SetLocalScale(glm::vec3(0));
+  Tweens::Scale(button, glm::vec3(1), 0.4f)->SetEase(Ease::OutBack)->SetDelay(0.2f);
 }
 
 void RewardPanel::DiActivatePanel() {

@@ -57,12 +57,12 @@ class RewardPanel : public Component, public IRewardPanel {
   template <class V>
   void Visit(V& v) {
     v("m_Panel", m_Panel);
-    v("m_UpgradePanel", m_UpgradePanel);
-    v("m_Background", m_Background);
-    v("m_RewardText", m_RewardText);
-    v("m_FreeButton", m_FreeButton);
-    v("m_WatchButton", m_WatchButton);
-    v("m_CloseButton", m_CloseButton);
+    v("m_UpgradePanel", m_UpgradePanel, kRequired);
+    v("m_Background", m_Background, kRequired);
+    v("m_RewardText", m_RewardText, kRequired);
+    v("m_FreeButton", m_FreeButton, kRequired);
+    v("m_WatchButton", m_WatchButton, kRequired);
+    v("m_CloseButton", m_CloseButton, kRequired);
   }
 
  protected:
