@@ -25,7 +25,7 @@ void Fixing::OnTriggerStay(Collider& other) {
   m_FixingArea = spot;
   spot->IsPlayerFixing(true);
   Wrench(true);
-  SetFixingAnimation(!m_Mover || m_Mover->IsStandingStill());
+  SetFixingAnimation(m_Mover->IsStandingStill());
   if (!spot->IsFixed()) {
     spot->Fix(m_FixingSpeed);
     return;

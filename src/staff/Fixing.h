@@ -22,7 +22,7 @@ class Fixing : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_Animator", m_Animator, kRequired);
-    v("m_Mover", m_Mover);
+    v("m_Mover", m_Mover, kRequired);
     v("m_FixingWrenchActivation", m_FixingWrenchActivation, kRequired);
     v("m_FixingSpeed", m_FixingSpeed);
   }
