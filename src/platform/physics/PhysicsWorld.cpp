@@ -52,37 +52,50 @@ void PhysicsWorld::Step() {
   for (auto& k : exited) Deliver(k, Kind::Exit);
 
   // Colliders switched off by a callback leave their pairs now, without an exit.
-  std::erase_if(m_Contacts, [this](const PairKey& k) { return !Live(k.a) || !Live(k.b); });
+  std::erase_if(m_Contacts, [](const PairKey& k) { return !Live(k.ra) || !Live(k.rb); });
+}
+
+Collider* PhysicsWorld::Live(const Record* r) {
+  Collider* c = r ? r->alive.Get() : nullptr;
+  if (!c || !c->IsInWorld() || c->Generation() != r->generation) return nullptr;
+  return r->collider;
 }
 
 const PhysicsWorld::Record* PhysicsWorld::LiveRecord(std::uint64_t serial) const {
   auto it = m_Records.find(serial);
   if (it == m_Records.end()) return nullptr;
-  const Record& r = it->second;
-  Collider* c = r.alive.Get();
-  if (!c || !c->IsInWorld() || c->Generation() != r.generation) return nullptr;
-  return &r;
+  return Live(&it->second) ? &it->second : nullptr;
 }
 
-Collider* PhysicsWorld::Live(std::uint64_t serial) const {
-  const Record* r = LiveRecord(serial);
-  return r ? r->collider : nullptr;
-}
+Collider* PhysicsWorld::Live(std::uint64_t serial) const { return Live(LiveRecord(serial)); }
 
 void PhysicsWorld::Sync() {
+  size_t seen = 0;
   for (Collider* c : Collider::InWorld()) {
-    auto found = m_Records.find(c->Serial());
-    if (found != m_Records.end() && (found->second.alive.Get() != c || found->second.generation != c->Generation()))
-      Drop(c->Serial());  // back in the world after leaving it: a fresh start, old pairs forgotten
-    Record& r = m_Records[c->Serial()];
-    if (!r.collider) {
-      r.collider = c;
-      r.alive = Ref<Collider>(c);
-      r.generation = c->Generation();
+    Record* r = c->m_RecordWorld == m_Serial ? static_cast<Record*>(c->m_Record) : nullptr;
+    if (!r) {
+      auto found = m_Records.find(c->Serial());
+      r = found != m_Records.end() ? &found->second : nullptr;
     }
-    r.seenStep = m_StepIndex;
-    Place(r);
+    if (r && (r->alive.Get() != c || r->generation != c->Generation())) {
+      Drop(c->Serial());  // back in the world after leaving it: a fresh start, old pairs forgotten
+      r = nullptr;
+    }
+    if (!r) {
+      r = &m_Records[c->Serial()];
+      r->serial = c->Serial();
+      r->collider = c;
+      r->alive = Ref<Collider>(c);
+      r->generation = c->Generation();
+      c->m_RecordWorld = m_Serial;
+      c->m_Record = r;
+    }
+    r->seenStep = m_StepIndex;
+    ++seen;
+    Place(*r);
   }
+  // Each collider in the world has its own record: when they are as many, none is gone.
+  if (seen == m_Records.size()) return;
   std::vector<std::uint64_t> gone;
   for (auto& [serial, r] : m_Records)
     if (r.seenStep != m_StepIndex) gone.push_back(serial);
@@ -93,6 +106,10 @@ void PhysicsWorld::Drop(std::uint64_t serial) {
   auto it = m_Records.find(serial);
   if (it == m_Records.end()) return;
   if (it->second.body) m_World->DestroyBody(it->second.body);
+  if (Collider* c = it->second.alive.Get(); c && c->m_RecordWorld == m_Serial) {
+    c->m_RecordWorld = 0;
+    c->m_Record = nullptr;
+  }
   m_Records.erase(it);
   std::erase_if(m_Contacts, [serial](const PairKey& k) { return k.a == serial || k.b == serial; });
 }
@@ -147,7 +164,7 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   b2FixtureDef fd;
   fd.isSensor = true;
   fd.density = 1;
-  fd.userData.pointer = static_cast<uintptr_t>(r.collider->Serial());
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
   auto addCircle = [&](b2Vec2 at, float radius) {
     b2CircleShape circle;
     circle.m_p = at;
@@ -187,17 +204,15 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
   std::vector<PairKey> out;
   for (b2Contact* k = m_World->GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
-    std::uint64_t a = k->GetFixtureA()->GetUserData().pointer;
-    std::uint64_t b = k->GetFixtureB()->GetUserData().pointer;
-    if (a == b) continue;
-    if (a > b) std::swap(a, b);
-    const Record* ra = LiveRecord(a);
-    const Record* rb = LiveRecord(b);
-    if (!ra || !rb || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
+    const Record* ra = reinterpret_cast<const Record*>(k->GetFixtureA()->GetUserData().pointer);
+    const Record* rb = reinterpret_cast<const Record*>(k->GetFixtureB()->GetUserData().pointer);
+    if (ra == rb) continue;
+    if (ra->serial > rb->serial) std::swap(ra, rb);
+    if (!Live(ra) || !Live(rb) || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
     // Every live collider was placed in this step, its height range with it.
     const glm::vec2 ha = ra->heightRange, hb = rb->heightRange;
     if (ha.y < hb.x || hb.y < ha.x) continue;
-    out.push_back({a, b});
+    out.push_back({ra->serial, rb->serial, ra, rb});
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -206,8 +221,10 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
 
 void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
   for (int side = 0; side < 2; ++side) {
-    Collider* self = Live(side == 0 ? key.a : key.b);
-    Collider* other = Live(side == 0 ? key.b : key.a);
+    const Record* selfRecord = side == 0 ? key.ra : key.rb;
+    const Record* otherRecord = side == 0 ? key.rb : key.ra;
+    Collider* self = Live(selfRecord);
+    Collider* other = Live(otherRecord);
     if (!self || !other) return;
     // The components the object has now: one a callback adds hears from the next step on. Within
     // a step the list only grows (destroyed components keep their place until the frame ends).
@@ -216,15 +233,14 @@ void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
     bool first = true;
     for (size_t i = 0; i < count; ++i) {
       Component* c = object.Components()[i].get();
-      if (c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
       // Most components on a zone or a walker have none of the three trigger hooks.
       const bool has = kind == Kind::Enter  ? ComponentHooks::HasTriggerEnter(*c)
                        : kind == Kind::Stay ? ComponentHooks::HasTriggerStay(*c)
                                             : ComponentHooks::HasTriggerExit(*c);
-      if (!has) continue;
+      if (!has || c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
       if (!first) {
-        self = Live(side == 0 ? key.a : key.b);
-        other = Live(side == 0 ? key.b : key.a);
+        self = Live(selfRecord);
+        other = Live(otherRecord);
         if (!self || !other) return;  // switched off by an earlier callback of this step
       }
       first = false;
