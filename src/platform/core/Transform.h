@@ -1,5 +1,7 @@
 #pragma once
-// Transform: where a scene object sits, relative to its parent. World values are composed on demand.
+// Transform: where a scene object sits, relative to its parent. World values are composed on demand
+// and kept until this transform or one of its parents changes (by the stamps below), so reading
+// where a deep part stands does not multiply out its whole chain every time.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -68,4 +70,10 @@ class Transform {
   glm::vec3 m_LocalScale{1};
   std::uint64_t m_Stamp = ++s_Clock;
   static inline std::uint64_t s_Clock = 0;
+  // The world matrix and rotation as last composed, with the world stamp they were composed at.
+  const glm::mat4& WorldMatrix(std::uint64_t& stamp) const;
+  const glm::quat& WorldRotation(std::uint64_t& stamp) const;
+  mutable glm::mat4 m_World{1};
+  mutable glm::quat m_WorldRotation{1, 0, 0, 0};
+  mutable std::uint64_t m_WorldAt = 0, m_RotationAt = 0;
 };
