@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/GameManager.h"
 #include "economy/RewardManager.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Time.h"
@@ -176,6 +177,7 @@ Json Ads(Engine& engine) {
                   {"afterRewarded", left(OrvaleAds::timeSinceLastRewarded, OrvaleAds::timeAfterRewarded)},
                   {"fromLevel", Orvale::remoteConfig.InterstitialFromLevel}};
   out["banner"] = {{"showing", sdk.IsBannerVisible()}, {"filled", sdk.IsBannerFilled()}, {"noads", Orvale::noads}};
+  out["adsSwitchOff"] = GameManager::m_IsAdShowDisable;
   if (auto* manager = engine.FindObjectOfType<RewardManager>(true)) {
     out["bag"] = {{"out", manager->IsRewardOut()}, {"waited", manager->m_SpawnTime}, {"multiplier", manager->m_Multiplaier}};
   }

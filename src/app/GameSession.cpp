@@ -50,7 +50,11 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   // The publisher layer's start-up starts the advertisement layer on it.
   std::string adsError;
   AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
-  if (!adsError.empty()) Log::Warning(adsError);
+  // Said once a process: a game that falls back from its window to headless starts a second
+  // session on the same settings.
+  static std::string adsErrorSaid;
+  if (!adsError.empty() && adsError != adsErrorSaid) Log::Warning(adsError + "; the ad network runs without it.");
+  adsErrorSaid = adsError;
 }
 
 GameSession::~GameSession() {

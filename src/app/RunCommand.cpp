@@ -4,6 +4,7 @@
 #include "app/ScriptRunner.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
 
@@ -28,6 +29,10 @@ int Commands::Run(const CommandLine& cl) {
   std::vector<ScriptRunner::Step> steps;
   if (std::string error = ScriptRunner::Parse(script, steps); !error.empty()) {
     std::cerr << "pumped run: " << file << ": " << error << '\n';
+    return 2;
+  }
+  if (std::string adsError; AdNetworkSettings::FromEnvironment(adsError), !adsError.empty()) {
+    std::cerr << "pumped run: " << adsError << '\n';
     return 2;
   }
   if (!cl.level.empty()) {

@@ -28,7 +28,13 @@ std::map<std::string, ScriptRunner::DumpSection>& Sections() {
   return sections;
 }
 
-const char* const kActions[] = {"wait", "stick", "walkTo", "tap", "press", "restart", "dump", "ad", "adNetwork"};
+const char* const kActions[] = {"wait", "stick", "walkTo", "tap", "press", "restart", "dump", "ad", "adNetwork", "key"};
+
+// The keys a script may press, by the names the window gives them.
+const std::pair<const char*, Key> kKeys[] = {
+    {"W", Key::W},         {"A", Key::A},         {"S", Key::S},         {"D", Key::D},     {"Up", Key::Up},
+    {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right}, {"Space", Key::Space},
+    {"Enter", Key::Enter}, {"Escape", Key::Escape}, {"F11", Key::F11},   {"F12", Key::F12}, {"P", Key::P}};
 
 // The step's action: its one key that names an action, or "" when it has none or several.
 std::string ActionOf(const Json& step) {
@@ -109,7 +115,7 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
     if (!j.is_object() || j.empty()) return where + ": a step must be an object such as {\"wait\": 2}";
     const std::string action = ActionOf(j);
     if (action.empty())
-      return where + ": a step names one action: wait, stick, walkTo, tap, press, restart, dump, ad or adNetwork";
+      return where + ": a step names one action: wait, stick, walkTo, tap, press, restart, dump, ad, adNetwork or key";
     const Json& v = j[action];
     auto extra = [&](std::initializer_list<const char*> allowed) -> std::string {
       for (auto& [key, value] : j.items()) {
@@ -150,6 +156,12 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
       if (!v.is_string() || (v != "watch" && v != "close"))
         return where + ": \"ad\" is \"watch\" (play the ad on screen to its end) or \"close\" (close it now)";
       s.target = v.get<std::string>();
+      if (auto e = extra({}); !e.empty()) return e;
+    } else if (action == "key") {
+      for (const auto& [name, key] : kKeys)
+        if (v.is_string() && v == name) s.key = key;
+      if (!v.is_string() || (s.key == Key::Count))
+        return where + ": \"key\" is one of W, A, S, D, Up, Down, Left, Right, Space, Enter, Escape, F11, F12, P";
       if (auto e = extra({}); !e.empty()) return e;
     } else if (action == "adNetwork") {
       AdNetworkSettings probe;
@@ -295,6 +307,13 @@ int ScriptRunner::Run(const std::vector<Step>& steps) {
       failures += !ActOnAd(s);
     } else if (s.action == "adNetwork") {
       AdSdk::Get().SetBehaviour(s.target);
+    } else if (s.action == "key") {
+      // Pressed for one frame and let go, as a tap of the key in the window.
+      Input::SetKey(s.key, true);
+      Frame();
+      Input::BeginFrame();
+      Input::SetKey(s.key, false);
+      Frame();
     }
   }
   m_Out.flush();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/data/Json.h"
+#include "platform/ui/Input.h"
 
 class Engine;
 class GameSession;
@@ -29,8 +30,9 @@ class GameSession;
 class ScriptRunner {
  public:
   struct Step {
-    std::string action;  // wait, stick, walkTo, tap, restart, dump, ad, adNetwork
+    std::string action;  // wait, stick, walkTo, tap, restart, dump, ad, adNetwork, key
     double seconds = 0;
+    Key key = Key::Count;  // the key a "key" step presses
     float x = 0, z = 0;
     std::string target;
     std::string label;

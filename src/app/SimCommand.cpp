@@ -13,6 +13,7 @@
 #include "app/AutopilotJobs.h"
 #include "economy/Reward.h"
 #include "economy/RewardPanel.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/AdSdk.h"
 #include "publisher/OrvaleAds.h"
 #include "app/Commands.h"
@@ -282,6 +283,11 @@ int Commands::Sim(const CommandLine& cl) {
   TuningOverrides overrides;
   if (auto error = TuningOverrides::Parse(cl.sets, overrides)) {
     std::cerr << "pumped sim: " << *error << '\n';
+    return 2;
+  }
+  // A sim on another network than the one asked for would report the wrong game.
+  if (std::string adsError; AdNetworkSettings::FromEnvironment(adsError), !adsError.empty()) {
+    std::cerr << "pumped sim: " << adsError << '\n';
     return 2;
   }
   // A level with changed values is played from a copy of the file.

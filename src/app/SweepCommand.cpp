@@ -23,6 +23,7 @@
 #include "app/Commands.h"
 #include "app/SvgChart.h"
 #include "app/TuningOverrides.h"
+#include "platform/ads/AdNetworkSettings.h"
 #include "platform/data/Json.h"
 
 extern char** environ;
@@ -686,6 +687,10 @@ int Commands::Sweep(const CommandLine& cl) {
   TuningOverrides overrides;
   if (auto error = TuningOverrides::Parse(cl.sets, overrides)) {
     std::cerr << "pumped sweep: " << *error << '\n';
+    return 2;
+  }
+  if (std::string adsError; AdNetworkSettings::FromEnvironment(adsError), !adsError.empty()) {
+    std::cerr << "pumped sweep: " << adsError << '\n';
     return 2;
   }
   // The sims may run elsewhere (a cluster's nodes): they are given the level by its full path.

@@ -33,6 +33,8 @@ void DebugPanel::OnDisabled() {
 
 void DebugPanel::OnStart() {
   ChangeStateNoAds();
+  // A game saved with ads off starts without its banner, as the switch would leave it.
+  if (GameManager::m_IsAdShowDisable) Orvale::HideBanner();
   ChangeProjectTimeIncrease();
   ShowPalleteNumber();
 }
@@ -61,6 +63,13 @@ bool DebugPanel::IsPanelOpen() const { return m_Panel && m_Panel->ActiveSelf(); 
 void DebugPanel::OnAdDisableEnable() {
   m_OnAdDisableEnable.Invoke();
   ChangeStateNoAds();
+  // Ads off stops the interstitials (every place that offers one reads the flag) and takes the
+  // banner away at once; ads on brings the banner back, unless the player has no-ads. The money
+  // bag stays: its video is the player's own choice.
+  if (GameManager::m_IsAdShowDisable)
+    Orvale::HideBanner();
+  else
+    Orvale::ShowBanner();
 }
 
 void DebugPanel::OnIncreaseProjectSpeedDisableEnable() {

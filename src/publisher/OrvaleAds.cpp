@@ -302,6 +302,7 @@ void OrvaleAds::ShowBanner() {
 }
 
 void OrvaleAds::HideBanner() {
+  ++bannerHides;
   if (bannerInitialized && bannerShowing) {
     SendAdEvent("banner_hide", "", "", true);
     bannerShowing = false;
@@ -312,9 +313,10 @@ void OrvaleAds::HideBanner() {
 }
 
 Routine OrvaleAds::BannerRoutine() {
+  const int hidesBefore = bannerHides;
   co_await WaitUntil{[] { return FacadeReady() && sdkInitialized && Sdk().IsInitialized(); }};
   co_await Wait{5.0f};
-  if (bannerShowing || Orvale::noads) co_return;
+  if (bannerShowing || Orvale::noads || bannerHides != hidesBefore) co_return;
   // The banner's notices are heard once: a banner shown again after a hide must not report each
   // payment twice.
   if (!std::exchange(bannerHandlersSubscribed, true)) {
@@ -429,6 +431,7 @@ void OrvaleAds::Reset() {
   _rewardedVideoAdUnits.clear();
   shouldShowBanner = bannerInitialized = bannerShowing = skipGDPR = false;
   gdprAnswered = gdprConsent = bannerHandlersSubscribed = sdkConsentGiven = false;
+  bannerHides = 0;
   // A fresh network from this run's settings (a session sets them again and reports a bad file).
   std::string ignored;
   AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(ignored));

@@ -95,6 +95,10 @@ class OrvaleAds : public Component {
   // The SDK was told that the player consented.
   static inline bool sdkConsentGiven = false;
   static inline bool bannerHandlersSubscribed = false;
+  // How many times the banner was asked away. A banner routine still in its wait when the game
+  // asks the banner away (the ads switch turned off, restored off at a start) must not put it up
+  // after all.
+  static inline int bannerHides = 0;
 
   static inline std::vector<OrvaleAdSentEvent> sentEvents;
   static inline OrvaleAdsTally tally{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -253,6 +254,49 @@ TEST(RunScript, TheTelevisionShowsThePeopleTheDoorCounted) {
   ASSERT_GT(in, 0) << "customers came in through the door";
   EXPECT_EQ(tv["people"], in - out) << tv.dump();
   EXPECT_EQ(tv["peopleShown"], std::to_string(in - out));
+}
+
+// The developer panel's ads switch: off takes the banner away at once and keeps it away over a
+// restart (the game manager saves the switch); on brings it back. The money bag's video is the
+// player's choice and stays on offer either way.
+TEST(RunScript, TheAdsSwitchTakesTheBannerAwayAndKeepsItAwayOverARestart) {
+  LogCapture quiet;
+  TempDir dir;
+  auto dumps = RunDumps(dir.Path(), R"({"steps": [
+      {"wait": 10}, {"dump": "on"}, {"key": "Space"}, {"tap": "NoAds"}, {"key": "Space"}, {"dump": "off"},
+      {"wait": 10}, {"dump": "off later"}, "restart", {"wait": 10}, {"dump": "restarted"},
+      {"key": "Space"}, {"tap": "NoAds"}, {"wait": 4}, {"dump": "turning on"}, {"wait": 2}, {"dump": "on again"}]})");
+  struct Expected {
+    const char* label;
+    bool off, banner;
+  } expected[] = {{"on", false, true},         {"off", true, false},        {"off later", true, false},
+                  {"restarted", true, false},  {"turning on", false, false}, {"on again", false, true}};
+  for (const auto& e : expected) {
+    const Json& ads = dumps[e.label]["ads"];
+    EXPECT_EQ(ads["adsSwitchOff"], e.off) << e.label << ": " << ads["banner"].dump();
+    EXPECT_EQ(ads["banner"]["showing"], e.banner) << e.label << ": " << ads["banner"].dump();
+    EXPECT_EQ(ads["banner"]["noads"], false) << e.label << ": the player's no-ads is another switch";
+  }
+  const Json& restarted = dumps["restarted"];
+  EXPECT_FALSE(restarted["publisher"]["eventsSent"].contains("banner_init")) << "no banner was made after the restart";
+  EXPECT_EQ(restarted["ads"]["loaded"]["rewarded"], true) << "the bag's video still loads with ads off";
+}
+
+// A network that never fills never holds the game up: every offer of an interstitial is turned
+// down at once, no bag comes out, and the gym grows as it does with ads.
+TEST(Sim, ANetworkWithoutFillNeverHoldsTheGameUp) {
+  LogCapture quiet;
+  setenv("PUMPED_AD_BEHAVIOUR", "no fill", 1);
+  const Json noFill = SimSummary(2, 6);
+  unsetenv("PUMPED_AD_BEHAVIOUR");
+  const Json& ads = noFill["ads"];
+  EXPECT_EQ(ads["interstitialsShown"], 0) << ads.dump();
+  EXPECT_EQ(ads["rewardedOffered"], 0) << ads.dump();
+  EXPECT_EQ(ads["bagsTaken"], 0) << ads.dump();
+  EXPECT_GT(noFill["interstitialsAsked"].get<int>(), 0) << "the game offered interstitials and went on";
+  EXPECT_GT(noFill["events"].value("int_nofill", 0), 0) << noFill["events"].dump();
+  const Json withAds = SimSummary(2, 6);
+  EXPECT_GE(noFill["level"].get<int>() + 1, withAds["level"].get<int>()) << "a bag may buy one spot sooner";
 }
 
 }  // namespace

@@ -69,12 +69,17 @@ struct PriceCase {
   std::vector<float> onOffer;
   std::vector<bool> showers;
   int expected;
+  // The configuration's cap and factor (the defaults unless a case says otherwise).
+  int cap = 1000;
+  float multiplier = 4;
 };
 
 class RewardAmount : public RewardTest, public ::testing::WithParamInterface<PriceCase> {};
 
 TEST_P(RewardAmount, FollowsTheCheapestSpotOnOffer) {
   const PriceCase& c = GetParam();
+  Orvale::remoteConfig.VideoRewardMaxPrice = c.cap;
+  Orvale::remoteConfig.VideoRewardPriceMultiplaier = c.multiplier;
   std::vector<PurchareArea*> spots;
   for (size_t i = 0; i < c.onOffer.size(); ++i) {
     PurchareArea& s = MakeSpot("s" + std::to_string(i), {float(i) * 3, 0, 10}, c.onOffer[i]);
@@ -93,7 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
     Prices, RewardAmount,
     ::testing::Values(PriceCase{{}, {}, 1000}, PriceCase{{150, 400}, {false, false}, 600},
                       PriceCase{{400, 250}, {false, false}, 1000}, PriceCase{{30, 200}, {true, false}, 800},
-                      PriceCase{{1000, 5000}, {false, false}, 1000}, PriceCase{{999.5f}, {false}, 1000}));
+                      PriceCase{{1000, 5000}, {false, false}, 1000}, PriceCase{{999.5f}, {false}, 1000},
+                      // A cap of 500 at 4 times: just below it, at it, just over it.
+                      PriceCase{{124}, {false}, 496, 500}, PriceCase{{125}, {false}, 500, 500},
+                      PriceCase{{126}, {false}, 500, 500},
+                      // The shipped tuning (half the cheapest spot, at most 150): a spot of 150 or
+                      // more is past the cap and the bag is worth half of it.
+                      PriceCase{{100, 400}, {false, false}, 50, 150, 0.5f},
+                      PriceCase{{200}, {false}, 75, 150, 0.5f}));
 
 TEST_F(RewardTest, ASpotThatComesOnOfferLaterCountsTowardsTheBag) {
   PurchareArea& later = MakeSpot("later", {0, 0, 10}, 150);

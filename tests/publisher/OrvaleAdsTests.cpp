@@ -2,8 +2,11 @@
 // rewarded flow, failures and retries, consent, the banner and the events with their contexts.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/ads/AdSdk.h"
 #include "publisher/Orvale.h"
@@ -19,11 +22,12 @@ constexpr float kStep = 0.25f;
 // The layer started on its own (as the facade's start-up starts it), on a network that fills.
 class OrvaleAdsTest : public PublisherFixture {
  public:
-  OrvaleAdsTest() {
+  OrvaleAdsTest() { AdSdk::ResetForNewProcess(Filling()); }
+  static AdNetworkSettings Filling() {
     AdNetworkSettings s;
     s.sdkKey = std::string(86, 'k');
     s.fillScale = 100;  // every load fills from the first network
-    AdSdk::ResetForNewProcess(s);
+    return s;
   }
   ~OrvaleAdsTest() override { AdSdk::ResetForNewProcess(); }
   void Start() {
@@ -253,6 +257,24 @@ TEST_F(OrvaleAdsTest, TheBannerShowsFiveSecondsAfterTheLayerIsReadyAndNoAdsTakes
   EXPECT_FALSE(sdk().IsBannerVisible());
 }
 
+TEST_F(OrvaleAdsTest, AfterNoAdsTheBannerNeverComesBackInALaterRun) {
+  StartLayer();
+  Run(8);
+  ASSERT_TRUE(sdk().IsBannerVisible());
+  Orvale::NoAds();
+  EXPECT_FALSE(sdk().IsBannerVisible());
+  // The next launch: a fresh process on the same data folder asks for the banner as every launch does.
+  Orvale::ResetForNewProcess();
+  OrvaleRemoteConfig::ResetForNewProcess();
+  AdSdk::ResetForNewProcess(Filling());
+  StartLayer();
+  Run(10);
+  EXPECT_TRUE(Orvale::noads);
+  EXPECT_FALSE(sdk().IsBannerVisible());
+  EXPECT_EQ(Count("banner_init"), 0);
+  EXPECT_TRUE(Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG)) << "no-ads leaves the bag's video";
+}
+
 TEST_F(OrvaleAdsTest, ABannerShownAgainReportsEachPaymentOnce) {
   Start();
   Orvale::ShowBanner();
@@ -270,6 +292,19 @@ TEST_F(OrvaleAdsTest, HideBannerBeforeItShowsCancelsTheRequest) {
   Start();
   Run(10);
   EXPECT_FALSE(sdk().IsBannerVisible());
+}
+
+TEST_F(OrvaleAdsTest, HideBannerWhileTheBannerWaitsToComeUpKeepsItAway) {
+  Start();
+  Orvale::ShowBanner();  // the layer is ready: the banner is 5 s away
+  Run(2);
+  Orvale::HideBanner();
+  Run(10);
+  EXPECT_FALSE(sdk().IsBannerVisible());
+  EXPECT_EQ(Count("banner_init"), 0);
+  Orvale::ShowBanner();  // asked for again after the hide: it comes
+  Run(6);
+  EXPECT_TRUE(sdk().IsBannerVisible());
 }
 
 TEST_F(OrvaleAdsTest, AnUnknownRevenueGoesOutAsNoneWithItsCpmAsItStands) {
@@ -291,6 +326,76 @@ TEST_F(OrvaleAdsTest, AnUnknownRevenueGoesOutAsNoneWithItsCpmAsItStands) {
   ASSERT_NE(waterfall, nullptr);
   EXPECT_EQ(waterfall->context.rfind("[{\"network_name\":\"OpenLot\",\"ad_load_state\":\"AdLoaded\", \"latency\":\"", 0), 0u);
   EXPECT_NE(waterfall->context.find("\", \"error_code\":\"\", \"error_message\":\"\"}]"), std::string::npos);
+}
+
+// Every ad event of a game as the event file holds it: the whole record, member by member, from
+// a launch (the facade starts the layer and asks for the banner) through a rewarded video, an
+// interstitial and the banner taken away.
+TEST_F(OrvaleAdsTest, EachAdEventReachesTheEventFileWithItsMembers) {
+  StartLayer();
+  ASSERT_TRUE(Orvale::initialized);
+  Run(8);  // the banner is up 5 s after the layer is ready
+  ASSERT_TRUE(sdk().IsBannerVisible());
+  ASSERT_TRUE(Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG));
+  Orvale::ShowRewarded(OrvaleConfig::AD_REWARDED_CASH_BAG, [](bool) {});
+  Run(kStep);
+  sdk().Watch();
+  Run(kStep);
+  RunTo(Time::GameTime() + 46);  // past the gate after a rewarded video
+  ASSERT_TRUE(Show());
+  Run(kStep);
+  sdk().Watch();
+  Run(kStep);
+  Orvale::HideBanner();
+
+  std::map<std::string, nlohmann::json> last;
+  for (const std::string& line : EventLines()) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    last[j["name"].get<std::string>()] = j["event"];
+  }
+  const std::string bag = "ad_rewarded_cash_bag", build = "ad_interstitial_build_item";
+  struct Expected {
+    const char* name;
+    std::string placement, network, networkPlacement;
+    double revenue;
+    std::string context;
+    bool batch;
+  };
+  // The first network fills every load and pays 0.024 for a personalised display.
+  const Expected expected[] = {
+      {"rew_fetch", "", "", "", 0, "", true},
+      {"rew_start", bag, "", "", 0, bag, false},
+      {"rew_shown", bag, "BrightBid", "BrightBid-Rewarded", 0.024, bag, false},
+      {"rew_paid", bag, "BrightBid", "BrightBid-Rewarded", 0.024, bag, false},
+      {"int_fetch", "", "", "", 0, "", true},
+      {"int_start", build, "", "", 0, build, false},
+      {"int_shown", build, "BrightBid", "BrightBid-Interstitial", 0.024, build, false},
+      {"int_paid", build, "BrightBid", "BrightBid-Interstitial", 0.024, build, false},
+      {"banner_init", "", "", "", 0, "", true},
+      {"banner_shown", "banner", "BrightBid", "BrightBid-Banner", 0.024, "", true},
+      {"banner_paid", "banner", "BrightBid", "BrightBid-Banner", 0.024, "", true},
+      {"banner_hide", "", "", "", 0, "", true},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(last.count(e.name));
+    const nlohmann::json& r = last[e.name];
+    EXPECT_EQ(r["placement"], e.placement);
+    EXPECT_EQ(r["ad_network"], e.network);
+    EXPECT_EQ(r["network_placement_id"], e.networkPlacement);
+    EXPECT_DOUBLE_EQ(r["revenue"].get<double>(), e.revenue);
+    EXPECT_EQ(r["context"], e.context);
+    EXPECT_EQ(r["batch_mode"], e.batch);
+    EXPECT_EQ(r["level"], Orvale::orvaleSavedSettings.level);
+    EXPECT_EQ(r["stage"], Orvale::orvaleSavedSettings.stage);
+    EXPECT_EQ(r["device_id"], Orvale::deviceId);
+  }
+  // The load events carry the waterfall in their context.
+  const std::string loaded = last["int_loaded"]["context"];
+  EXPECT_EQ(loaded.rfind("{\"waterfall_info_name\": \" Interstitial waterfall\", \"waterfall_info_latency\": \"", 0), 0u)
+      << loaded;
+  EXPECT_NE(loaded.find("\"revenue_cpm\": \"2400\"}"), std::string::npos) << loaded;
+  EXPECT_EQ(last["int_loaded"]["network_placement_id"], "BrightBid-Interstitial");
 }
 
 TEST_F(OrvaleAdsTest, TestAdsUseTheTestUnits) {

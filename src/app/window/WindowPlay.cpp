@@ -67,8 +67,11 @@ class FrameDrawer {
       stick->SetDpiScale(Screen::DpiScale());
       UiPainter::PaintJoystick(m_ImGui.Foreground(), *stick);
     }
-    if (banner > 0) PaintBanner(ads, points, banner);
-    if (ads.CurrentShow()) PaintAd(ads, points);
+    // A full-screen ad covers the banner too, as it covers the rest of the game.
+    if (ads.CurrentShow())
+      PaintAd(ads, points);
+    else if (banner > 0)
+      PaintBanner(ads, points, banner);
     m_ImGui.EndFrame();
     lastDrawMs = Ms(Clock::now() - start);
   }

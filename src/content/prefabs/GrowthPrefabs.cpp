@@ -464,7 +464,8 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   Rect(light, {0.5f, 0.5f}, {0, -430}, {520, 40});
   auto& lightText = light.AddComponent<Text>();
   lightText.fontSize = 24;
-  auto& lightImage = Picture(s, "Dot", light, {-280, 0}, {24, 24}, {1, 0, 0, 1}, "circle");
+  lightText.color = kInk;  // white would vanish on the white card
+  auto& lightImage = Picture(s, "Dot", light, {-150, 0}, {24, 24}, {1, 0, 0, 1}, "circle");
   auto& ad = light.AddComponent<IsAdRewardWorking>();
   ad.m_text = &lightText;
   ad.m_Image = &lightImage;

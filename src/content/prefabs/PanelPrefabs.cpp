@@ -59,7 +59,7 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
   Picture(s, "IconShadow", row, {0.5f, 0.5f}, {-240, -5}, {96, 96}, C::kShadow, "circle");
   SceneObject& badge = Picture(s, "Icon", row, {0.5f, 0.5f}, {-240, 0}, {96, 96}, iconColor, "circle").Object();
   icon(s, badge, C::kWhite);
-  Localized(Caption(s, "Name", row, {-24, 0}, {300, 80}, "", 46, C::kInk, Text::Align::Left), caption);
+  Localized(Caption(s, "Name", row, {-44, 0}, {260, 80}, "", 46, C::kInk, Text::Align::Left), caption);
   Picture(s, name + "Well", row, {0.5f, 0.5f}, {205, -4}, {184, 88}, C::kShadow, "pill");
   SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {205, 0}, {184, 88}, C::kGreen, "pill").Object();
   Caption(s, "State", track, {-36, 0}, {90, 60}, Orvale::GetLocalizedText("options.on"), 32, C::kWhite);

@@ -109,6 +109,6 @@ AdNetworkSettings AdNetworkSettings::FromEnvironment(std::string& error) {
   }
   if (const char* key = std::getenv("PUMPED_ADS_SDK_KEY"); key && *key) s.sdkKey = key;
   if (const char* b = std::getenv("PUMPED_AD_BEHAVIOUR"); b && *b && !s.ApplyBehaviour(b))
-    error = std::string("PUMPED_AD_BEHAVIOUR is not one of normal, no fill, slow fill, display fails");
+    error = "PUMPED_AD_BEHAVIOUR \"" + std::string(b) + "\" is not one of normal, no fill, slow fill, display fails";
   return s;
 }

@@ -38,6 +38,7 @@ struct AdNetworkSettings {
   static std::optional<AdNetworkSettings> FromJsonText(const std::string& text, std::string& error);
   // The settings of this run: the file named by PUMPED_AD_NETWORK (or assets/publisher/AdNetwork.json),
   // the key from PUMPED_ADS_SDK_KEY when set, the behaviour from PUMPED_AD_BEHAVIOUR when set.
+  // On a bad file or an unknown behaviour `error` says what, in one line, and the rest applies.
   static AdNetworkSettings FromEnvironment(std::string& error);
   static bool IsWellFormedKey(const std::string& key);
 };
