@@ -10,6 +10,8 @@
 //   static ComponentsOfType<Money> bundles;
 //   for (Money* m : bundles.Get(engine)) ...
 #include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -41,7 +43,11 @@ class ComponentsOfType {
 
   void Relist(const Engine& engine) {
     m_Owner = engine.Serial();
-    m_All = engine.FindObjectsOfType<T>(true);
+    // As FindObjectsOfType<T>(true) lists them, with each class's answer to the cast kept: most
+    // components are of a handful of classes that are not a T.
+    m_All.clear();
+    for (Scene* scene : engine.LoadedScenes())
+      for (auto& root : scene->Roots()) Collect(*root);
     m_Listed = SceneObject::MoveClock();
     const auto& clocks = SceneObject::ClassClocks();
     m_Ticks.resize(clocks.size());
@@ -54,7 +60,18 @@ class ComponentsOfType {
     }
   }
 
+  void Collect(const SceneObject& o) {
+    for (auto& c : o.Components()) {
+      if (c->IsBeingDestroyed()) continue;
+      auto [at, fresh] = m_Casts.try_emplace(&typeid(*c), false);
+      if (fresh) at->second = dynamic_cast<T*>(c.get()) != nullptr;
+      if (at->second) m_All.push_back(dynamic_cast<T*>(c.get()));
+    }
+    for (auto& child : o.Children()) Collect(*child);
+  }
+
   std::uint64_t m_Owner = 0;  // the engine's serial
+  std::unordered_map<const std::type_info*, bool> m_Casts;  // whether a class is a T
   std::vector<T*> m_All;
   std::uint64_t m_Listed = 0;
   std::vector<std::uint64_t> m_Ticks;

@@ -25,6 +25,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std:
   s_Current = this;
   // Sleeping bodies would stop their contacts from being updated.
   m_World->SetAllowSleeping(false);
+  // Nothing pushes anything: there are no forces to clear after a step.
+  m_World->SetAutoClearForces(false);
   m_Hook = engine.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(); });
 }
 
@@ -72,12 +74,15 @@ Collider* PhysicsWorld::Live(std::uint64_t serial) const { return Live(LiveRecor
 void PhysicsWorld::Sync() {
   size_t seen = 0;
   for (Collider* c : Collider::InWorld()) {
+    // A record the collider points at was made for it (and the pointer is taken back when the
+    // record goes); one found by serial may be an old one's.
     Record* r = c->m_RecordWorld == m_Serial ? static_cast<Record*>(c->m_Record) : nullptr;
+    bool ours = r != nullptr;
     if (!r) {
       auto found = m_Records.find(c->Serial());
       r = found != m_Records.end() ? &found->second : nullptr;
     }
-    if (r && (r->alive.Get() != c || r->generation != c->Generation())) {
+    if (r && ((!ours && r->alive.Get() != c) || r->generation != c->Generation())) {
       Drop(c->Serial());  // back in the world after leaving it: a fresh start, old pairs forgotten
       r = nullptr;
     }
@@ -121,7 +126,13 @@ void PhysicsWorld::Place(Record& r) {
   // is as it was keeps its body as it stands.
   const Placed placed{t.WorldStamp(), static_cast<int>(c.shape), static_cast<int>(c.direction), static_cast<int>(c.motion),
                       c.center, c.size, c.radius, c.length, c.height};
-  if (r.body && placed == r.placed) return;
+  // A moving collider that stayed where it was sleeps through the step: Box2D then leaves its
+  // contacts with what does not move either as they were, which is what working them out again
+  // would give. (Every fixture is a sensor, so Box2D itself never wakes a body.)
+  if (r.body && placed == r.placed) {
+    if (r.body->GetType() == b2_dynamicBody && r.body->IsAwake()) r.body->SetAwake(false);
+    return;
+  }
   r.placed = placed;
   r.heightRange = c.HeightRange();
   const glm::vec3 scale = glm::abs(t.LossyScale());
@@ -150,6 +161,7 @@ void PhysicsWorld::Place(Record& r) {
   const b2Transform& now = r.body->GetTransform();
   if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
     r.body->SetTransform(pos, angle);
+  if (r.body->GetType() == b2_dynamicBody) r.body->SetAwake(true);
 }
 
 void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
