@@ -41,6 +41,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/AtomicFile.h"
 #include "platform/data/DataPaths.h"
 
 namespace {
@@ -331,6 +332,12 @@ int Commands::Sim(const CommandLine& cl) {
     if (!mkdtemp(pattern)) return 1;
     scratch = dataDir = pattern;
   }
+  // The scratch folder goes when the sim ends: its files need not wait for the disk.
+  struct FlushBack {
+    bool flush = AtomicFile::FlushToDisk();
+    ~FlushBack() { AtomicFile::SetFlushToDisk(flush); }
+  } flushBack;
+  if (!scratch.empty()) AtomicFile::SetFlushToDisk(false);
   const bool bar = !cl.json && isatty(STDERR_FILENO);
   Tally tally;
   struct {
