@@ -44,8 +44,7 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-  m_LocalRotation = FromEuler(d);
-  Touch();
+  Assign(m_LocalRotation, FromEuler(d));
 }
 
 std::uint64_t Transform::WorldStamp() const {
@@ -108,8 +107,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentOf(*this);
-  m_LocalPosition = parent ? parent->InverseTransformPoint(world) : world;
-  Touch();
+  Assign(m_LocalPosition, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -119,8 +117,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* parent = ParentOf(*this);
-  m_LocalRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-  Touch();
+  Assign(m_LocalRotation, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }

@@ -99,6 +99,8 @@ void PhysicsWorld::Sync() {
     ++seen;
     Place(*r);
   }
+  for (b2Body* body : m_StaticPlaced) WakeAround(*body);
+  m_StaticPlaced.clear();
   // Each collider in the world has its own record: when they are as many, none is gone.
   if (seen == m_Records.size()) return;
   std::vector<std::uint64_t> gone;
@@ -161,7 +163,28 @@ void PhysicsWorld::Place(Record& r) {
   const b2Transform& now = r.body->GetTransform();
   if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
     r.body->SetTransform(pos, angle);
-  if (r.body->GetType() == b2_dynamicBody) r.body->SetAwake(true);
+  if (r.body->GetType() == b2_dynamicBody)
+    r.body->SetAwake(true);
+  else
+    m_StaticPlaced.push_back(r.body);
+}
+
+void PhysicsWorld::WakeAround(b2Body& body) {
+  // Box2D works out a contact only while one of its bodies is awake: a fixed collider that came,
+  // changed or moved wakes every moving one whose box may meet its own (a metre round it is more
+  // than the margins Box2D pads its boxes with).
+  struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    b2AABB box = f->GetAABB(0);
+    box.lowerBound -= b2Vec2(1, 1);
+    box.upperBound += b2Vec2(1, 1);
+    m_World->QueryAABB(&waker, box);
+  }
 }
 
 void PhysicsWorld::Rebuild(Record& r, const Signature& s) {

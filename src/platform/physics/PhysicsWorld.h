@@ -88,6 +88,7 @@ class PhysicsWorld {
   void Place(Record& r);
   void Rebuild(Record& r, const Signature& s);
   void Drop(std::uint64_t serial);
+  void WakeAround(b2Body& body);
   std::vector<PairKey> Gather() const;
   void Deliver(const PairKey& key, Kind kind);
   Collider* Live(std::uint64_t serial) const;
@@ -101,6 +102,7 @@ class PhysicsWorld {
   std::unique_ptr<b2World> m_World;
   std::unordered_map<std::uint64_t, Record> m_Records;
   std::vector<PairKey> m_Contacts;  // sorted
+  std::vector<b2Body*> m_StaticPlaced;  // fixed colliders placed anew in this step
   long m_StepIndex = 0;
   Subscription m_Hook;
 };
