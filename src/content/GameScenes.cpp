@@ -5,6 +5,7 @@
 #include "content/CorePrefabs.h"
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
+#include "content/SceneServices.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "content/prefabs/StaffPrefabs.h"
@@ -33,9 +34,13 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
     SceneObject& panels = PanelPrefabs::Panels(s, systems);
     if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
       gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
+    // The panels (under the systems) take the stick even when no level comes.
+    SceneServices::From({systems}).Wire(*systems);
     if (level.empty()) return;
+    SceneObject* built = nullptr;
     try {
       SceneObject& gym = LevelFile::BuildFile(s, level);
+      built = &gym;
       // The player buys, takes money bags and switches the floor zones wherever the level puts it.
       if (auto* player = gym.GetComponentInChildren<Mover>(true)) {
         GrowthPrefabs::AttachPlayerParts(player->Object());
@@ -51,7 +56,20 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       }
       if (ui)
         if (auto* c = gym.GetComponentInChildren<Tutorials>(true)) ui->m_Tutorials = c;
+      // The scene's shared objects (the stick, the camera rig, the save system, ...), handed to
+      // everything that uses them.
+      const SceneServices services = SceneServices::From({systems, &gym});
+      services.Wire(*systems);
+      services.Wire(gym);
+      // The level checked its own objects; the core's systems, the panels and the player's parts are
+      // wired only now.
+      LevelFile::CheckRequired(*systems, "the game's systems");
+      LevelFile::CheckRequired(panels, "the game's panels");
+      LevelFile::CheckRequired(gym, level);
     } catch (const LevelError& e) {
+      // A level refused once it was built (a required reference its player parts or the scene's
+      // wiring left unset) does not run half-wired.
+      if (built) s.GetEngine().DestroyNow(*built);
       Log::Error(std::string("The level was not loaded: ") + e.what());
     }
   });

@@ -118,21 +118,6 @@ struct Builder {
   }
 };
 
-// Every required reference of every object under o is set, or the level is refused naming the first
-// that is not: a missing one would otherwise be an object that quietly does nothing.
-void CheckRequired(const SceneObject& o, const std::string& file) {
-  for (auto& c : o.Components()) {
-    const ComponentTypes::Entry* entry = ComponentTypes::Find(c->TypeName());
-    if (!entry) continue;
-    RequiredCheck check;
-    entry->check(*c, check);
-    if (!check.missing.empty())
-      throw LevelError(file + ": object \"" + o.Path() + "\", component " + c->TypeName() + ": field \"" +
-                       check.missing.front() + "\" is required and not set");
-  }
-  for (auto& child : o.Children()) CheckRequired(*child, file);
-}
-
 }  // namespace
 
 std::map<std::string, Prefab>& LevelFile::Prefabs() {
@@ -144,6 +129,38 @@ bool LevelFile::HasPrefab(const std::string& name) { return Prefabs().count(name
 
 SceneObject& LevelFile::MakePrefab(const std::string& prefab, Scene& scene, SceneObject* parent) {
   return LevelFile::Prefabs().at(prefab)(scene, parent);
+}
+
+void LevelFile::CheckRequired(const SceneObject& o, const std::string& source) {
+  for (auto& c : o.Components()) {
+    const ComponentTypes::Entry* entry = ComponentTypes::Find(c->TypeName());
+    if (!entry) continue;
+    RequiredCheck check;
+    entry->check(*c, check);
+    if (!check.missing.empty())
+      throw LevelError(source + ": object \"" + o.Path() + "\", component " + c->TypeName() + ": field \"" +
+                       check.missing.front() + "\" is required and not set");
+  }
+  for (auto& child : o.Children()) CheckRequired(*child, source);
+}
+
+SceneObject& LevelFile::BuildPrefab(const std::string& name, Scene& scene, SceneObject* parent) {
+  auto it = Prefabs().find(name);
+  if (it == Prefabs().end()) throw LevelError("unknown prefab \"" + name + "\"");
+  return Checked("prefab " + name, it->second)(scene, parent);
+}
+
+Prefab LevelFile::Checked(std::string name, Prefab prefab) {
+  return [name = std::move(name), prefab = std::move(prefab)](Scene& scene, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = prefab(scene, parent);
+    try {
+      CheckRequired(o, name);
+    } catch (...) {
+      scene.GetEngine().DestroyNow(o);
+      throw;
+    }
+    return o;
+  };
 }
 
 SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string& fileName) {

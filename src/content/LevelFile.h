@@ -29,7 +29,19 @@ class LevelFile {
  public:
   static void RegisterPrefab(const std::string& name, Prefab prefab);
   static bool HasPrefab(const std::string& name);
+  // Builds a prefab for a level, which wires and checks it afterwards.
   static SceneObject& MakePrefab(const std::string& name, Scene& scene, SceneObject* parent);
+  // Builds a prefab on its own, outside any level, and refuses it (LevelError) as CheckRequired does.
+  static SceneObject& BuildPrefab(const std::string& name, Scene& scene, SceneObject* parent);
+  // The same builder, checking every object it builds: what pools and spawners hold for the objects
+  // they make during the game, where no level file comes after to wire what the prefab left out.
+  // `name` heads the error ("prefab Customer: object ...").
+  static Prefab Checked(std::string name, Prefab prefab);
+
+  // Every reference marked required on every object under root is set, or a LevelError names the
+  // first that is not: "<source>: object "Gym/Pump", component Pump: field "m_Machine" is required
+  // and not set". A missing one would otherwise be an object that quietly does nothing.
+  static void CheckRequired(const SceneObject& root, const std::string& source);
 
   // Builds the level under a new root object named after it; the objects stay dormant until the
   // scene (or the caller) brings them into play. Throws LevelError; nothing is left behind then.

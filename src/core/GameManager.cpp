@@ -38,10 +38,6 @@ void GameManager::OnDisabled() {
 }
 
 void GameManager::Save() {
-  if (!m_SavingWrapper || !m_SaveableEntity) {
-    Log::Error("The game manager is not wired to its saving wrapper and entity; its state is not saved.");
-    return;
-  }
   m_SavingWrapper->SaveOne(*m_SaveableEntity);
 }
 
@@ -70,12 +66,11 @@ void GameManager::ProjectSpeedIncreaseEnableDisable() {
 
 void GameManager::DisableTutorial() {
   if (m_IsDisableTutorial) return;
-  if (m_UIManager) m_UIManager->DisableTutorialMeniu();
+  m_UIManager->DisableTutorialMeniu();
   m_IsDisableTutorial = true;
 }
 
 void GameManager::ActivateStartGame() {
-  if (!m_UIManager) return;
   if (auto* hints = m_UIManager->ReturnTutorials()) hints->EnablePillowControlTutorial();
 }
 

@@ -59,14 +59,14 @@ class GameManager : public Component, public ISaveable {
 
   template <class V>
   void Visit(V& v) {
-    v("m_UIManager", m_UIManager);
-    v("m_SaveProgression", m_SaveProgression);
+    v("m_UIManager", m_UIManager, kRequired);
+    v("m_SaveProgression", m_SaveProgression, kRequired);
     v("m_RewardPanel", m_RewardPanel);
     v("m_RewardManager", m_RewardManager);
     v("m_OptionPanel", m_OptionPanel);
     v("m_Unlockobecjtcount", m_Unlockobecjtcount);
-    v("m_SavingWrapper", m_SavingWrapper);
-    v("m_SaveableEntity", m_SaveableEntity);
+    v("m_SavingWrapper", m_SavingWrapper, kRequired);
+    v("m_SaveableEntity", m_SaveableEntity, kRequired);
   }
 
  protected:

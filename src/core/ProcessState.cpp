@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/PeristentObjectSpawner.h"
 #include "core/SaveableEntity.h"
@@ -34,6 +35,7 @@ void ProcessState::Register(const char* what, std::function<void()> reset) {
 void ProcessState::Reset() {
   GameManager::ResetProcessState();
   Orvale::ResetForNewProcess();
+  Orvale::OnEventRequested.Clear();  // the facade's listeners (tools and tests) are not the next run's
   OrvaleRemoteConfig::ResetForNewProcess();
   PeristentObjectSpawner::hasSpawned = false;
   SceneLoader::Instance = nullptr;
@@ -43,5 +45,10 @@ void ProcessState::Reset() {
   Application::multiTouchEnabled = true;
   Input::Reset();
   Joystick::ReleaseSteer();
+  GameEvents::BagColide.Clear();
+  GameEvents::OptionsSave.Clear();
+  GameEvents::AdDisableEnable.Clear();
+  GameEvents::ProjectTimeIncreaseDisableEnable.Clear();
+  GameEvents::IncreaseHowMuchObjectCountUnlocked.Clear();
   for (auto& r : Registry()) r.reset();
 }

@@ -38,7 +38,7 @@ class SceneLoader : public Component {
   void Visit(V& v) {
     v("canvas", canvas);
     v("fillImage", fillImage);
-    v("m_Fatty", m_Fatty);
+    v("m_Fatty", m_Fatty, kRequired);
     v("logo", logo);
     v("loadingPanel", loadingPanel);
   }

@@ -5,7 +5,7 @@
 #include "platform/ui/Widgets.h"
 
 void UIManager::MoneyTextUpdate(int amount) {
-  if (m_MoneyText) m_MoneyText->text = std::to_string(amount);
+  m_MoneyText->text = std::to_string(amount);
 }
 
 ITutorialHints* UIManager::ReturnTutorials() const { return m_Tutorials.Get(); }

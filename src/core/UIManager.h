@@ -17,7 +17,7 @@ class UIManager : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_MoneyText", m_MoneyText);
+    v("m_MoneyText", m_MoneyText, kRequired);
     v("m_Tutorials", m_Tutorials);
   }
 };

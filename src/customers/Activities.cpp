@@ -3,6 +3,6 @@
 #include "platform/anim/Animator.h"
 
 void Activities::OverrideAnimations(InteractiveObjectEnum kind) {
-  if (!m_ActivitieAnimations || !m_Animator) return;
+  if (!m_ActivitieAnimations) return;
   if (OverrideSetPtr set = m_ActivitieAnimations->Find(kind)) m_Animator->SetOverrideSet(std::move(set));
 }

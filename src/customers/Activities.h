@@ -16,6 +16,6 @@ class Activities : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Animator", m_Animator);
+    v("m_Animator", m_Animator, kRequired);
   }
 };

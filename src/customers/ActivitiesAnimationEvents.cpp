@@ -11,7 +11,7 @@ void ActivitiesAnimationEvents::OnCreated() {
   AnimationEvents::Register(*this, "LeaveGymActivation", [this] { LeaveGymActivation(); });
   AnimationEvents::Register(*this, "ResetAnimationSpeed", [this] { ResetAnimationSpeed(); });
   AnimationEvents::Register(*this, "IncreaseAnimationSpeed", [this](const ClipEvent& e) {
-    if (AiController* c = m_AiController.Get()) c->IncreaseAnimationSpeed(e.floatParameter);
+    m_AiController->IncreaseAnimationSpeed(e.floatParameter);
   });
   AnimationEvents::Register(*this, "GoToShower", [this] { GoToShower(); });
   AnimationEvents::Register(*this, "EndShower", [this] { EndShower(); });
@@ -19,11 +19,11 @@ void ActivitiesAnimationEvents::OnCreated() {
 }
 
 void ActivitiesAnimationEvents::LeaveGymActivation() {
-  if (AiController* c = m_AiController.Get()) c->LeaveOrStartAnotherActivitieAnimator();
+  m_AiController->LeaveOrStartAnotherActivitieAnimator();
 }
 
 void ActivitiesAnimationEvents::ResetAnimationSpeed() {
-  if (AiController* c = m_AiController.Get()) c->ResetAnimationSpeed();
+  m_AiController->ResetAnimationSpeed();
 }
 
 void ActivitiesAnimationEvents::GoToShower() {
@@ -51,7 +51,7 @@ void ActivitiesAnimationEvents::EndShower() {
 void ActivitiesAnimationEvents::ShowerEndParticals() { Puff(); }
 
 void ActivitiesAnimationEvents::Puff() {
-  if (ParticleEmitter* p = m_ChangeClothesParticals.Get()) p->Play();
-  const SceneObject& o = m_SkinnedMeshRenderer ? m_SkinnedMeshRenderer->Object() : Object();
+  m_ChangeClothesParticals->Play();
+  const SceneObject& o = m_SkinnedMeshRenderer->Object();
   The::Play3D(&Sounds::smokePuff, o.GetTransform().Position());
 }

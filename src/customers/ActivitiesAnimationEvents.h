@@ -30,9 +30,9 @@ class ActivitiesAnimationEvents : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_AiController", m_AiController);
-    v("m_SkinnedMeshRenderer", m_SkinnedMeshRenderer);
-    v("m_ChangeClothesParticals", m_ChangeClothesParticals);
+    v("m_AiController", m_AiController, kRequired);
+    v("m_SkinnedMeshRenderer", m_SkinnedMeshRenderer, kRequired);
+    v("m_ChangeClothesParticals", m_ChangeClothesParticals, kRequired);
   }
 
  protected:

@@ -58,7 +58,7 @@ bool AiMover::FinalApproach(NavAgent& agent, glm::vec3 position) {
 
 bool AiMover::IsStoppedMove(SceneObject& destination) {
   if (AnimationMoveTransitionCancel() && FaceTarget(destination)) return true;
-  if (NavAgent* agent = m_NavMeshAgent.Get()) agent->isStopped = true;
+  m_NavMeshAgent->isStopped = true;
   return false;
 }
 
@@ -90,7 +90,7 @@ void AiMover::UpdateAnimator() {
 }
 
 void AiMover::FeedRun() {
-  if (Animator* a = m_Animator.Get()) a->SetFloat("Run", m_RunAnimationTransition);
+  m_Animator->SetFloat("Run", m_RunAnimationTransition);
 }
 
 bool AiMover::WalkToTarget(AiMover* mover, const Transform& self, Ref<SceneObject>& target) {

@@ -34,8 +34,8 @@ class AiMover : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_NavMeshAgent", m_NavMeshAgent);
-    v("m_Animator", m_Animator);
+    v("m_NavMeshAgent", m_NavMeshAgent, kRequired);
+    v("m_Animator", m_Animator, kRequired);
     v("m_TransitionBackwardSpeed", m_TransitionBackwardSpeed);
     v("m_RotationSpeed", m_RotationSpeed);
   }

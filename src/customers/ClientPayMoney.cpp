@@ -84,5 +84,5 @@ void ClientPayMoney::RemoveFromList(Money& money) {
 }
 
 glm::vec3 ClientPayMoney::SpawnPoint() const {
-  return (m_MoneySpawnPosition ? m_MoneySpawnPosition->GetTransform() : GetTransform()).Position();
+  return m_MoneySpawnPosition->GetTransform().Position();
 }

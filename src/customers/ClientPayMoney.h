@@ -30,7 +30,7 @@ class ClientPayMoney : public Component, public IMoneyPayer {
 
   template <class V>
   void Visit(V& v) {
-    v("m_MoneySpawnPosition", m_MoneySpawnPosition);
+    v("m_MoneySpawnPosition", m_MoneySpawnPosition, kRequired);
     v("m_MoneyMovePositions", m_MoneyMovePositions);
   }
 

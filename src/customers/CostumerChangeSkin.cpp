@@ -8,7 +8,7 @@ int CostumerChangeSkin::ChangeSkin() {
   if (m_Skins.empty()) return -1;
   const int index = Random::Range(0, static_cast<int>(m_Skins.size()));
   const Skins& skin = m_Skins[static_cast<size_t>(index)];
-  if (MeshRenderer* r = m_SkinnerMeshRenderer.Get(); r && r->material) r->material->SetMainTexture(skin.m_SkinTexture);
-  if (auto* events = m_ActivitiesAnimationEvents.Get()) events->SetShowerTexture(skin.m_ShowerTexture);
+  if (m_SkinnerMeshRenderer->material) m_SkinnerMeshRenderer->material->SetMainTexture(skin.m_SkinTexture);
+  m_ActivitiesAnimationEvents->SetShowerTexture(skin.m_ShowerTexture);
   return index;
 }

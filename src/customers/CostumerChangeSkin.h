@@ -25,7 +25,7 @@ class CostumerChangeSkin : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_ActivitiesAnimationEvents", m_ActivitiesAnimationEvents);
-    v("m_SkinnerMeshRenderer", m_SkinnerMeshRenderer);
+    v("m_ActivitiesAnimationEvents", m_ActivitiesAnimationEvents, kRequired);
+    v("m_SkinnerMeshRenderer", m_SkinnerMeshRenderer, kRequired);
   }
 };

@@ -48,7 +48,7 @@ void CostumerTips::DropBundle(int32_t value, bool forPlayer) {
 
 glm::vec3 CostumerTips::ReturnMoneyMovePosition(bool forPlayer) const {
   const Ref<SceneObject>& spot = forPlayer ? m_PlayerMoneySpawnPosition : m_TrainerMoneySpawnPosition;
-  glm::vec3 p = (spot ? spot->GetTransform() : GetTransform()).Position();
+  glm::vec3 p = spot->GetTransform().Position();
   p.x += Random::Range(-1.0f, 1.0f);
   p.z += forPlayer ? Random::Range(-1.0f, 0.0f) : Random::Range(-1.0f, 1.0f);
   return p;

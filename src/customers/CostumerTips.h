@@ -28,8 +28,8 @@ class CostumerTips : public Component, public IMoneyPayer {
 
   template <class V>
   void Visit(V& v) {
-    v("m_PlayerMoneySpawnPosition", m_PlayerMoneySpawnPosition);
-    v("m_TrainerMoneySpawnPosition", m_TrainerMoneySpawnPosition);
+    v("m_PlayerMoneySpawnPosition", m_PlayerMoneySpawnPosition, kRequired);
+    v("m_TrainerMoneySpawnPosition", m_TrainerMoneySpawnPosition, kRequired);
     v("m_MaxSpawnMoney", m_MaxSpawnMoney);
   }
 

@@ -3,9 +3,9 @@
 #include "platform/render/MeshRenderer.h"
 
 void FatController::DicreaseFat() {
-  if (MeshRenderer* r = m_SkinnedMeshRenderer.Get()) r->SetBlendShapeWeight(0);
+  m_SkinnedMeshRenderer->SetBlendShapeWeight(0);
 }
 
 void FatController::ResetFat() {
-  if (MeshRenderer* r = m_SkinnedMeshRenderer.Get()) r->SetBlendShapeWeight(kFat);
+  m_SkinnedMeshRenderer->SetBlendShapeWeight(kFat);
 }

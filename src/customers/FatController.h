@@ -15,6 +15,6 @@ class FatController : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_SkinnedMeshRenderer", m_SkinnedMeshRenderer);
+    v("m_SkinnedMeshRenderer", m_SkinnedMeshRenderer, kRequired);
   }
 };

@@ -2,6 +2,16 @@
 
 #include "customers/AiController.h"
 #include "platform/anim/AnimationEvents.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("InteractiveEnvironment's events", [] {
+  InteractiveEnvironment::OnInteractiveEnvironmentActive.Clear();
+  InteractiveEnvironment::OnUsableEnvironment.Clear();
+  InteractiveEnvironment::OnNotUsableEnvironment.Clear();
+});
+}  // namespace
 
 void InteractiveEnvironment::OnCreated() {
   // The equipment's end-of-use animation frees it once its customer has got up.

@@ -39,9 +39,9 @@ class InteractiveEnvironment : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_StartInteractivePosition", m_StartInteractivePosition);
-    v("m_WaitingPositionForUnusuableObject", m_WaitingPositionForUnusuableObject);
-    v("m_Animator", m_Animator);
+    v("m_StartInteractivePosition", m_StartInteractivePosition, kRequired);
+    v("m_WaitingPositionForUnusuableObject", m_WaitingPositionForUnusuableObject, kRequired);
+    v("m_Animator", m_Animator, kRequired);
     v("m_InteractiveObjectName", m_InteractiveObjectName);
     v("m_EnvironmentType", m_EnvironmentType);
   }

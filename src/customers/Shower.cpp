@@ -14,11 +14,11 @@ void Shower::OnCreated() {
 }
 
 void Shower::ActivateShowerWater() {
-  if (ParticleEmitter* p = m_WaterParticals.Get()) p->Play();
+  m_WaterParticals->Play();
 }
 
 void Shower::DisableShowerWater() {
-  if (ParticleEmitter* p = m_WaterParticals.Get()) p->Stop();
+  m_WaterParticals->Stop();
 }
 
 void Shower::IncreaseUsingCount() {

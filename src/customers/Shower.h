@@ -28,7 +28,7 @@ class Shower : public Component {
   void Visit(V& v) {
     v("m_FixingArea", m_FixingArea, kRequired);
     v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
-    v("m_WaterParticals", m_WaterParticals);
+    v("m_WaterParticals", m_WaterParticals, kRequired);
     v("m_MinUsableObject", m_MinUsableObject);
     v("m_MaxUsableObject", m_MaxUsableObject);
   }

@@ -18,6 +18,6 @@ bool ShowerActivitie::IsTimePassedInShower(InteractiveEnvironment& shower) {
 void ShowerActivitie::ResetAnimationSpeed(InteractiveEnvironment& shower) { LoopSpeed(shower, 1); }
 
 void ShowerActivitie::LoopSpeed(InteractiveEnvironment& shower, float value) {
-  if (Animator* a = m_Animator.Get()) a->SetFloat("LoopSpeed", value);
+  m_Animator->SetFloat("LoopSpeed", value);
   if (Animator* a = shower.ReturnAnimator()) a->SetFloat("LoopSpeed", value);
 }

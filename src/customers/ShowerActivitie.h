@@ -21,7 +21,7 @@ class ShowerActivitie : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_MaxStayingInShowerTime", m_MaxStayingInShowerTime);
-    v("m_Animator", m_Animator);
+    v("m_Animator", m_Animator, kRequired);
   }
 
  private:

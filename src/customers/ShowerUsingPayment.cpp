@@ -11,7 +11,6 @@ void ShowerUsingPayment::OnCreated() {
 
 void ShowerUsingPayment::ActivateCostumerTips() {
   CostumerTips* tips = m_CostumerTips.Get();
-  if (!tips) return;
   const RemoteGameConfig& c = Orvale::remoteConfig;
   const int count = Random::Value() > 0.5f ? c.CostumerShowerMinMoneySpawnIndex : c.CostumerShowerMaxMoneySpawnIndex;
   tips->ClientPay(c.CostumerShowerMinTips, c.CostumerShowerMaxTips, count, true);

@@ -13,7 +13,7 @@ class ShowerUsingPayment : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_CostumerTips", m_CostumerTips);
+    v("m_CostumerTips", m_CostumerTips, kRequired);
   }
 
  protected:

@@ -36,7 +36,6 @@ void SpeechPopUpHolder::ResetPopUp() { m_MaxTime = Random::Range(m_SpeechPopUpMi
 void SpeechPopUpHolder::ActivateMoneyPickUPPOpUp() {
   DiActivatePOpUp();
   SceneObject* bubble = m_MoneyPickUpPopUp.Get();
-  if (!bubble) return;
   Show(*bubble);
   Transform& t = bubble->GetTransform();
   t.SetLocalEulerAngles({20, 0, 0});

@@ -35,7 +35,7 @@ class SpeechPopUpHolder : public Component, public IMoneyPickUpPopUp {
     v("m_SpeechPopUpMinTime", m_SpeechPopUpMinTime);
     v("m_SpeechPopUpMaxTime", m_SpeechPopUpMaxTime);
     v("m_Offset", m_Offset);
-    v("m_MoneyPickUpPopUp", m_MoneyPickUpPopUp);
+    v("m_MoneyPickUpPopUp", m_MoneyPickUpPopUp, kRequired);
   }
 
  protected:

@@ -17,6 +17,15 @@
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleEmitter.h"
 #include "publisher/Orvale.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("TrainingArea's events", [] {
+  TrainingArea::m_OnActiveTrainingArea.Clear();
+  TrainingArea::m_OnDisableTrainingArea.Clear();
+});
+}  // namespace
 
 namespace {
 // Above this draw a customer that nobody coached tips anyway: about one in five.

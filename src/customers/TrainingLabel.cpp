@@ -33,13 +33,13 @@ void TrainingLabel::DecreaseWhistleAnimationSpeed() {
 }
 
 void TrainingLabel::EnableWhistleShow() {
-  if (Image* i = m_IconSpriteRendrer.Get()) i->sprite = m_WhistleSprite;
-  if (Image* b = m_BarImage.Get()) b->color = m_WhistleBarColor;
+  m_IconSpriteRendrer->sprite = m_WhistleSprite;
+  m_BarImage->color = m_WhistleBarColor;
 }
 
 void TrainingLabel::DisableWhislteShow() {
-  if (Image* i = m_IconSpriteRendrer.Get()) i->sprite = m_ArmSprite;
-  if (Image* b = m_BarImage.Get()) b->color = m_ArmBarColor;
+  m_IconSpriteRendrer->sprite = m_ArmSprite;
+  m_BarImage->color = m_ArmBarColor;
   m_Scale = m_BaseScale;
   m_Time = 0.2f;
   GetTransform().SetLocalScale(m_BaseScale);

@@ -30,12 +30,12 @@ class TrainingLabel : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_IconSpriteRendrer", m_IconSpriteRendrer);
+    v("m_IconSpriteRendrer", m_IconSpriteRendrer, kRequired);
     v("m_ArmSprite", m_ArmSprite);
     v("m_WhistleSprite", m_WhistleSprite);
     v("m_ArmBarColor", m_ArmBarColor);
     v("m_WhistleBarColor", m_WhistleBarColor);
-    v("m_BarImage", m_BarImage);
+    v("m_BarImage", m_BarImage, kRequired);
   }
 
  protected:

@@ -19,15 +19,13 @@ void TvPanelManager::OnDisabled() {
 
 void TvPanelManager::ChangePeople(int by) {
   m_PeopleIndex += by;
-  if (Text* t = m_PeopleText.Get()) t->text = std::to_string(m_PeopleIndex);
+  m_PeopleText->text = std::to_string(m_PeopleIndex);
 }
 
 void TvPanelManager::ChangeFreePlaces(int by) {
   m_FreeTrainingSpotIndex += by;
   const bool free = m_FreeTrainingSpotIndex != 0;
-  if (Text* t = m_FreeTrainingSpotText.Get()) {
-    t->text = std::to_string(m_FreeTrainingSpotIndex);
-    t->color = free ? m_HantelTextColorGreen : m_HantelTextColorRed;
-  }
-  if (Image* i = m_HantelImage.Get()) i->sprite = free ? m_HantelGreen : m_HantelRed;
+  m_FreeTrainingSpotText->text = std::to_string(m_FreeTrainingSpotIndex);
+  m_FreeTrainingSpotText->color = free ? m_HantelTextColorGreen : m_HantelTextColorRed;
+  m_HantelImage->sprite = free ? m_HantelGreen : m_HantelRed;
 }

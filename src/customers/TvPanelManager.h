@@ -33,9 +33,9 @@ class TvPanelManager : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_PeopleText", m_PeopleText);
-    v("m_FreeTrainingSpotText", m_FreeTrainingSpotText);
-    v("m_HantelImage", m_HantelImage);
+    v("m_PeopleText", m_PeopleText, kRequired);
+    v("m_FreeTrainingSpotText", m_FreeTrainingSpotText, kRequired);
+    v("m_HantelImage", m_HantelImage, kRequired);
     v("m_HantelGreen", m_HantelGreen);
     v("m_HantelRed", m_HantelRed);
     v("m_HantelTextColorGreen", m_HantelTextColorGreen);

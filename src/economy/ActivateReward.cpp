@@ -1,7 +1,6 @@
 #include "economy/ActivateReward.h"
 
 #include "economy/Reward.h"
-#include "economy/RewardedVideo.h"
 #include "platform/physics/Collider.h"
 
 namespace {
@@ -18,7 +17,7 @@ void ActivateReward::OnTriggerEnter(Collider& other) {
 
 void ActivateReward::OnTriggerStay(Collider& other) {
   if (!other.CompareTag(kBagTag) || !m_Reward) return;
-  if (m_Mover && m_Mover->IsStandingStill() && RewardedVideo::IsReady()) m_Reward->OpenRewardPanel();
+  if (m_Mover && m_Mover->IsStandingStill() && m_RewardedVideo->IsReady()) m_Reward->OpenRewardPanel();
 }
 
 void ActivateReward::OnTriggerExit(Collider& other) {

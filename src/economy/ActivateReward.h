@@ -2,6 +2,7 @@
 // ActivateReward: on the player; standing still on the money bag opens its offer while a video is
 // ready.
 #include "economy/IPlayerMover.h"
+#include "economy/IRewardedVideo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -11,6 +12,8 @@ class ActivateReward : public Component {
  public:
   Ref<IPlayerMover> m_Mover;
   Ref<Reward> m_Reward;
+  // The rewarded video the bag offers; its builder gives it the publisher's, a test one of its own.
+  IRewardedVideo* m_RewardedVideo = nullptr;
 
   template <class V>
   void Visit(V& v) {

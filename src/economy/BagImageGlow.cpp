@@ -4,7 +4,5 @@
 #include "platform/ui/Widgets.h"
 
 void BagImageGlow::OnCreated() {
-  if (!m_Image) m_Image = GetComponent<Image>();
-  if (!m_Image) return;
   Tweens::Fade(*m_Image, 0.5f, 1)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
 }

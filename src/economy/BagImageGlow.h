@@ -11,7 +11,7 @@ class BagImageGlow : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Image", m_Image);
+    v("m_Image", m_Image, kRequired);
   }
 
  protected:

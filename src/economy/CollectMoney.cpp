@@ -9,10 +9,6 @@
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
 
-void CollectMoney::OnCreated() {
-  if (Engine* e = Engine::Current()) m_MoneyUISpawner = e->FindObjectOfType<MoneyUISpawner>();
-}
-
 void CollectMoney::Touch(Collider& other) {
   if (!other.CompareTag("Money") || !other.IsEnabled()) return;
   if (Money* money = other.AttachedObject().GetComponent<Money>()) Collect(*money);
@@ -28,7 +24,7 @@ void CollectMoney::Collect(Money& money) {
   }
   money.ReleaseMoney();
   if (SpawnPopUpIndex >= m_NeedToSpawnPopUpIndex) {
-    if (IMoneyPickUpPopUp* bubbles = m_SpeechPopUpHolder.Get()) bubbles->ActivateMoneyPickUPPOpUp();
+    m_SpeechPopUpHolder->ActivateMoneyPickUPPOpUp();
     SpawnPopUpIndex = 0;
   }
   ++SpawnPopUpIndex;

@@ -21,18 +21,19 @@ class CollectMoney : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_NeedToSpawnPopUpIndex", m_NeedToSpawnPopUpIndex);
-    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder);
+    v("m_SpeechPopUpHolder", m_SpeechPopUpHolder, kRequired);
   }
 
+ public:
+  Ref<MoneyUISpawner> m_MoneyUISpawner;  // the scene's builder hands it the coin icons
+
  protected:
-  void OnCreated() override;
   void OnTriggerEnter(Collider& other) override { Touch(other); }
   void OnTriggerStay(Collider& other) override { Touch(other); }
 
  private:
   void Touch(Collider& other);
 
-  Ref<MoneyUISpawner> m_MoneyUISpawner;
   int SpawnPopUpIndex = 0;
   int m_InterstitialSpawnIndex = 0;
 };

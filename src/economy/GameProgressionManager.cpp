@@ -6,7 +6,6 @@
 #include "platform/render/FollowRig.h"
 
 void GameProgressionManager::OnCreated() {
-  if (!m_CameraBrain) m_CameraBrain = Engine::Current()->FindObjectOfType<FollowRig>();
   if (m_ProgressLabels.empty())
     for (size_t i = 0; i < m_UnlockPurchareAreas.size(); ++i) {
       ProgressLabel entry;

@@ -5,15 +5,14 @@
 #include "platform/ui/Widgets.h"
 
 void LabelText::OnCreated() {
-  if (m_TextObject) m_LocalScale = m_TextObject->GetTransform().LocalScale();
+  m_LocalScale = m_TextObject->GetTransform().LocalScale();
 }
 
 void LabelText::SetText(float sum) {
-  if (m_Text) m_Text->text = TextFormat::Float(sum);
+  m_Text->text = TextFormat::Float(sum);
 }
 
 void LabelText::AnimateTextObject() {
-  if (!m_TextObject) return;
   Transform& t = m_TextObject->GetTransform();
   Tweens::Kill(t);
   t.SetLocalScale(m_LocalScale);

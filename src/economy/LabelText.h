@@ -18,8 +18,8 @@ class LabelText : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Text", m_Text);
-    v("m_TextObject", m_TextObject);
+    v("m_Text", m_Text, kRequired);
+    v("m_TextObject", m_TextObject, kRequired);
   }
 
  protected:

@@ -38,10 +38,7 @@ glm::vec2 MoneyUISpawner::CanvasSize() {
 }
 
 void MoneyUISpawner::OnStart() {
-  if (Engine* e = Engine::Current()) {
-    m_MainCamera = Camera::Main(*e);
-    m_GameManager = e->FindObjectOfType<GameManager>();
-  }
+  if (Engine* e = Engine::Current()) m_MainCamera = Camera::Main(*e);
 }
 
 void MoneyUISpawner::SpawnMoneyUI(Transform& position, int32_t moneyValue, bool randomPosition, float delaySpawn,

@@ -42,6 +42,9 @@ class MoneyUISpawner : public Component {
     v("m_MoneyUIPooler", m_MoneyUIPooler);
   }
 
+ public:
+  Ref<GameManager> m_GameManager;  // the scene's builder hands it the game manager
+
  protected:
   void OnStart() override;
 
@@ -53,7 +56,6 @@ class MoneyUISpawner : public Component {
   SaveProgression* Wallet() const;
 
   Ref<Camera> m_MainCamera;
-  Ref<GameManager> m_GameManager;
   int32_t m_MoneyTextIndex = 0;
   int m_InFlight = 0;
 };

@@ -21,6 +21,14 @@
 #include "publisher/Orvale.h"
 #include "economy/IWorkerStats.h"
 #include "publisher/OrvaleConfig.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("PurchareArea's events", [] {
+  PurchareArea::m_UnlockSecondPurchareAreas.Clear();
+});
+}  // namespace
 
 namespace {
 constexpr float kLabelLift = 0.02f;
@@ -40,15 +48,12 @@ void PurchareArea::OnCreated() { FindReferences(); }
 void PurchareArea::FindReferences() {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  if (!m_CameraHolder) m_CameraHolder = engine->FindObjectOfType<ICameraFlight>(true);
   // A scene may hold several label managers (prices, timers, bars): take one that has this kind.
   if (!m_LabelManager)
     for (auto* manager : engine->FindObjectsOfType<LabelManager>(true))
       for (auto& t : manager->m_PrefebLabels)
         if (t.kind == m_LabenEnum && !m_LabelManager) m_LabelManager = manager;
-  if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>(true);
   if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
-  if (!m_IGameProgresion) m_IGameProgresion = engine->FindObjectOfType<IGameProgression>(true);
 }
 
 void PurchareArea::OnStart() {

@@ -4,7 +4,6 @@
 
 #include "economy/PurchareArea.h"
 #include "economy/Reward.h"
-#include "economy/RewardedVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "publisher/Orvale.h"
@@ -29,7 +28,7 @@ void RewardManager::OnFrame() {
     m_SpawnTime += Time::DeltaTime();
     return;
   }
-  if (!RewardedVideo::IsReady()) {
+  if (!m_RewardedVideo->IsReady()) {
     // Try again after half the usual wait.
     m_SpawnTime = 0;
     m_Multiplaier = 0.5f;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "core/CorePorts.h"
+#include "economy/IRewardedVideo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
@@ -26,6 +27,8 @@ class RewardManager : public Component, public IRewardMoney {
 
   // Builds the bag (its object carries a Reward).
   Prefab m_MoneyBag;
+  // The rewarded video the bag offers; its builder gives it the publisher's, a test one of its own.
+  IRewardedVideo* m_RewardedVideo = nullptr;
   std::vector<Ref<SceneObject>> m_RewardSpawnPoints;
   Ref<SceneObject> m_Player;
   float m_SpawnTime = 0;

@@ -8,26 +8,25 @@
 #include "core/SaveProgression.h"
 #include "economy/MoneyUISpawner.h"
 #include "economy/RewardManager.h"
-#include "economy/RewardedVideo.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
+#include "core/ProcessState.h"
+#include "economy/MovementRequests.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("RewardPanel's and the movement requests' events", [] {
+  RewardPanel::OnRewardPaid.Clear();
+  MovementRequests::m_Enable.Clear();
+  MovementRequests::m_Disable.Clear();
+});
+}  // namespace
 
 void RewardPanel::OnCreated() {
-  FindReferences();
   if (m_WatchButton) m_OnWatch = m_WatchButton->onClick.Subscribe([this] { BagRewardButton(); });
   if (m_CloseButton) m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); });
-}
-
-void RewardPanel::FindReferences() {
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  if (!m_FloatingJoystick) m_FloatingJoystick = engine->FindObjectOfType<Joystick>(true);
-  if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>(true);
-  if (!m_RewardManager) m_RewardManager = engine->FindObjectOfType<RewardManager>(true);
-  if (!m_GameManager) m_GameManager = engine->FindObjectOfType<GameManager>(true);
-  if (!m_MoneyUISpawner) m_MoneyUISpawner = engine->FindObjectOfType<MoneyUISpawner>(true);
 }
 
 void RewardPanel::SetMoneyReward(int moneyRewad) {
@@ -38,7 +37,6 @@ void RewardPanel::SetMoneyReward(int moneyRewad) {
 bool RewardPanel::IsOpen() const { return m_Panel ? m_Panel->ActiveSelf() : Object().ActiveSelf(); }
 
 void RewardPanel::ActivatePanel() {
-  FindReferences();
   PanelObject().SetActive(true);
   if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(false);
   if (m_UpgradePanel) {
@@ -67,11 +65,11 @@ void RewardPanel::DiActivatePanel() {
 void RewardPanel::BagRewardButton() {
   // Only the open window offers the bag: a press that comes after the bag was paid (the window
   // closed with it) must not start a second video for the same bag.
-  if (!IsOpen() || !RewardedVideo::IsReady()) return;
+  if (!IsOpen() || !m_RewardedVideo->IsReady()) return;
   Ref<RewardPanel> self = this;
   // The reward is paid once, however often the video layer answers.
   auto answered = std::make_shared<bool>(false);
-  RewardedVideo::Show([self, answered](bool earned) {
+  m_RewardedVideo->Show([self, answered](bool earned) {
     if (!earned || *answered || !self) return;
     *answered = true;
     self->Paid();
@@ -79,7 +77,6 @@ void RewardPanel::BagRewardButton() {
 }
 
 void RewardPanel::Paid() {
-  FindReferences();
   Transform* bagAt = m_RewardManager ? m_RewardManager->ReturnRewardPosition() : nullptr;
   const glm::vec3 bag = bagAt ? bagAt->Position() : glm::vec3(0);
   DiActivatePanel();

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "core/CorePorts.h"
+#include "economy/IRewardedVideo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -35,6 +36,8 @@ class RewardPanel : public Component, public IRewardPanel {
   // A stand-in for the money spawner's icons (tools and tests): one icon flying from near the bag
   // to the wallet counter, showing its value and crediting nothing.
   std::function<void(glm::vec3 from, int value, float delay)> m_SpawnMoneyUI;
+  // The rewarded video the bag offers; its builder gives it the publisher's, a test one of its own.
+  IRewardedVideo* m_RewardedVideo = nullptr;
 
   Ref<SceneObject> m_Panel;  // what opens and closes; the panel's own object when not set
   Ref<SceneObject> m_UpgradePanel;
@@ -67,7 +70,6 @@ class RewardPanel : public Component, public IRewardPanel {
 
  private:
   SceneObject& PanelObject() { return m_Panel ? *m_Panel : Object(); }
-  void FindReferences();
   void Paid();
   Subscription m_OnWatch, m_OnClose;
 };

@@ -1,18 +1,18 @@
 #pragma once
-// RewardedVideo: the money bag's way to a rewarded video advertisement. It asks the publisher
-// services unless a stand-in has been set (tools and tests that play a video of their own).
+// RewardedVideo: the money bag's rewarded video on the publisher services. It holds no state of its
+// own: the publisher layer keeps the ads, so one shared instance serves every object.
 #include <functional>
-#include <string>
+
+#include "economy/IRewardedVideo.h"
 #include "publisher/OrvaleConfig.h"
 
-class RewardedVideo {
+class RewardedVideo : public IRewardedVideo {
  public:
   static constexpr const char* kPlacement = OrvaleConfig::AD_REWARDED_CASH_BAG;
 
-  static bool IsReady();
-  // Shows the video; the result comes once, true when the reward was earned.
-  static void Show(std::function<void(bool)> onResult);
+  // The instance the builders inject.
+  static RewardedVideo& Publisher();
 
-  static inline std::function<bool()> m_IsReadyStandIn;
-  static inline std::function<void(std::function<void(bool)>)> m_ShowStandIn;
+  bool IsReady() override;
+  void Show(std::function<void(bool)> onResult) override;
 };

@@ -32,12 +32,8 @@ int UnclokArea::PaymentStep(int owed) {
 }
 
 void UnclokArea::OnStart() {
-  Engine* engine = Engine::Current();
+  // The payer sits on the player, whose mover tells when it stands still.
   if (!m_Mover) m_Mover = Object().GetComponentInParent<IPlayerMover>();
-  if (!m_Mover) m_Mover = engine->FindObjectOfType<IPlayerMover>();
-  if (!m_SaveProgression) m_SaveProgression = engine->FindObjectOfType<SaveProgression>();
-  if (!m_SavingWrapper) m_SavingWrapper = engine->FindObjectOfType<SavingWrapper>();
-  if (!m_MoneyObjectPool) m_MoneyObjectPool = engine->FindObjectOfType<MoneyObjectPool>();
 }
 
 void UnclokArea::OnTriggerEnter(Collider& other) {

@@ -6,5 +6,5 @@
 #include "publisher/Orvale.h"
 
 void Unlockobecjtcount::SetText(int index) {
-  if (m_UnlockObjectText) m_UnlockObjectText->text = Orvale::GetLocalizedText("hud.unlocked_object", std::to_string(index));
+  m_UnlockObjectText->text = Orvale::GetLocalizedText("hud.unlocked_object", std::to_string(index));
 }

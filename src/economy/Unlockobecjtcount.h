@@ -14,6 +14,6 @@ class Unlockobecjtcount : public Component, public IUnlockCountText {
 
   template <class V>
   void Visit(V& v) {
-    v("m_UnlockObjectText", m_UnlockObjectText);
+    v("m_UnlockObjectText", m_UnlockObjectText, kRequired);
   }
 };

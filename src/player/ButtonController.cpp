@@ -27,14 +27,14 @@ void ButtonController::OnEnabled() {
       if (Text* t = m_SectionTexts[i].Get()) t->text = name;
     m_Clicks.push_back(b->onClick.Subscribe([this, name] { GoToSection(name); }));
   }
-  if (Button* b = m_StingerButton.Get()) m_Clicks.push_back(b->onClick.Subscribe([this] { PlayStinger(); }));
-  if (Button* b = m_StopButton.Get()) m_Clicks.push_back(b->onClick.Subscribe([this] { StopOrFade(); }));
+  m_Clicks.push_back(m_StingerButton->onClick.Subscribe([this] { PlayStinger(); }));
+  m_Clicks.push_back(m_StopButton->onClick.Subscribe([this] { StopOrFade(); }));
 }
 
 void ButtonController::OnDisabled() { m_Clicks.clear(); }
 
 void ButtonController::OnFrame() {
-  if (Text* t = m_StopText.Get()) t->text = StopCaption(m_MusicSystem.Get());
+  m_StopText->text = StopCaption(m_MusicSystem.Get());
 }
 
 const char* ButtonController::StopCaption(const DynamicMusicSystem* system) {

@@ -32,9 +32,9 @@ class ButtonController : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_MusicSystem", m_MusicSystem);
-    v("m_StingerButton", m_StingerButton);
-    v("m_StopButton", m_StopButton);
-    v("m_StopText", m_StopText);
+    v("m_StingerButton", m_StingerButton, kRequired);
+    v("m_StopButton", m_StopButton, kRequired);
+    v("m_StopText", m_StopText, kRequired);
   }
 
  protected:

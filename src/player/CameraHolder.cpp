@@ -4,10 +4,6 @@
 #include "platform/core/Engine.h"
 #include "platform/render/FollowRig.h"
 
-void CameraHolder::OnCreated() {
-  if (!m_CameraBrain) m_CameraBrain = Engine::Current()->FindObjectOfType<FollowRig>();
-}
-
 SequencePtr CameraHolder::CameraMoveAnimationToPosition(Transform& target) {
   SequencePtr seq = Tweens::NewSequence();
   FollowRig* brain = m_CameraBrain.Get();

@@ -35,5 +35,4 @@ class CameraHolder : public Component, public ICameraFlight {
   }
 
  protected:
-  void OnCreated() override;
 };

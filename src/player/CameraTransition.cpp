@@ -6,12 +6,6 @@
 #include "platform/ui/Joystick.h"
 #include "economy/IWorkerStats.h"
 
-void CameraTransition::OnCreated() {
-  Engine* engine = Engine::Current();
-  if (!m_FloatingJoystick) m_FloatingJoystick = engine->FindObjectOfType<Joystick>(true);
-  if (!m_CameraBrain) m_CameraBrain = engine->FindObjectOfType<FollowRig>(true);
-}
-
 void CameraTransition::VisitWorker(SceneObject& target, IWorkerStats& worker, Component* panel,
                                    PanelAction closePanel, PanelAction openPanel) {
   m_UpgradePanel = panel;
@@ -21,7 +15,6 @@ void CameraTransition::VisitWorker(SceneObject& target, IWorkerStats& worker, Co
 }
 
 void CameraTransition::CameraMoveAnimation(SceneObject& target, IWorkerStats& worker) {
-  if (!m_CameraBrain || !m_FloatingJoystick) OnCreated();
   FollowRig* brain = m_CameraBrain.Get();
   if (!brain) {
     worker.Upgrade();

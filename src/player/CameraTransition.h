@@ -46,7 +46,6 @@ class CameraTransition : public Component, public IWorkerCameraVisit {
   }
 
  protected:
-  void OnCreated() override;
 
  private:
   void Back();

@@ -15,12 +15,11 @@ const glm::vec4 kGreen{0.27f, 0.8f, 0.5f, 1};
 }  // namespace
 
 void DebugPanel::OnEnabled() {
-  if (Button* b = m_ButtonNoAds.Get()) m_OnAds = b->onClick.Subscribe([this] { OnAdDisableEnable(); });
-  if (Button* b = m_ButtonIncreaseProjectSpeed.Get())
-    m_OnTime = b->onClick.Subscribe([this] { OnIncreaseProjectSpeedDisableEnable(); });
-  if (Button* b = m_ButtonChangePallete.Get()) m_OnPallete = b->onClick.Subscribe([this] { ButtonChangePalleteGame(); });
-  if (Button* b = m_ButtonMusic.Get()) m_OnMusic = b->onClick.Subscribe([this] { OpenMusicWindow(); });
-  if (Button* b = m_ButtonMusicClose.Get()) m_OnMusicClose = b->onClick.Subscribe([this] { CloseMusicWindow(); });
+  m_OnAds = m_ButtonNoAds->onClick.Subscribe([this] { OnAdDisableEnable(); });
+  m_OnTime = m_ButtonIncreaseProjectSpeed->onClick.Subscribe([this] { OnIncreaseProjectSpeedDisableEnable(); });
+  m_OnPallete = m_ButtonChangePallete->onClick.Subscribe([this] { ButtonChangePalleteGame(); });
+  m_OnMusic = m_ButtonMusic->onClick.Subscribe([this] { OpenMusicWindow(); });
+  m_OnMusicClose = m_ButtonMusicClose->onClick.Subscribe([this] { CloseMusicWindow(); });
 }
 
 void DebugPanel::OnDisabled() {
@@ -45,20 +44,20 @@ void DebugPanel::OnFrame() {
 
 void DebugPanel::TogglePanel() {
   // The developer key closes the music window first, as its own close button would.
-  if (SceneObject* music = m_MusicWindow.Get(); music && music->ActiveSelf()) return CloseMusicWindow();
-  if (SceneObject* panel = m_Panel.Get()) panel->SetActive(!panel->ActiveSelf());
+  if (m_MusicWindow->ActiveSelf()) return CloseMusicWindow();
+  m_Panel->SetActive(!m_Panel->ActiveSelf());
 }
 
 void DebugPanel::OpenMusicWindow() {
-  if (SceneObject* panel = m_Panel.Get()) panel->SetActive(false);
-  if (SceneObject* music = m_MusicWindow.Get()) music->SetActive(true);
+  m_Panel->SetActive(false);
+  m_MusicWindow->SetActive(true);
 }
 
 void DebugPanel::CloseMusicWindow() {
-  if (SceneObject* music = m_MusicWindow.Get()) music->SetActive(false);
+  m_MusicWindow->SetActive(false);
 }
 
-bool DebugPanel::IsPanelOpen() const { return m_Panel && m_Panel->ActiveSelf(); }
+bool DebugPanel::IsPanelOpen() const { return m_Panel->ActiveSelf(); }
 
 void DebugPanel::OnAdDisableEnable() {
   m_OnAdDisableEnable.Invoke();
@@ -80,13 +79,13 @@ void DebugPanel::OnIncreaseProjectSpeedDisableEnable() {
 void DebugPanel::ChangeStateNoAds() {
   const bool off = GameManager::m_IsAdShowDisable;
   Paint(m_ButtonNoAds.Get(), !off);
-  if (Text* t = m_TextNoAds.Get()) t->text = Orvale::GetLocalizedText(off ? "developer.ads_off" : "developer.ads_on");
+  m_TextNoAds->text = Orvale::GetLocalizedText(off ? "developer.ads_off" : "developer.ads_on");
 }
 
 void DebugPanel::ChangeProjectTimeIncrease() {
   const bool fast = GameManager::m_IsProjectTimeIncrease;
   Paint(m_ButtonIncreaseProjectSpeed.Get(), fast);
-  if (Text* t = m_IncreaseProjectSpeedText.Get()) t->text = Orvale::GetLocalizedText(fast ? "developer.fast_on" : "developer.fast_off");
+  m_IncreaseProjectSpeedText->text = Orvale::GetLocalizedText(fast ? "developer.fast_on" : "developer.fast_off");
   Time::SetTimeScale(fast ? kFastTimeScale : 1.0f);
 }
 
@@ -101,7 +100,6 @@ void DebugPanel::ButtonChangePalleteGame() {
 
 void DebugPanel::ShowPalleteNumber() {
   Text* t = m_PalleteText.Get();
-  if (!t) return;
   t->text = m_Textures.empty() ? Orvale::GetLocalizedText("developer.no_palettes")
                                : Orvale::GetLocalizedText("developer.palette", std::to_string(m_PalleteIndex + 1),
                                                           std::to_string(m_Textures.size()));

@@ -57,16 +57,16 @@ class DebugPanel : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_ButtonNoAds", m_ButtonNoAds);
-    v("m_TextNoAds", m_TextNoAds);
-    v("m_ButtonIncreaseProjectSpeed", m_ButtonIncreaseProjectSpeed);
-    v("m_IncreaseProjectSpeedText", m_IncreaseProjectSpeedText);
-    v("m_ButtonChangePallete", m_ButtonChangePallete);
-    v("m_Panel", m_Panel);
-    v("m_PalleteText", m_PalleteText);
-    v("m_ButtonMusic", m_ButtonMusic);
-    v("m_ButtonMusicClose", m_ButtonMusicClose);
-    v("m_MusicWindow", m_MusicWindow);
+    v("m_ButtonNoAds", m_ButtonNoAds, kRequired);
+    v("m_TextNoAds", m_TextNoAds, kRequired);
+    v("m_ButtonIncreaseProjectSpeed", m_ButtonIncreaseProjectSpeed, kRequired);
+    v("m_IncreaseProjectSpeedText", m_IncreaseProjectSpeedText, kRequired);
+    v("m_ButtonChangePallete", m_ButtonChangePallete, kRequired);
+    v("m_Panel", m_Panel, kRequired);
+    v("m_PalleteText", m_PalleteText, kRequired);
+    v("m_ButtonMusic", m_ButtonMusic, kRequired);
+    v("m_ButtonMusicClose", m_ButtonMusicClose, kRequired);
+    v("m_MusicWindow", m_MusicWindow, kRequired);
     v("m_PalleteIndex", m_PalleteIndex);
   }
 

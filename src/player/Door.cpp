@@ -4,6 +4,15 @@
 #include "customers/AiController.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Collider.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("Door's events", [] {
+  Door::m_OnComingIntoGym.Clear();
+  Door::m_OnLeavingGym.Clear();
+});
+}  // namespace
 
 namespace {
 const char* const kCustomerTag = "AI";

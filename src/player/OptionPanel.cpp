@@ -82,7 +82,6 @@ void OptionPanel::SetBackgroundShown(bool shown) {
 }
 
 void OptionPanel::SetStickEnabled(bool enabled) {
-  if (!m_FloatingJoystick && Engine::Current()) m_FloatingJoystick = Engine::Current()->FindObjectOfType<Joystick>();
   if (Joystick* stick = m_FloatingJoystick.Get()) stick->SetEnabled(enabled);
 }
 

@@ -40,7 +40,7 @@ class OptionPanel : public Component, public IOptionsRestore {
 
   Ref<SceneObject> m_OptionPanel;
   Ref<CanvasGroup> m_Background;
-  Ref<Joystick> m_FloatingJoystick;  // found in the scene when not set
+  Ref<Joystick> m_FloatingJoystick;  // the scene's builder hands it the stick
   Ref<Button> m_SoundButton;
   Ref<Button> m_MusicButton;
   Ref<Button> m_HapticButton;

@@ -6,14 +6,6 @@
 #include "platform/ui/Joystick.h"
 #include "player/Mover.h"
 
-void PlayerController::OnCreated() {
-  if (!m_FloytingJoystick) m_FloytingJoystick = Engine::Current()->FindObjectOfType<Joystick>();
-}
-
-void PlayerController::OnStart() {
-  if (!m_GameManager) m_GameManager = Engine::Current()->FindObjectOfType<GameManager>();
-}
-
 void PlayerController::OnEnabled() {
   m_OnEnable = m_EnableMovementRequests.Subscribe([this] { EnableMovement(); });
   m_OnDisable = m_DisableMovementRequests.Subscribe([this] { DisableMovement(); });
@@ -36,7 +28,6 @@ bool PlayerController::IsMovementLocked() const { return !m_FloytingJoystick || 
 
 void PlayerController::OnFrame() {
   if (Input::GetPointerDown() && m_GameManager) m_GameManager->DisableTutorial();
-  if (!m_Mover) return;
   if (m_FloytingJoystick && m_FloytingJoystick->IsEnabled() && m_FloytingJoystick->IsHeld()) {
     m_Mover->SetMoveDirection(m_FloytingJoystick->Horizontal(), m_FloytingJoystick->Vertical());
     return;

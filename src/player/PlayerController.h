@@ -26,12 +26,10 @@ class PlayerController : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Mover", m_Mover);
+    v("m_Mover", m_Mover, kRequired);
   }
 
  protected:
-  void OnCreated() override;
-  void OnStart() override;
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFrame() override;

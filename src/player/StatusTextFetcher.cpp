@@ -44,5 +44,5 @@ void StatusTextFetcher::OnEnabled() {
 }
 
 void StatusTextFetcher::OnFrame() {
-  if (Text* t = m_Text.Get()) t->text = StatusText(m_MusicSystem.Get());
+  m_Text->text = StatusText(m_MusicSystem.Get());
 }

@@ -20,7 +20,7 @@ class StatusTextFetcher : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_MusicSystem", m_MusicSystem);
-    v("m_Text", m_Text);
+    v("m_Text", m_Text, kRequired);
   }
 
  protected:

@@ -11,12 +11,6 @@
 #include "platform/ui/Joystick.h"
 #include "player/TutorialManager.h"
 
-void Tutorial::OnCreated() {
-  Engine* engine = Engine::Current();
-  if (!m_FloatingJoystick) m_FloatingJoystick = engine->FindObjectOfType<Joystick>(true);
-  if (!m_CameraBrain) m_CameraBrain = engine->FindObjectOfType<FollowRig>(true);
-}
-
 void Tutorial::OnTriggerStay(Collider& other) {
   if (m_Completed || !other.CompareTag("Player")) return;
   if (m_ReceptionDesk) {

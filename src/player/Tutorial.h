@@ -68,7 +68,6 @@ class Tutorial : public Component {
   }
 
  protected:
-  void OnCreated() override;
   void OnTriggerStay(Collider& other) override;
 
  private:

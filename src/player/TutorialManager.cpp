@@ -16,7 +16,6 @@ void TutorialManager::OnStart() {
 
 void TutorialManager::TutorialPassed() {
   IsFirstPlay = true;
-  if (!m_SavingWrapper) m_SavingWrapper = Engine::Current()->FindObjectOfType<SavingWrapper>(true);
   if (!m_SaveableEntity) m_SaveableEntity = GetComponent<SaveableEntity>();
   if (m_SavingWrapper && m_SaveableEntity) m_SavingWrapper->SaveOne(*m_SaveableEntity);
 }

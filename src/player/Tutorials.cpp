@@ -3,9 +3,9 @@
 #include "platform/core/SceneObject.h"
 
 void Tutorials::EnablePillowControlTutorial() {
-  if (m_Tutorial) m_Tutorial->SetActive(true);
+  m_Tutorial->SetActive(true);
 }
 
 void Tutorials::DisablePillowControlTutorial() {
-  if (m_Tutorial) m_Tutorial->SetActive(false);
+  m_Tutorial->SetActive(false);
 }

@@ -13,6 +13,6 @@ class Tutorials : public Component, public ITutorialHints {
 
   template <class V>
   void Visit(V& v) {
-    v("m_Tutorial", m_Tutorial);
+    v("m_Tutorial", m_Tutorial, kRequired);
   }
 };

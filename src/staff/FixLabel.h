@@ -7,17 +7,17 @@ class FixLabel : public Component {
  public:
   void EnableBrokenFixImage() { Show(true); }
   void DisableBrokenFixImage() { Show(false); }
-  bool IsBrokenIconShown() const { return m_BrokenIconImage && m_BrokenIconImage->ActiveSelf(); }
+  bool IsBrokenIconShown() const { return m_BrokenIconImage->ActiveSelf(); }
 
   Ref<SceneObject> m_BrokenIconImage;
 
   template <class V>
   void Visit(V& v) {
-    v("m_BrokenIconImage", m_BrokenIconImage);
+    v("m_BrokenIconImage", m_BrokenIconImage, kRequired);
   }
 
  private:
   void Show(bool shown) {
-    if (SceneObject* o = m_BrokenIconImage.Get()) o->SetActive(shown);
+    m_BrokenIconImage->SetActive(shown);
   }
 };

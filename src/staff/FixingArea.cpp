@@ -10,12 +10,21 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "staff/FixLabel.h"
+#include "core/ProcessState.h"
+
+namespace {
+// A new game (or test) starts with no subscribers left over from the last one.
+const ProcessState::Resetter kEventsReset("FixingArea's events", [] {
+  FixingArea::m_OnActivateObject.Clear();
+  FixingArea::m_OnDisableObject.Clear();
+});
+}  // namespace
 
 void FixingArea::OnCreated() {
   if (Engine* e = Engine::Current()) m_LabelManager = e->FindObjectOfType<LabelManager>();
   if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
-    if (m_LabelPosition) label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
+    label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();
     m_FixLabel = label->GetComponent<FixLabel>();
     if (!m_FixLabel) m_FixLabel = label->Object().GetComponentInChildren<FixLabel>(true);

@@ -52,7 +52,7 @@ class FixingArea : public Component, public IFixingArea {
   void Visit(V& v) {
     v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
     v("m_LabelEnum", m_LabelEnum);
-    v("m_LabelPosition", m_LabelPosition);
+    v("m_LabelPosition", m_LabelPosition, kRequired);
     v("m_MaxFixingTime", m_MaxFixingTime);
     v("m_AiPlumberMovePositions", m_AiPlumberMovePositions);
   }

@@ -7,17 +7,17 @@ class FixingWrenchActivation : public Component {
  public:
   void ActivateWrench() { Show(true); }
   void DisableWrench() { Show(false); }
-  bool IsWrenchShown() const { return m_Wrench && m_Wrench->ActiveSelf(); }
+  bool IsWrenchShown() const { return m_Wrench->ActiveSelf(); }
 
   Ref<SceneObject> m_Wrench;
 
   template <class V>
   void Visit(V& v) {
-    v("m_Wrench", m_Wrench);
+    v("m_Wrench", m_Wrench, kRequired);
   }
 
  private:
   void Show(bool shown) {
-    if (SceneObject* o = m_Wrench.Get()) o->SetActive(shown);
+    m_Wrench->SetActive(shown);
   }
 };

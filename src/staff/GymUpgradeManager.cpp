@@ -6,9 +6,8 @@
 
 void GymUpgradeManager::OnCreated() {
   if (SceneObject* sign = m_UpgradeText.Get()) sign->SetActive(true);
-  // The panel is hidden when the scene starts; a level that does not name it gets the scene's one.
-  if (!m_UpgradePanel)
-    if (Engine* e = Engine::Current()) m_UpgradePanel = e->FindObjectOfType<UpgradePanel>(true);
+  // The panel is hidden when the scene starts; a level that does not name it gets the scene's one
+  // from the scene's builder.
 }
 
 void GymUpgradeManager::OnStart() {

@@ -10,7 +10,6 @@
 #include "staff/WorkerRecord.h"
 
 void Receptionist::OnCreated() {
-  if (Engine* e = Engine::Current()) m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
   if (!m_Saveable) m_Saveable = GetComponent<SaveableEntity>();
 }
 
@@ -34,7 +33,7 @@ void Receptionist::Upgrade() {
     Object().SetActive(true);
     TakeOverDesk();
   }
-  if (ParticleEmitter* burst = m_UnlockParticals.Get()) burst->Play();
+  m_UnlockParticals->Play();
   ++m_LevelWorker;
   ChangeDetails();
   m_IsPurcharedWorker = true;

@@ -34,8 +34,8 @@ class Receptionist : public Component, public IWorkerStats, public ISaveable {
   template <class V>
   void Visit(V& v) {
     v("m_ClientServiceWaitTime", m_ClientServiceWaitTime);
-    v("m_UnlockParticals", m_UnlockParticals);
-    v("m_MeshRender", m_MeshRender);
+    v("m_UnlockParticals", m_UnlockParticals, kRequired);
+    v("m_MeshRender", m_MeshRender, kRequired);
     v("m_Saveable", m_Saveable);
   }
 
@@ -49,7 +49,11 @@ class Receptionist : public Component, public IWorkerStats, public ISaveable {
   void TakeOverDesk();
 
   Ref<ReceptionDesk> m_ReceptionDesk;
-  Ref<SavingWrapper> m_SavingWrapper;
+
+ public:
+  Ref<SavingWrapper> m_SavingWrapper;  // the scene's builder hands it the save system
+
+ private:
   int m_LevelWorker = 0;
   bool m_IsPurcharedWorker = false;
 };

@@ -14,17 +14,12 @@ constexpr float kElasticAmplitude = 1, kElasticPeriod = 0.65f;
 
 void UpgradePanel::ActivatePanel() {
   Object().SetActive(true);
-  if (SceneObject* window = m_UpgradePanel.Get()) {
-    Tweens::Kill(window->GetTransform(), true);
-    window->GetTransform().SetLocalScale(glm::vec3(0));
-  }
-  if (CanvasGroup* backdrop = m_Background.Get()) {
-    Tweens::Kill(*backdrop);
-    backdrop->alpha = 0;
-    Tweens::Fade(*backdrop, 1, kFadeTime);
-  }
-  if (SceneObject* window = m_UpgradePanel.Get())
-    Tweens::Scale(window->GetTransform(), glm::vec3(1), kPopTime)->SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod);
+  Tweens::Kill(m_UpgradePanel->GetTransform(), true);
+  m_UpgradePanel->GetTransform().SetLocalScale(glm::vec3(0));
+  Tweens::Kill(*m_Background);
+  m_Background->alpha = 0;
+  Tweens::Fade(*m_Background, 1, kFadeTime);
+  Tweens::Scale(m_UpgradePanel->GetTransform(), glm::vec3(1), kPopTime)->SetEase(Ease::OutElastic, kElasticAmplitude, kElasticPeriod);
   if (SceneObject* holder = UpgradeHolderPanel.Get()) {
     holder->GetTransform().SetLocalPosition(kHolderPosition);
     if (auto* rect = holder->GetComponent<RectTransform>()) rect->anchoredPosition = glm::vec2(kHolderPosition);

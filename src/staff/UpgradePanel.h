@@ -35,8 +35,8 @@ class UpgradePanel : public Component {
   template <class V>
   void Visit(V& v) {
     v("m_WorkerUpgrades", m_WorkerUpgrades);
-    v("m_UpgradePanel", m_UpgradePanel);
-    v("m_Background", m_Background);
+    v("m_UpgradePanel", m_UpgradePanel, kRequired);
+    v("m_Background", m_Background, kRequired);
     v("UpgradeHolderPanel", UpgradeHolderPanel);
   }
 

@@ -7,10 +7,7 @@
 #include "staff/WorkerRecord.h"
 
 void WalkingWorker::OnCreated() {
-  if (Engine* e = Engine::Current()) {
-    m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
-    FindJobRegistry(*e);
-  }
+  if (Engine* e = Engine::Current()) FindJobRegistry(*e);
   if (!m_Saveable) m_Saveable = GetComponent<SaveableEntity>();
   if (!m_AiMover) m_AiMover = GetComponent<AiMover>();
   m_DefaultMovePosition = GetTransform().Position();

@@ -57,8 +57,10 @@ class WalkingWorker : public Component, public IWorkerStats, public ISaveable {
   Ref<SceneObject> m_Target;
   glm::vec3 m_DefaultMovePosition{0};
 
+ public:
+  Ref<SavingWrapper> m_SavingWrapper;  // the scene's builder hands it the save system
+
  private:
   int m_LevelWorker = 0;
   bool m_IsPurcharedWorker = false;
-  Ref<SavingWrapper> m_SavingWrapper;
 };

@@ -36,11 +36,6 @@ void Pop(SceneObject& o) {
 }  // namespace
 
 void WorkerUpgrade::OnCreated() {
-  if (Engine* e = Engine::Current()) {
-    m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
-    m_SaveProgression = e->FindObjectOfType<SaveProgression>();
-    if (!m_CameraTransition) m_CameraTransition = e->FindObjectOfType<IWorkerCameraVisit>();
-  }
   // A level file's price list of the wrong length or with negative prices would let a step be
   // bought for nothing or pay the player; the row keeps three prices of at least 0.
   if (m_ButtonCosts.size() != kSteps)
@@ -60,8 +55,6 @@ void WorkerUpgrade::OnStart() {
 }
 
 void WorkerUpgrade::LoadSavedStep() {
-  if (!m_SavingWrapper)
-    if (Engine* e = Engine::Current()) m_SavingWrapper = e->FindObjectOfType<SavingWrapper>();
   // The panel is hidden when the scene loads, so the load of every entity missed this row.
   if (SavingWrapper* saver = m_SavingWrapper.Get())
     if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
@@ -101,8 +94,6 @@ int WorkerUpgrade::ReturnButtonCost() const {
 }
 
 int WorkerUpgrade::Money() {
-  if (!m_SaveProgression)
-    if (Engine* e = Engine::Current()) m_SaveProgression = e->FindObjectOfType<SaveProgression>();
   const SaveProgression* wallet = m_SaveProgression.Get();
   return wallet ? wallet->m_Money : 0;
 }

@@ -83,7 +83,10 @@ class WorkerUpgrade : public Component, public ISaveable {
 
   int m_ButtonLvl = 0;
   IWorkerStats* m_Iworker = nullptr;  // a component of m_IWorker; read only while that object lives
+  Subscription m_OnClick;
+
+ public:
+  // The scene's builder hands it the save system and the wallet.
   Ref<SavingWrapper> m_SavingWrapper;
   Ref<SaveProgression> m_SaveProgression;
-  Subscription m_OnClick;
 };

@@ -6,9 +6,12 @@
 #include <sstream>
 
 #include "app/Commands.h"
+#include "app/GameSession.h"
 #include "app/ScriptRunner.h"
+#include "customers/TvPanelManager.h"
 #include "platform/data/Json.h"
 #include "platform/data/PreferenceStore.h"
+#include "platform/ui/Widgets.h"
 #include "player/Door.h"
 #include "support/EngineFixture.h"
 #include "support/FaultyVfs.h"
@@ -242,18 +245,24 @@ TEST(RunScript, AHireCutShortByARestartStillHiresTheWorker) {
   EXPECT_EQ(raised["level"], 2) << "row and worker agree: two steps paid, level 2";
 }
 
-// The television over the reception counts the people the entrance door let in and out.
-TEST(RunScript, TheTelevisionShowsThePeopleTheDoorCounted) {
+// The television over the reception counts the people the entrance door let in and out. The door
+// is listened to once the session has started: a new session starts with no listeners.
+TEST(GameSessionTest, TheTelevisionShowsThePeopleTheDoorCounted) {
   LogCapture quiet;
   TempDir dir;
+  GameSession session(dir.Path());
   int in = 0, out = 0;
   auto coming = Door::m_OnComingIntoGym.Subscribe([&] { ++in; });
   auto leaving = Door::m_OnLeavingGym.Subscribe([&] { ++out; });
-  auto dumps = RunDumps(dir.Path(), R"({"steps": [{"wait": 20}, {"dump": "open"}]})");
-  const Json tv = dumps["open"]["tv"];
+  session.Start();
+  Engine& engine = session.GetEngine();
+  for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(1.0f / 60);
+  for (int i = 0; i < 60 * 20; ++i) engine.Step(1.0f / 60);
+  auto* tv = engine.FindObjectOfType<TvPanelManager>(true);
+  ASSERT_NE(tv, nullptr);
   ASSERT_GT(in, 0) << "customers came in through the door";
-  EXPECT_EQ(tv["people"], in - out) << tv.dump();
-  EXPECT_EQ(tv["peopleShown"], std::to_string(in - out));
+  EXPECT_EQ(tv->ReturnPeopleIndex(), in - out);
+  EXPECT_EQ(tv->m_PeopleText->text, std::to_string(in - out));
 }
 
 // The developer panel's ads switch: off takes the banner away at once and keeps it away over a

@@ -200,11 +200,15 @@ TEST_F(SoundsTest, GeneratedBankFillsEverySlotWithADistinctSound) {
     const AudioClip& c = *slot->clips[0];
     EXPECT_EQ(c.Frequency(), 48000);
     float peak = 0;
-    for (int64_t i = 0; i < c.Samples(); ++i) peak = std::max(peak, std::fabs(c.Sample(i, 0)));
+    std::vector<float> samples;
+    for (int64_t i = 0; i < c.Samples(); ++i) {
+      samples.push_back(c.Sample(i, 0));
+      peak = std::max(peak, std::fabs(samples.back()));
+    }
     EXPECT_GT(peak, 0.5f) << c.Name();
     EXPECT_LT(peak, 0.99f) << c.Name();
     EXPECT_LT(std::fabs(c.Sample(c.Samples() - 1, 0)), 0.01f) << c.Name() << " ends with a click";
-    distinct.insert(std::vector<float>(c.Data(), c.Data() + c.Samples()));
+    distinct.insert(samples);
   }
   EXPECT_EQ(distinct.size(), std::size(slots));
   EXPECT_TRUE(b.trainingSound->looping);

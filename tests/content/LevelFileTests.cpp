@@ -192,20 +192,86 @@ TEST_F(LevelFileTest, ARequiredReferenceIsCheckedOnceTheLevelIsWired) {
       {"prefab": "PumpedMachine"}]})");
   EXPECT_EQ(root.Find("Pump")->GetComponent<LevelTestPump>()->m_Machine.Get(),
             root.Find("M")->GetComponent<LevelTestMachine>());
+  EXPECT_EQ(root.Find("PumpedMachine/Pump")->GetComponent<LevelTestPump>()->m_Hose.Get(), nullptr);
+}
 
-  // Left unset: the level is refused before anything runs, naming the object and the field.
-  const size_t rootsBefore = scene->Roots().size();
-  try {
-    Build(R"({"name": "Gym", "objects": [{"prefab": "Pump"}]})");
-    ADD_FAILURE() << "accepted a pump without its machine";
-  } catch (const LevelError& e) {
-    EXPECT_NE(std::string(e.what()).find(
-                  "test.json: object \"Gym/Pump\", component LevelTestPump: field \"m_Machine\" is required and not set"),
-              std::string::npos)
-        << e.what();
+// A required reference is checked wherever an object is built: by a level, by a prefab built on its
+// own, and by a pool's or spawner's template during the game. What is refused leaves nothing behind
+// and is named by its object and field.
+TEST_F(LevelFileTest, ARequiredReferenceLeftUnsetIsRefusedWhereverTheObjectIsBuilt) {
+  const Prefab pumpAlone = [](Scene& s, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = s.CreateObject("Pump", parent);
+    o.AddComponent<LevelTestPump>();
+    return o;
+  };
+  const Prefab pumpWithHose = [](Scene& s, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = s.CreateObject("HosedPump", parent);
+    o.AddComponent<LevelTestPump>().m_Machine = &o.AddComponent<LevelTestMachine>();
+    return o;
+  };
+  SceneObject& holder = scene->CreateObject("Pools");
+  struct Case {
+    const char* what;
+    std::function<SceneObject&()> build;
+    const char* refusal;  // nullptr: accepted
+  };
+  const std::vector<Case> cases = {
+      {"a level leaving the pump's machine unset",
+       [&]() -> SceneObject& { return Build(R"({"name": "Gym", "objects": [{"prefab": "Pump"}]})"); },
+       "test.json: object \"Gym/Pump\", component LevelTestPump: field \"m_Machine\" is required and not set"},
+      {"a level that sets the machine to nothing",
+       [&]() -> SceneObject& {
+         return Build(R"({"name": "Gym", "objects": [
+             {"prefab": "Pump", "components": {"LevelTestPump": {"m_Machine": null}}}]})");
+       },
+       "object \"Gym/Pump\", component LevelTestPump: field \"m_Machine\" is required"},
+      {"a prefab built on its own that leaves the machine to a level",
+       [&]() -> SceneObject& { return LevelFile::BuildPrefab("Pump", *scene, &holder); },
+       "prefab Pump: object \"Pools/Pump\", component LevelTestPump: field \"m_Machine\" is required and not set"},
+      {"a pool's template that leaves the machine unset",
+       [&]() -> SceneObject& { return LevelFile::Checked("prefab Pump", pumpAlone)(*scene, &holder); },
+       "prefab Pump: object \"Pools/Pump\", component LevelTestPump: field \"m_Machine\""},
+      {"a prefab built whole", [&]() -> SceneObject& { return LevelFile::BuildPrefab("PumpedMachine", *scene, &holder); },
+       nullptr},
+      {"a template built whole, its optional hose empty",
+       [&]() -> SceneObject& { return LevelFile::Checked("prefab HosedPump", pumpWithHose)(*scene, &holder); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t rootsBefore = scene->Roots().size();
+    const size_t pooledBefore = holder.Children().size();
+    if (!c.refusal) {
+      SceneObject& built = c.build();
+      EXPECT_EQ(built.Parent(), &holder);
+      engine.DestroyNow(built);
+      Frames(1);
+      continue;
+    }
+    try {
+      c.build();
+      ADD_FAILURE() << "accepted";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+    Frames(1);
+    EXPECT_EQ(scene->Roots().size(), rootsBefore) << "a refused level leaves nothing";
+    EXPECT_EQ(holder.Children().size(), pooledBefore) << "a refused prefab leaves nothing";
   }
-  Frames(1);
-  EXPECT_EQ(scene->Roots().size(), rootsBefore);
+}
+
+// The game's own prefabs, built on their own as pools, spawners and the level tools build them, are
+// whole: every reference they mark required is set by the prefab itself.
+TEST_F(LevelFileTest, TheGamesPrefabsBuiltOnTheirOwnAreWhole) {
+  GamePrefabs::RegisterAll();
+  for (const char* name : {"Customer", "MoneyBundle", "ReceptionDesk", "Player", "TvPanel",
+                           "Receptionist", "Trainer", "Plumber", "UpgradePanel", "GymUpgradeZone"}) {
+    SCOPED_TRACE(name);
+    try {
+      engine.DestroyNow(LevelFile::BuildPrefab(name, *scene, nullptr));
+    } catch (const LevelError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
 }
 
 // A portal from the level designer's file, with nothing but the player walking into it: no test

@@ -9,7 +9,10 @@ namespace {
 
 class TrainingTest : public VisitFixture {
  protected:
-  TrainingTest() { ProcessState::Reset(); }
+  // A fresh process before the gym's objects are made: they listen to class-wide events the reset clears.
+  struct FreshProcess {
+    FreshProcess() { ProcessState::Reset(); }
+  } fresh;
   LabelManager& labels = Labels();
   MoneyObjectPool& pool = Pool();
   InteractiveActivitiesManager& registry = Registry();

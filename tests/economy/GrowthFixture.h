@@ -3,6 +3,7 @@
 // follow rig, and a player that can stand on spots. Frames are one physics step long.
 #include <string>
 
+#include "content/SceneServices.h"
 #include "core/GameFixture.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
@@ -50,9 +51,22 @@ class GrowthFixture : public GameFixture {
                                         auto& text = l.AddComponent<Text>();
                                         auto& lt = l.AddComponent<LabelText>();
                                         lt.m_Text = &text;
+                                        lt.m_TextObject = &l;
                                         return l;
                                       }});
     engine.Place(o);
+  }
+
+  // Hands the stick, the camera rig, the save system and the wallet to every object of the scene that uses them and has none, as
+  // the game's scene builder does once the level is built.
+  void WireServices() {
+    SceneServices services;
+    services.joystick = joystick;
+    services.cameraRig = rig;
+    services.savingWrapper = wrapper;
+    services.wallet = wallet;
+    services.gameManager = gm;
+    for (auto& root : scene->Roots()) services.Wire(*root);
   }
 
   // The camera on its follow rig and the holder that flies it; the joystick of the movement lock.
@@ -65,6 +79,7 @@ class GrowthFixture : public GameFixture {
     engine.Place(cam);
     SceneObject& h = scene->CreateObject("CameraHolder");
     holder = &h.AddComponent<CameraHolder>();
+    holder->m_CameraBrain = rig;
     holder->m_CameraMoveTime = 0.5f;
     holder->m_CameraMoveDelayForward = 0.1f;
     engine.Place(h);
@@ -82,11 +97,14 @@ class GrowthFixture : public GameFixture {
     c.motion = Collider::Motion::Moving;
     payer = &p.AddComponent<UnclokArea>();
     payer->m_SpawnTimeMoneyMax = 0.06f;
+    payer->m_SaveProgression = wallet;
+    payer->m_SavingWrapper = wrapper;
     SceneObject& stick = scene->CreateObject("Joystick", &p);
     joystick = &stick.AddComponent<Joystick>();
     controller = &p.AddComponent<PlayerController>();
     controller->m_FloytingJoystick = joystick;
     controller->m_Mover = mover;
+    controller->m_GameManager = gm;
     player = &p;
     return p;
   }

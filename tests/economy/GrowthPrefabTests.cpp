@@ -24,6 +24,7 @@ class GrowthPrefabTest : public GrowthFixture {
   GrowthPrefabTest() { RegisterGrowthPrefabs(); }
   SceneObject& Level(const std::string& text) {
     SceneObject& root = LevelFile::Build(*scene, Json::parse(text), "growth.json");
+    WireServices();
     engine.Place(root);
     return root;
   }
@@ -100,6 +101,7 @@ TEST_F(GrowthPrefabTest, TheGamesPlayerBuysWithBundlesFromTheGamesMoneyPool) {
     ]})"), "gym.json");
   SceneObject* hero = root.Find("Hero");
   GrowthPrefabs::AttachPlayerParts(*hero);
+  WireServices();
   engine.Place(root);
   auto* bench = root.Find("Bench")->GetComponent<PurchareArea>();
   Steps(2);
@@ -197,18 +199,22 @@ TEST_F(GrowthPrefabTest, CollectedMoneyFliesIntoTheWalletCoinOnAnyScreen) {
 }
 
 TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {
-  bool asked = false;
-  RewardedVideo::m_IsReadyStandIn = [] { return true; };
-  RewardedVideo::m_ShowStandIn = [&](std::function<void(bool)>) { asked = true; };
+  struct AskedVideo : IRewardedVideo {
+    bool IsReady() override { return true; }
+    void Show(std::function<void(bool)>) override { asked = true; }
+    bool asked = false;
+  } video;
   SceneObject& root = Level(R"({"name": "Ui", "objects": [ { "name": "Panel", "prefab": "RewardPanel" } ]})");
   auto* panel = root.Find("Panel")->GetComponent<RewardPanel>();
+  EXPECT_EQ(panel->m_RewardedVideo, &RewardedVideo::Publisher()) << "the prefab offers the publisher's video";
+  panel->m_RewardedVideo = &video;
   panel->SetMoneyReward(600);
   panel->ActivatePanel();
   Steps(40);
   EXPECT_TRUE(panel->IsOpen());
   EXPECT_EQ(panel->m_RewardText->text, "+600");
   panel->m_WatchButton->Press();
-  EXPECT_TRUE(asked);
+  EXPECT_TRUE(video.asked);
   panel->m_CloseButton->Press();
   EXPECT_FALSE(panel->IsOpen());
 }

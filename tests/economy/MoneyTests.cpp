@@ -50,6 +50,7 @@ class MoneyTest : public VisitFixture {
     bubbles.m_MoneyPickUpPopUp = &bubble;
     auto& c = o.AddComponent<CollectMoney>();
     c.m_SpeechPopUpHolder = &bubbles;
+    c.m_MoneyUISpawner = spawner;
     engine.Place(o);
     return c;
   }

@@ -11,6 +11,7 @@ class ProgressionTest : public GrowthFixture {
     MakeCamera();
     SceneObject& o = scene->CreateObject("Progression");
     manager = &o.AddComponent<GameProgressionManager>();
+    manager->m_CameraBrain = rig;
     manager->m_CameraMoveTime = 0.5f;
     manager->m_CameraMoveDelayForward = 0.3f;
     manager_object = &o;
@@ -18,6 +19,8 @@ class ProgressionTest : public GrowthFixture {
   }
   PurchareArea& Spot(const std::string& id, glm::vec3 at) {
     PurchareArea& s = MakeSpot(id, at, 10);
+    s.m_IGameProgresion = manager;
+    s.m_CameraHolder = holder;
     engine.Place(s.Object());
     return s;
   }

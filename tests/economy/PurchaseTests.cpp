@@ -174,6 +174,7 @@ TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
   };
   engine.Place(p);
   PurchareArea& spot = StandOnSpot(40, 100);
+  payer->m_MoneyObjectPool = &pool;  // as the game's scene builder hands the player's payer the pool
   bool sawFlying = false, collectable = false;
   for (int i = 0; i < 200; ++i) {
     Steps(1);

@@ -17,15 +17,19 @@ namespace {
 class RewardTest : public GrowthFixture {
  protected:
   RewardTest() {
-    RewardedVideo::m_IsReadyStandIn = [this] { return videoReady; };
-    RewardedVideo::m_ShowStandIn = [this](std::function<void(bool)> done) { pending = std::move(done); };
     engine.Place(MakePlayer({0, 0, 0}));
-    player->AddComponent<ActivateReward>();  // joins the player in play
+    player->AddComponent<ActivateReward>().m_RewardedVideo = &video;  // joins the player in play
     SceneObject& m = scene->CreateObject("Rewards");
     manager = &m.AddComponent<RewardManager>();
+    manager->m_RewardedVideo = &video;
     managerObject = &m;
     SceneObject& p = scene->CreateObject("RewardPanel");
     panel = &p.AddComponent<RewardPanel>();
+    panel->m_RewardedVideo = &video;
+    panel->m_FloatingJoystick = joystick;
+    panel->m_SaveProgression = wallet;
+    panel->m_GameManager = gm;
+    panel->m_RewardManager = manager;
     SceneObject& text = scene->CreateObject("Amount", &p);
     panel->m_RewardText = &text.AddComponent<Text>();
     panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {
@@ -56,8 +60,23 @@ class RewardTest : public GrowthFixture {
   }
   void Start() { engine.Place(*managerObject); }
 
+  // The video the test plays: ready when the test says, its result when the test gives it.
+  struct TestVideo : IRewardedVideo {
+    explicit TestVideo(RewardTest& t) : test(t) {}
+    bool IsReady() override { return test.videoReady; }
+    void Show(std::function<void(bool)> done) override { test.pending = std::move(done); }
+    RewardTest& test;
+  };
+  // Gives every object of the bag the video v (the fixture's, or the publisher's).
+  void UseVideo(IRewardedVideo& v) {
+    player->GetComponent<ActivateReward>()->m_RewardedVideo = &v;
+    manager->m_RewardedVideo = &v;
+    panel->m_RewardedVideo = &v;
+  }
+
   bool videoReady = false;
   std::function<void(bool)> pending;
+  TestVideo video{*this};
   RewardManager* manager = nullptr;
   SceneObject* managerObject = nullptr;
   RewardPanel* panel = nullptr;
@@ -283,8 +302,7 @@ TEST_F(RewardTest, WithoutAVideoTheButtonDoesNothing) {
 class RewardOnTheAdNetworkTest : public RewardTest {
  protected:
   RewardOnTheAdNetworkTest() {
-    RewardedVideo::m_IsReadyStandIn = nullptr;
-    RewardedVideo::m_ShowStandIn = nullptr;
+    UseVideo(RewardedVideo::Publisher());
     AdNetworkSettings s;
     s.sdkKey = std::string(86, 'k');
     s.fillScale = 100;
@@ -317,7 +335,7 @@ TEST_F(RewardOnTheAdNetworkTest, AWatchedVideoPaysTheBagOnceAndAClosedOneNothing
   EXPECT_TRUE(manager->IsRewardOut());
   // The next video is loaded at the close.
   Seconds(3);
-  ASSERT_TRUE(RewardedVideo::IsReady());
+  ASSERT_TRUE(RewardedVideo::Publisher().IsReady());
   panel->BagRewardButton();
   panel->BagRewardButton();  // pressed twice: one video
   EXPECT_EQ(OrvaleAds::tally.rewardedStarted, 2);

@@ -48,6 +48,8 @@ TEST_F(CameraTest, AnUpgradeVisitClosesThePanelUpgradesOnArrivalAndReopensItWhen
   SceneObject& panelObject = Make("UpgradePanel");
   SceneObject& t = scene->CreateObject("Transition");
   auto& transition = t.AddComponent<CameraTransition>();
+  transition.m_FloatingJoystick = joystick;
+  transition.m_CameraBrain = rig;
   transition.m_UpgradePanel = panelObject.AddComponent<Worker>().GetComponent<Component>();
   std::string panel;
   transition.m_DiActivatePanel = [&](Component&) { panel += "closed "; };

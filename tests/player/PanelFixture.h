@@ -62,6 +62,7 @@ struct PanelRun {
     stick = &s.CreateObject("Stick").AddComponent<Joystick>();
     panels = &PanelPrefabs::Panels(s);
     options = panels->GetComponent<OptionPanel>();
+    options->m_FloatingJoystick = stick;  // as the game's scene builder hands it the stick
     developer = panels->GetComponent<DebugPanel>();
     SceneObject& save = s.CreateObject("SaveSystem");
     save.AddComponent<SavingSystem>();

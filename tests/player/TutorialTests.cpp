@@ -69,6 +69,7 @@ TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
   toBench.m_TutorialPassedTarget = manager;
   engine.Place(*root);
   engine.Place(MakePlayer({0, 0, -20}));
+  WireServices();
   Steps(2);
 
   Walk({-10, 0, 0});
@@ -125,9 +126,13 @@ TEST_F(TutorialTest, ThePurchaseStepHandsTheGymOverWhenItsCameraIsBack) {
     toSpot.m_PurchareArea = &spot;
     toSpot.m_UnlockAreasTarget = &progression;
     toSpot.m_CameraMoveTime = 1;
-    if (!flies) engine.DestroyNow(rig->Object());
+    if (!flies) {
+      engine.DestroyNow(rig->Object());
+      rig = nullptr;
+    }
     engine.Place(*root);
     engine.Place(MakePlayer({10, 0, -20}));
+    WireServices();
     StepSeconds(3);  // the opening sweep offers the tutorial's spot
     ASSERT_TRUE(spot.IsPurchareObjectActive());
 

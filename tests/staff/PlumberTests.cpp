@@ -20,6 +20,7 @@ class PlumberTest : public WalkerFixture {
     spotB = &RepairSpot("SpotB", {-4, 0, 4});
     SceneObject& p = WalkerBody("plumber", kHome);
     plumber = &p.AddComponent<PlumberAiController>();
+    plumber->m_SavingWrapper = wrapper;
     plumber->m_Animator = animator;
     plumber->m_AiMover = mover;
     plumber->m_MeshRender = body;

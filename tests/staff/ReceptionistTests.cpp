@@ -58,6 +58,7 @@ class ReceptionistTest : public WorkerFixture {
     SceneObject& r = Entity("receptionist", "Receptionist");
     r.GetTransform().SetPosition({0, 0, 1});
     receptionist = &r.AddComponent<Receptionist>();
+    receptionist->m_SavingWrapper = wrapper;
     body = &r.AddComponent<MeshRenderer>();
     body->material = std::make_shared<Material>();
     receptionist->m_MeshRender = body;

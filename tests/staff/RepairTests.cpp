@@ -11,7 +11,10 @@ namespace {
 
 class RepairTest : public VisitFixture {
  protected:
-  RepairTest() { ProcessState::Reset(); }
+  // A fresh process before the gym's objects are made: they listen to class-wide events the reset clears.
+  struct FreshProcess {
+    FreshProcess() { ProcessState::Reset(); }
+  } fresh;
   LabelManager& labels = Labels();
   InteractiveActivitiesManager& registry = Registry();
   FixingAreaManager& broken = *registry.GetComponent<FixingAreaManager>();

@@ -18,6 +18,7 @@ class TrainerTest : public WalkerFixture {
     areaB = &Area("AreaB", {-4, 0, 4});
     SceneObject& t = WalkerBody("trainer", kHome);
     trainer = &t.AddComponent<TrainerAiController>();
+    trainer->m_SavingWrapper = wrapper;
     trainer->m_Animator = animator;
     trainer->m_AiMover = mover;
     trainer->m_MeshRender = body;
@@ -141,6 +142,7 @@ TEST_F(TrainerTest, EachStepIsSavedAndARestoredTrainerComesBackAtItsLevel) {
 
   SceneObject& t = WalkerBody("trainer", kHome);
   auto& again = t.AddComponent<TrainerAiController>();
+  again.m_SavingWrapper = wrapper;
   again.m_MeshRender = body;
   again.m_WorkerStat = ThreeLevels(0.1f, 0.2f, 0.3f);
   Restore(t, Record("trainer"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SceneServices.h"
 #include "core/GameFixture.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
@@ -46,6 +47,16 @@ class WorkerFixture : public GameFixture {
   }
 
   void Steps(int n) { Frames(n, kStep); }
+  // Hands the scene's shared objects (this fixture's save system and wallet first) to every object
+  // of the scene that uses one and has none, as the game's scene builder does once the level is built.
+  void WireServices() {
+    std::vector<SceneObject*> roots;
+    for (auto& root : scene->Roots()) roots.push_back(root.get());
+    SceneServices services = SceneServices::From(roots);
+    services.savingWrapper = wrapper;
+    services.wallet = wallet;
+    for (SceneObject* root : roots) services.Wire(*root);
+  }
   void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
 
   struct Row {
@@ -68,6 +79,8 @@ class WorkerFixture : public GameFixture {
     auto& up = o.AddComponent<WorkerUpgrade>();
     up.m_ButtonCosts = std::move(costs);
     up.m_IWorker = &worker;
+    up.m_SavingWrapper = wrapper;
+    up.m_SaveProgression = wallet;
     Row row{};
     row.upgrade = &up;
     auto child = [&](const char* name, bool active) -> SceneObject& {

@@ -28,6 +28,7 @@ class WorkerPrefabTest : public WorkerFixture {
 
   SceneObject& Level(const std::string& text) {
     SceneObject& root = LevelFile::Build(*scene, Json::parse(text), "staff.json");
+    WireServices();
     wrapper->Load();  // what the save wrapper does when the scene starts
     engine.Place(root);
     return root;

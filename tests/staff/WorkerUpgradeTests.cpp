@@ -38,6 +38,7 @@ class WorkerUpgradeTest : public WorkerFixture {
     workerObject = &MakeCountingWorker("Receptionist", worker);
     row = MakeRow("row.receptionist", *workerObject, std::move(costs), &holder);
     row.upgrade->m_UpgradePanel = panel;
+    row.upgrade->m_CameraTransition = transition;  // null until MakeCamera: no flight then
     panel->m_WorkerUpgrades.push_back(row.upgrade);
   }
   void PlaceAll() { engine.Place(panel->Object()); }
@@ -52,6 +53,8 @@ class WorkerUpgradeTest : public WorkerFixture {
     engine.Place(stick);
     SceneObject& h = scene->CreateObject("CameraTransition");
     transition = &h.AddComponent<CameraTransition>();
+    transition->m_FloatingJoystick = joystick;
+    transition->m_CameraBrain = rig;
     transition->m_CameraMoveTime = 0.5f;
     transition->m_CameraMoveDelayForward = 0.1f;
     transition->m_CameraMoveDelayBackward = 0.2f;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <time.h>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/AudioEngine.h"
@@ -35,6 +36,13 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFixedFrame = 1.0f / 60.0f;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of all the process's threads so far, in milliseconds (negative where it cannot be read).
+double ProcessCpuMs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return -1;
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Everything drawn in one frame: the 3D scene, then the widgets and the joystick over it.
 class FrameDrawer {
@@ -204,6 +212,7 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
   Clock::time_point previous = Clock::now();
   for (int frame = 1;; ++frame) {
     const Clock::time_point frameStart = Clock::now();
+    const double frameCpuStart = options.benchFrames > 0 ? ProcessCpuMs() : 0;
     Input::BeginFrame();
     if (!window->PollEvents([&](const SDL_Event& e) { imgui.ProcessEvent(e); })) break;
     if (Input::GetPointerDown() && imgui.WantsPointer()) Input::ClaimPointer();
@@ -230,7 +239,9 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     window->Swap();
     if (options.benchFrames > 0) {
       Renderer::Finish();
-      stats.AddFrame(Ms(Clock::now() - frameStart), renderer.DrawCalls() + imgui.LastDrawCalls());
+      const double frameCpuEnd = ProcessCpuMs();
+      stats.AddFrame(Ms(Clock::now() - frameStart), renderer.DrawCalls() + imgui.LastDrawCalls(),
+                     frameCpuStart >= 0 && frameCpuEnd >= 0 ? frameCpuEnd - frameCpuStart : -1);
     }
     if (done) break;
     // The game asks for its rate through Application; the screen's own setting is the fallback.

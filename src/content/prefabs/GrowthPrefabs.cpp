@@ -21,6 +21,7 @@
 #include "economy/FixedRotation.h"
 #include "economy/GameProgressionManager.h"
 #include "economy/IsAdRewardWorking.h"
+#include "economy/RewardedVideo.h"
 #include "economy/Label.h"
 #include "economy/LabelManager.h"
 #include "economy/LabelText.h"
@@ -415,7 +416,9 @@ SceneObject& MoneyBag(Scene& s, SceneObject* parent) {
 
 SceneObject& Rewards(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("RewardManager", parent);
-  root.AddComponent<RewardManager>().m_MoneyBag = &MoneyBag;
+  auto& manager = root.AddComponent<RewardManager>();
+  manager.m_MoneyBag = LevelFile::Checked("prefab MoneyBag", &MoneyBag);
+  manager.m_RewardedVideo = &RewardedVideo::Publisher();
   return root;
 }
 
@@ -430,6 +433,7 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   root.AddComponent<Canvas>().sortingOrder = 40;
   Rect(root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
   auto& panel = root.AddComponent<RewardPanel>();
+  panel.m_RewardedVideo = &RewardedVideo::Publisher();
 
   SceneObject& open = s.CreateObject("Open", &root);
   Rect(open, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
@@ -469,6 +473,7 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   auto& ad = light.AddComponent<IsAdRewardWorking>();
   ad.m_text = &lightText;
   ad.m_Image = &lightImage;
+  ad.m_RewardedVideo = &RewardedVideo::Publisher();
 
   panel.m_Panel = &open;
   panel.m_UpgradePanel = &window;
@@ -503,7 +508,7 @@ void GrowthPrefabs::AttachPlayerParts(SceneObject& player) {
     const GrowthKit& k = GrowthKit::Get();
     return GrowthKit::Solid(s, "PaidMoney", parent, k.money, k.palette, {}, 0, false);
   };
-  player.AddComponent<ActivateReward>();
+  player.AddComponent<ActivateReward>().m_RewardedVideo = &RewardedVideo::Publisher();
   player.AddComponent<PlayerZoneSwitcher>();
   player.AddComponent<ActivateRugPlane>();
 }

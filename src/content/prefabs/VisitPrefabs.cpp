@@ -204,7 +204,7 @@ SceneObject& MoneyBundle(Scene& s, SceneObject* parent) {
 
 SceneObject& MoneyPool(Scene& s, SceneObject* parent) {
   SceneObject& o = s.CreateObject("MoneyPool", parent);
-  o.AddComponent<MoneyObjectPool>().m_Money = &MoneyBundle;
+  o.AddComponent<MoneyObjectPool>().m_Money = LevelFile::Checked("prefab MoneyBundle", &MoneyBundle);
   return o;
 }
 
@@ -295,7 +295,7 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
 
 SceneObject& CustomerSpawner(Scene& s, SceneObject* parent) {
   SceneObject& o = s.CreateObject("CustomerSpawner", parent);
-  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(&Customer);
+  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(LevelFile::Checked("prefab Customer", &Customer));
   return o;
 }
 

@@ -15,6 +15,24 @@ std::vector<float> ToStereoAtMost(const std::vector<float>& in, int channels, in
   }
   return out;
 }
+
+// Reads every frame up to `limit`, in blocks, into one vector sized for what the header expects.
+template <typename Sample, typename Reader>
+std::vector<Sample> ReadAll(SNDFILE* file, int channels, int64_t limit, size_t expected, Reader read) {
+  const int64_t block = 65536;
+  std::vector<Sample> data;
+  data.reserve(expected);
+  std::vector<Sample> chunk(size_t(block) * size_t(channels));
+  int64_t frames = 0;
+  while (frames < limit) {
+    const sf_count_t got = read(file, chunk.data(), std::min(block, limit - frames));
+    if (got <= 0) break;
+    data.insert(data.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got * channels));
+    frames += got;
+  }
+  data.shrink_to_fit();
+  return data;
+}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error) {
@@ -30,27 +48,38 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
     return nullptr;
   }
   // Read in blocks up to a length limit rather than trusting the frame count in the header: a
-  // damaged file may claim far more than it holds.
+  // damaged file may claim far more than it holds. The header's count only sizes the clip up front
+  // (no more samples than the file has bytes), so that a sound of a minute is not held twice over
+  // in spare capacity.
   const int64_t limit = int64_t(info.samplerate) * kMaxSeconds;
-  const int64_t block = 65536;
-  std::vector<float> data;
-  int64_t frames = 0;
-  while (frames < limit) {
-    data.resize(size_t(frames + block) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(file, data.data() + frames * info.channels, block);
-    if (got <= 0) break;
-    frames += got;
+  std::error_code sizeError;
+  const uintmax_t bytes = std::filesystem::file_size(path, sizeError);
+  const size_t expected =
+      info.frames > 0 && !sizeError
+          ? size_t(std::min<uintmax_t>(uintmax_t(std::min<int64_t>(info.frames, limit)) * uintmax_t(info.channels), bytes))
+          : 0;
+  const std::string name = std::filesystem::path(path).stem().string();
+  const bool pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && info.channels <= 2;
+  if (pcm16) {
+    std::vector<int16_t> data = ReadAll<int16_t>(file, info.channels, limit, expected, sf_readf_short);
+    sf_close(file);
+    auto clip = std::make_shared<AudioClip>();
+    clip->m_Name = name;
+    clip->m_Channels = info.channels;
+    clip->m_Frequency = info.samplerate;
+    clip->m_Frames = int64_t(data.size()) / info.channels;
+    clip->m_Pcm16 = std::move(data);
+    return clip;
   }
+  std::vector<float> data = ReadAll<float>(file, info.channels, limit, expected, sf_readf_float);
   sf_close(file);
-  frames = std::min(frames, limit);
-  data.resize(size_t(frames) * size_t(info.channels));
+  const int64_t frames = int64_t(data.size()) / info.channels;
   int channels = info.channels;
   if (channels > 2) {
     data = ToStereoAtMost(data, channels, frames);
     channels = 2;
   }
-  return FromSamples(std::filesystem::path(path).stem().string(), channels, info.samplerate,
-                     std::move(data));
+  return FromSamples(name, channels, info.samplerate, std::move(data));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadLengthOnly(const std::string& path, std::string* error) {

@@ -1,6 +1,8 @@
 #pragma once
-// AudioClip: decoded sound data, float samples interleaved by channel (one or two channels), at the
-// rate the file was made in; the mixer resamples. Clips are immutable once made.
+// AudioClip: decoded sound data, samples interleaved by channel (one or two channels), at the rate
+// the file was made in; the mixer resamples. Clips are immutable once made. A 16-bit file keeps its
+// 16-bit samples (half the memory of floats; the music is minutes of it) and reads them as the
+// same floats the decoder would have made; everything else is held as floats.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 class AudioClip {
  public:
   static constexpr int64_t kMaxSeconds = 15 * 60;  // longer files are cut here
+  static constexpr float kPcm16Scale = 1.0f / 32768.0f;  // a 16-bit sample as a float in [-1, 1)
 
   // Decodes a file with libsndfile. Returns null and fills error when the file cannot be read.
   static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
@@ -23,9 +26,14 @@ class AudioClip {
   int Frequency() const { return m_Frequency; }
   int64_t Samples() const { return m_Frames; }  // frames per channel
   double Length() const { return m_Frequency > 0 ? double(m_Frames) / m_Frequency : 0; }
-  bool HasSamples() const { return !m_Data.empty(); }
+  bool HasSamples() const { return !m_Data.empty() || !m_Pcm16.empty(); }
+  // The samples: floats (Data) or, for a clip read from a 16-bit file, 16-bit ones (Pcm16, else null).
   const float* Data() const { return m_Data.data(); }
-  float Sample(int64_t frame, int channel) const { return m_Data[size_t(frame * m_Channels + channel)]; }
+  const int16_t* Pcm16() const { return m_Pcm16.empty() ? nullptr : m_Pcm16.data(); }
+  float Sample(int64_t frame, int channel) const {
+    const size_t at = size_t(frame * m_Channels + channel);
+    return m_Pcm16.empty() ? m_Data[at] : float(m_Pcm16[at]) * kPcm16Scale;
+  }
 
  private:
   std::string m_Name;
@@ -33,4 +41,5 @@ class AudioClip {
   int m_Frequency = 48000;
   int64_t m_Frames = 0;
   std::vector<float> m_Data;
+  std::vector<int16_t> m_Pcm16;
 };

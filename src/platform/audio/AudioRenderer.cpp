@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/RolloffCurve.h"
@@ -195,74 +196,88 @@ void AudioRenderer::MixVoice(int index, int n, bool audible) {
   const int64_t frames = v.clip->Samples();
   const double length = double(frames);
   const int channels = v.clip->Channels();
-  const float* data = v.clip->Data();
   float gl = v.gainL, gr = v.gainR;
   double pos = v.pos;
   bool ended = false;
-  int i = first;
-  while (i < last && !ended) {
-    // Frames that stay clear of the clip's last frame need no edge checks: mix them in one run.
-    int run = 0;
-    if (step > 0 && pos < length - 1) run = int(std::min(double(last - i), std::floor((length - 1 - pos) / step)));
-    if (run > 0) {
-      const int end = i + run;
-      if (silent) {
-        for (; i < end; ++i) pos += step;
-      } else if (channels == 1) {
-        for (; i < end; ++i) {
-          const int64_t i0 = int64_t(pos);
-          const float a = data[i0];
-          const float s = a + (data[i0 + 1] - a) * float(pos - double(i0));
+  // The clip keeps 16-bit files as they came (half the memory of floats); a sample reads the same
+  // either way.
+  auto mix = [&](const auto* data) {
+    using Stored = std::remove_const_t<std::remove_pointer_t<decltype(data)>>;
+    auto At = [data](int64_t k) -> float {
+      if constexpr (std::is_same_v<Stored, float>)
+        return data[k];
+      else
+        return float(data[k]) * AudioClip::kPcm16Scale;
+    };
+    int i = first;
+    while (i < last && !ended) {
+      // Frames that stay clear of the clip's last frame need no edge checks: mix them in one run.
+      int run = 0;
+      if (step > 0 && pos < length - 1) run = int(std::min(double(last - i), std::floor((length - 1 - pos) / step)));
+      if (run > 0) {
+        const int end = i + run;
+        if (silent) {
+          for (; i < end; ++i) pos += step;
+        } else if (channels == 1) {
+          for (; i < end; ++i) {
+            const int64_t i0 = int64_t(pos);
+            const float a = At(i0);
+            const float s = a + (At(i0 + 1) - a) * float(pos - double(i0));
+            bus[i * 2] += s * gl;
+            bus[i * 2 + 1] += s * gr;
+            gl += dl;
+            gr += dr;
+            pos += step;
+          }
+        } else {
+          for (; i < end; ++i) {
+            const int64_t i0 = int64_t(pos);
+            const float frac = float(pos - double(i0));
+            const float al = At(i0 * 2), ar = At(i0 * 2 + 1);
+            bus[i * 2] += (al + (At(i0 * 2 + 2) - al) * frac) * gl;
+            bus[i * 2 + 1] += (ar + (At(i0 * 2 + 3) - ar) * frac) * gr;
+            gl += dl;
+            gr += dr;
+            pos += step;
+          }
+        }
+        continue;
+      }
+      // One frame at the edge of the clip: wrap or end.
+      if (!silent) {
+        const int64_t i0 = int64_t(pos);
+        const float frac = float(pos - double(i0));
+        int64_t i1 = i0 + 1;
+        if (i1 >= frames) i1 = v.p.loop ? 0 : i0;
+        if (channels == 1) {
+          const float a = At(i0);
+          const float s = a + (At(i1) - a) * frac;
           bus[i * 2] += s * gl;
           bus[i * 2 + 1] += s * gr;
-          gl += dl;
-          gr += dr;
-          pos += step;
+        } else {
+          const float al = At(i0 * 2), ar = At(i0 * 2 + 1);
+          bus[i * 2] += (al + (At(i1 * 2) - al) * frac) * gl;
+          bus[i * 2 + 1] += (ar + (At(i1 * 2 + 1) - ar) * frac) * gr;
         }
-      } else {
-        for (; i < end; ++i) {
-          const int64_t i0 = int64_t(pos);
-          const float frac = float(pos - double(i0));
-          const float al = data[i0 * 2], ar = data[i0 * 2 + 1];
-          bus[i * 2] += (al + (data[i0 * 2 + 2] - al) * frac) * gl;
-          bus[i * 2 + 1] += (ar + (data[i0 * 2 + 3] - ar) * frac) * gr;
-          gl += dl;
-          gr += dr;
-          pos += step;
+        gl += dl;
+        gr += dr;
+      }
+      ++i;
+      pos += step;
+      if (pos >= length || pos < 0) {
+        if (!v.p.loop) {
+          ended = true;
+          break;
         }
+        pos = std::fmod(pos, length);
+        if (pos < 0) pos += length;
       }
-      continue;
     }
-    // One frame at the edge of the clip: wrap or end.
-    if (!silent) {
-      const int64_t i0 = int64_t(pos);
-      const float frac = float(pos - double(i0));
-      int64_t i1 = i0 + 1;
-      if (i1 >= frames) i1 = v.p.loop ? 0 : i0;
-      if (channels == 1) {
-        const float a = data[i0];
-        const float s = a + (data[i1] - a) * frac;
-        bus[i * 2] += s * gl;
-        bus[i * 2 + 1] += s * gr;
-      } else {
-        const float al = data[i0 * 2], ar = data[i0 * 2 + 1];
-        bus[i * 2] += (al + (data[i1 * 2] - al) * frac) * gl;
-        bus[i * 2 + 1] += (ar + (data[i1 * 2 + 1] - ar) * frac) * gr;
-      }
-      gl += dl;
-      gr += dr;
-    }
-    ++i;
-    pos += step;
-    if (pos >= length || pos < 0) {
-      if (!v.p.loop) {
-        ended = true;
-        break;
-      }
-      pos = std::fmod(pos, length);
-      if (pos < 0) pos += length;
-    }
-  }
+  };
+  if (const int16_t* pcm = v.clip->Pcm16())
+    mix(pcm);
+  else
+    mix(v.clip->Data());
   v.gainL = targetL;
   v.gainR = targetR;
   v.pos = pos;

@@ -10,9 +10,10 @@ void FrameStats::Add(double updateMs, double drawMs, double driverMs) {
   m_Driver.push_back(driverMs);
 }
 
-void FrameStats::AddFrame(double wallMs, int drawCalls) {
+void FrameStats::AddFrame(double wallMs, int drawCalls, double processCpuMs) {
   m_Wall.push_back(wallMs);
   m_DrawCalls.push_back(double(drawCalls));
+  if (processCpuMs >= 0) m_ProcessCpu.push_back(processCpuMs);
 }
 
 double FrameStats::Percentile(std::vector<double> samples, double p) {
@@ -64,6 +65,10 @@ std::string FrameStats::Report(const std::string& gpu) const {
   if (!m_Wall.empty()) {
     row("whole frame, wall", Wall());
     out += "  (wall: from the frame's start to the end of the buffer swap and the GPU's finish)\n";
+  }
+  if (!m_ProcessCpu.empty()) {
+    row("whole frame, CPU", ProcessCpu());
+    out += "  (CPU: all threads of the process over the whole frame, the GPU driver's included)\n";
   }
   if (!m_DrawCalls.empty()) {
     const Summary d = DrawCalls();

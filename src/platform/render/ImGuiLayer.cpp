@@ -56,8 +56,13 @@ void ImGuiLayer::LoadShaper() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // One byte a pixel, read as white with the coverage as alpha: a quarter of the memory of RGBA, on
+  // the CPU and in the driver alike, for the same picture.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Size(), atlas.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
   glBindTexture(GL_TEXTURE_2D, 0);
   atlas.ClearDirty();
   m_AtlasTexture = texture;
@@ -67,8 +72,12 @@ void ImGuiLayer::UploadAtlas() {
   if (!m_Shaper || !m_AtlasTexture || !m_Shaper->Atlas().Dirty()) return;
   GlyphAtlas& atlas = m_Shaper->Atlas();
   glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Only the shelves that took new glyphs go up.
+  const int first = atlas.DirtyBegin(), rows = atlas.DirtyEnd() - atlas.DirtyBegin();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                  atlas.Pixels().data() + size_t(first) * size_t(atlas.Size()));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Size(), atlas.Size(), GL_RGBA, GL_UNSIGNED_BYTE, atlas.Pixels().data());
   glBindTexture(GL_TEXTURE_2D, 0);
   atlas.ClearDirty();
 }
@@ -122,6 +131,10 @@ void ImGuiLayer::ProcessEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(
 void ImGuiLayer::BeginFrame() {
   if (m_FrameOpen) ImGui::EndFrame();
   ImGui_ImplOpenGL3_NewFrame();
+  // The back end has made the font texture by now; the atlas's own copy of its pixels is not read
+  // again.
+  ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
+  if (fonts.TexPixelsAlpha8 || fonts.TexPixelsRGBA32) fonts.ClearTexData();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   m_FrameOpen = true;

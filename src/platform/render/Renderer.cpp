@@ -12,19 +12,21 @@
 namespace {
 // One instance per drawn object: its placement, colour, texture transform and blend weight come in
 // as attributes, so that every copy of a mesh (machines, coins, customers) goes out in one draw call.
-const char* kMeshVertex = R"(#version 330 core
+// Two forms of one mesh shader. Most meshes are coloured from a palette: every corner of a face
+// reads the same cell, so the face's colour is read once, at its last corner, and the pixels only
+// blend it into the haze. Smooth textures (the floor tiles) are read for every pixel.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aBlendPos;
 layout(location = 4) in vec3 aBlendNormal;
-layout(location = 5) in vec4 iModel0;
-layout(location = 6) in vec4 iModel1;
-layout(location = 7) in vec4 iModel2;
-layout(location = 8) in vec4 iModel3;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iUvTransform;
-layout(location = 11) in float iBlend;
+layout(location = 5) in vec4 iRow0;
+layout(location = 6) in vec4 iRow1;
+layout(location = 7) in vec4 iRow2;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;
+layout(location = 10) in float iBlend;
 uniform mat4 uViewProj;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -35,14 +37,20 @@ uniform float uHazeStart;
 uniform float uHazeEnd;
 uniform int uUnlit;
 // Flat: each triangle takes the normal of its last corner, so meshes can share their corners. The
-// sun and the sky light a flat face evenly, so they are worked out once per face here.
-flat out vec3 vLight;
-flat out float vRim;
-flat out vec4 vColor;
-out vec2 vUv;
+// sun and the sky light a flat face evenly, so the face's colour times its light, and its rim, are
+// worked out once per face here. A software GPU sets up every output of every triangle on the CPU,
+// so the outputs are packed into as few as can carry them.
+#ifdef PER_PIXEL_TEXTURE
+flat out vec4 vLitRim;  // colour times light, rim
+out vec4 vUvHazeAlpha;  // texture coordinate, haze, alpha
+#else
+uniform sampler2D uTexture;
+flat out vec4 vFace;  // the lit face, alpha
 out float vHaze;
+#endif
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  // The placement comes as the three rows of an affine matrix.
+  mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
   vec3 p = aPos + aBlendPos * iBlend;
   vec3 n = aNormal + aBlendNormal * iBlend;
   vec4 w = model * vec4(p, 1.0);
@@ -52,31 +60,42 @@ void main() {
   vec3 wn = cof * n;
   float len = length(wn);
   wn = len > 0.0 ? wn / len : vec3(0.0, 1.0, 0.0);
-  vLight = uUnlit != 0 ? vec3(1.0)
-                       : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
+  vec3 light = uUnlit != 0 ? vec3(1.0)
+                           : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
   // A soft rim keeps the dark sides of low-poly shapes from going muddy; it is faint, so a face
   // takes it as seen from its last corner.
   float f = 1.0 - max(dot(wn, normalize(uCameraPos - w.xyz)), 0.0);
-  vRim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
-  vColor = iColor;
-  vHaze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
-  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  float rim = uUnlit != 0 ? 0.0 : f * f * f * 0.12;
+  float haze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
+  vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
+#ifdef PER_PIXEL_TEXTURE
+  vLitRim = vec4(iColor.rgb * light, rim);
+  vUvHazeAlpha = vec4(uv, haze, iColor.a);
+#else
+  vec4 base = textureLod(uTexture, uv, 0.0) * iColor;
+  vFace = vec4(base.rgb * light + rim, base.a);
+  vHaze = haze;
+#endif
   gl_Position = uViewProj * w;
 })";
 
-const char* kMeshFragment = R"(#version 330 core
-flat in vec3 vLight;
-flat in float vRim;
-flat in vec4 vColor;
-in vec2 vUv;
-in float vHaze;
-uniform sampler2D uTexture;
+const char* kMeshFragment = R"(
 uniform vec3 uHaze;
 out vec4 fragColor;
+#ifdef PER_PIXEL_TEXTURE
+flat in vec4 vLitRim;
+in vec4 vUvHazeAlpha;
+uniform sampler2D uTexture;
 void main() {
-  vec4 base = texture(uTexture, vUv) * vColor;
-  fragColor = vec4(mix(base.rgb * vLight + vRim, uHaze, vHaze), base.a);
-})";
+  vec4 base = texture(uTexture, vUvHazeAlpha.xy);
+  fragColor = vec4(mix(base.rgb * vLitRim.rgb + vLitRim.a, uHaze, vUvHazeAlpha.z), base.a * vUvHazeAlpha.w);
+}
+#else
+flat in vec4 vFace;
+in float vHaze;
+void main() { fragColor = vec4(mix(vFace.rgb, uHaze, vHaze), vFace.a); }
+#endif
+)";
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -185,13 +204,17 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &m_ParticleVbo);
   glDeleteBuffers(1, &m_InstanceVbo);
   glDeleteProgram(m_MeshProgram);
+  glDeleteProgram(m_TexturedProgram);
   glDeleteProgram(m_ShadowProgram);
   glDeleteProgram(m_ParticleProgram);
 }
 
 bool Renderer::Init(std::string& error) {
-  m_MeshProgram = Link(kMeshVertex, kMeshFragment, error);
+  const std::string version = "#version 330 core\n", perPixel = version + "#define PER_PIXEL_TEXTURE 1\n";
+  m_MeshProgram = Link((version + kMeshVertex).c_str(), (version + kMeshFragment).c_str(), error);
   if (!m_MeshProgram) return false;
+  m_TexturedProgram = Link((perPixel + kMeshVertex).c_str(), (perPixel + kMeshFragment).c_str(), error);
+  if (!m_TexturedProgram) return false;
   m_ShadowProgram = Link(kShadowVertex, kShadowFragment, error);
   if (!m_ShadowProgram) return false;
   m_ParticleProgram = Link(kParticleVertex, kParticleFragment, error);
@@ -333,14 +356,14 @@ void Renderer::PointInstances(size_t firstInstance) {
   // The instance attributes of the bound vertex array start at this instance of the frame's buffer.
   const size_t base = firstInstance * sizeof(Instance);
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  for (GLuint c = 0; c < 4; ++c)
-    glVertexAttribPointer(kInstanceFirst + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
-  glVertexAttribPointer(kInstanceFirst + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+  for (GLuint r = 0; r < 3; ++r)
+    glVertexAttribPointer(kInstanceFirst + r, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, rows) + r * sizeof(glm::vec4)));
+  glVertexAttribPointer(kInstanceFirst + 3, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, color)));
-  glVertexAttribPointer(kInstanceFirst + 5, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+  glVertexAttribPointer(kInstanceFirst + 4, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
-  glVertexAttribPointer(kInstanceFirst + 6, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+  glVertexAttribPointer(kInstanceFirst + 5, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, blend)));
 }
 
@@ -379,19 +402,23 @@ float SizeOf(const DrawItem& item) {
 }  // namespace
 
 void Renderer::DrawMeshes(const DrawQueue& q) {
-  glUseProgram(m_MeshProgram);
   const glm::mat4 viewProj = q.projection * q.view;
-  glUniformMatrix4fv(Loc(m_MeshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(Loc(m_MeshProgram, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
-  glUniform3fv(Loc(m_MeshProgram, "uSunColor"), 1, glm::value_ptr(q.sunColor));
-  glUniform3fv(Loc(m_MeshProgram, "uSky"), 1, glm::value_ptr(q.skyColor));
-  glUniform3fv(Loc(m_MeshProgram, "uGround"), 1, glm::value_ptr(q.groundColor));
-  glUniform3fv(Loc(m_MeshProgram, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
-  glUniform3fv(Loc(m_MeshProgram, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
-  glUniform1f(Loc(m_MeshProgram, "uHazeStart"), q.farClip * 0.12f);
-  glUniform1f(Loc(m_MeshProgram, "uHazeEnd"), q.farClip * 0.4f);
-  glUniform1i(Loc(m_MeshProgram, "uTexture"), 0);
-  const GLint unlit = Loc(m_MeshProgram, "uUnlit");
+  for (const GLuint program : {m_TexturedProgram, m_MeshProgram}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(Loc(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(Loc(program, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
+    glUniform3fv(Loc(program, "uSunColor"), 1, glm::value_ptr(q.sunColor));
+    glUniform3fv(Loc(program, "uSky"), 1, glm::value_ptr(q.skyColor));
+    glUniform3fv(Loc(program, "uGround"), 1, glm::value_ptr(q.groundColor));
+    glUniform3fv(Loc(program, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
+    glUniform3fv(Loc(program, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
+    glUniform1f(Loc(program, "uHazeStart"), q.farClip * 0.12f);
+    glUniform1f(Loc(program, "uHazeEnd"), q.farClip * 0.4f);
+    glUniform1i(Loc(program, "uTexture"), 0);
+  }
+  const GLint unlitLocation[2] = {Loc(m_MeshProgram, "uUnlit"), Loc(m_TexturedProgram, "uUnlit")};
+  int sentUnlit[2] = {-1, -1};
+  GLuint usedProgram = m_MeshProgram;
   glActiveTexture(GL_TEXTURE0);
 
   // What can show, grouped: opaque items by mesh, texture and lighting so that copies of one mesh
@@ -427,18 +454,13 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   m_Instances.resize(m_Order.size());
   for (size_t k = 0; k < m_Order.size(); ++k) {
     const DrawItem& item = q.items[m_Order[k]];
-    m_Instances[k] = {item.model, item.color, item.uvTransform, item.blendWeight};
+    const glm::mat4 rows = glm::transpose(item.model);
+    m_Instances[k] = {{rows[0], rows[1], rows[2]}, item.color, item.uvTransform, item.blendWeight};
   }
   glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  const size_t bytes = m_Instances.size() * sizeof(Instance);
-  if (bytes > m_InstanceCapacity) {
-    m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m_Instances.data());
+  Stream(m_InstanceCapacity, m_Instances.data(), m_Instances.size() * sizeof(Instance));
 
   GLuint boundTexture = 0;
-  int sentUnlit = -1;
   for (size_t k = 0; k < m_Order.size();) {
     if (k == opaqueCount) {
       glEnable(GL_BLEND);
@@ -453,10 +475,14 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
       ++end;
     const DrawItem& item = q.items[first];
     const GpuMesh& g = Upload(item.mesh);
-    const GLuint texture = Upload(item.material ? item.material->mainTexture : nullptr);
+    const std::shared_ptr<Texture>& source = item.material ? item.material->mainTexture : nullptr;
+    const GLuint texture = Upload(source);
     if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+    const int perPixel = source && source->smooth ? 1 : 0;
+    const GLuint program = perPixel ? m_TexturedProgram : m_MeshProgram;
+    if (program != usedProgram) glUseProgram(usedProgram = program);
     const int itemUnlit = unlitOf(first) ? 1 : 0;
-    if (itemUnlit != sentUnlit) glUniform1i(unlit, sentUnlit = itemUnlit);
+    if (itemUnlit != sentUnlit[perPixel]) glUniform1i(unlitLocation[perPixel], sentUnlit[perPixel] = itemUnlit);
     glBindVertexArray(g.vao);
     PointInstances(k);
     for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c, GLsizei(end - k));
@@ -490,7 +516,7 @@ void Renderer::DrawShadows(const DrawQueue& q) {
   glPolygonOffset(-1, -1);
   glBindVertexArray(m_ShadowVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_ShadowVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ShadowVertex)), v.data(), GL_STREAM_DRAW);
+  Stream(m_ShadowCapacity, v.data(), v.size() * sizeof(ShadowVertex));
   TimedDraw(GLsizei(v.size()));
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
@@ -508,11 +534,20 @@ void Renderer::DrawParticles(const DrawQueue& q) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(m_ParticleVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_ParticleVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(q.particles.size() * sizeof(ParticleVertex)),
-               q.particles.data(), GL_STREAM_DRAW);
+  Stream(m_ParticleCapacity, q.particles.data(), q.particles.size() * sizeof(ParticleVertex));
   TimedDraw(GLsizei(q.particles.size()));
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+}
+
+void Renderer::Stream(size_t& capacity, const void* data, size_t bytes) {
+  // The bound array buffer keeps its storage from frame to frame and grows only when a frame needs
+  // more; a new store every frame would make the driver allocate and free it every frame.
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
 void Renderer::TimedDraw(const IndexedMesh::Chunk& c, GLsizei instances) {

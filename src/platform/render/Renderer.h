@@ -52,21 +52,23 @@ class Renderer {
   void TimedDraw(int vertexCount);
   void TimedDraw(const IndexedMesh::Chunk& chunk, int instances);
   void PointInstances(size_t firstInstance);
+  void Stream(size_t& capacity, const void* data, size_t bytes);
 
-  unsigned m_MeshProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
+  unsigned m_MeshProgram = 0, m_TexturedProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
   unsigned m_ParticleVao = 0, m_ParticleVbo = 0;
   unsigned m_WhiteTexture = 0;
-  // Per drawn object, streamed once a frame; attributes 5 to 11 of every mesh's vertex array.
+  // Per drawn object, streamed once a frame; attributes 5 to 10 of every mesh's vertex array. The
+  // placement is affine, so its last row (0, 0, 0, 1) stays out of the buffer.
   struct Instance {
-    glm::mat4 model;
+    glm::vec4 rows[3];
     glm::vec4 color;
     glm::vec4 uvTransform;
     float blend;
   };
-  static constexpr unsigned kInstanceFirst = 5, kInstanceLast = 11;
+  static constexpr unsigned kInstanceFirst = 5, kInstanceLast = 10;
   unsigned m_InstanceVbo = 0;
-  size_t m_InstanceCapacity = 0;
+  size_t m_InstanceCapacity = 0, m_ShadowCapacity = 0, m_ParticleCapacity = 0;
   // Kept from frame to frame so that drawing allocates nothing once the scene has settled.
   std::vector<uint32_t> m_Order;
   std::vector<Instance> m_Instances;

@@ -2,16 +2,26 @@
 
 #include <algorithm>
 
-GlyphAtlas::GlyphAtlas(int size) : m_Size(size), m_Pixels(static_cast<size_t>(size) * size * 4, 0) { Reset(); }
+GlyphAtlas::GlyphAtlas(int size) : m_Size(size), m_Pixels(static_cast<size_t>(size) * size, 0) { Reset(); }
 
 void GlyphAtlas::Reset() {
   std::fill(m_Pixels.begin(), m_Pixels.end(), 0);
-  for (size_t i = 0; i < m_Pixels.size(); i += 4) m_Pixels[i] = m_Pixels[i + 1] = m_Pixels[i + 2] = 255;
   m_Entries.clear();
   m_ShelfX = m_ShelfY = 1;
   m_ShelfHeight = 0;
-  m_Dirty = true;
+  MarkRows(0, m_Size);
   ++m_Generation;
+}
+
+void GlyphAtlas::MarkRows(int first, int end) {
+  if (end <= first) return;
+  if (m_DirtyEnd <= m_DirtyBegin) {
+    m_DirtyBegin = first;
+    m_DirtyEnd = end;
+    return;
+  }
+  m_DirtyBegin = std::min(m_DirtyBegin, first);
+  m_DirtyEnd = std::max(m_DirtyEnd, end);
 }
 
 const GlyphAtlas::Entry* GlyphAtlas::Find(uint64_t key) const {
@@ -32,10 +42,10 @@ const GlyphAtlas::Entry& GlyphAtlas::Add(uint64_t key, const uint8_t* coverage, 
   const int x = m_ShelfX, y = m_ShelfY;
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col)
-      m_Pixels[(static_cast<size_t>(y + row) * m_Size + x + col) * 4 + 3] = coverage[row * pitch + col];
+      m_Pixels[static_cast<size_t>(y + row) * m_Size + x + col] = coverage[row * pitch + col];
   m_ShelfX += width + 1;
   m_ShelfHeight = std::max(m_ShelfHeight, height);
-  m_Dirty = true;
+  MarkRows(y, y + height);
   Entry e;
   const float s = static_cast<float>(m_Size);
   e.u0 = x / s;

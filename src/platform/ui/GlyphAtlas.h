@@ -1,7 +1,8 @@
 #pragma once
-// GlyphAtlas: one texture of rasterised glyphs, packed in shelves. Pixels are white with the
-// glyph's coverage as alpha, so the interface tints them with any colour. The presentation layer
-// uploads the pixels whenever `Dirty()` says they changed.
+// GlyphAtlas: one texture of rasterised glyphs, packed in shelves. It keeps one byte a pixel, the
+// glyph's coverage; the presentation layer shows it as white with that coverage as alpha, so the
+// interface tints glyphs with any colour, and uploads the rows `DirtyRows()` names whenever `Dirty()`
+// says they changed (a new glyph touches a shelf, not the whole texture).
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +17,12 @@ class GlyphAtlas {
 
   explicit GlyphAtlas(int size = 2048);
   int Size() const { return m_Size; }
-  const std::vector<uint8_t>& Pixels() const { return m_Pixels; }  // RGBA, Size() x Size()
-  bool Dirty() const { return m_Dirty; }
-  void ClearDirty() { m_Dirty = false; }
+  const std::vector<uint8_t>& Pixels() const { return m_Pixels; }  // coverage, Size() x Size()
+  bool Dirty() const { return m_DirtyEnd > m_DirtyBegin; }
+  // The rows changed since the last ClearDirty: [first, end).
+  int DirtyBegin() const { return m_DirtyBegin; }
+  int DirtyEnd() const { return m_DirtyEnd; }
+  void ClearDirty() { m_DirtyBegin = m_DirtyEnd = 0; }
   // Bumped every time the atlas is emptied to make room; entries from before are gone.
   int Generation() const { return m_Generation; }
 
@@ -28,11 +32,12 @@ class GlyphAtlas {
 
  private:
   void Reset();
+  void MarkRows(int first, int end);
 
   int m_Size;
   std::vector<uint8_t> m_Pixels;
   std::unordered_map<uint64_t, Entry> m_Entries;
   int m_ShelfX = 1, m_ShelfY = 1, m_ShelfHeight = 0;
-  bool m_Dirty = true;
+  int m_DirtyBegin = 0, m_DirtyEnd = 0;
   int m_Generation = 0;
 };

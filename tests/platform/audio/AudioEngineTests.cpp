@@ -52,6 +52,47 @@ TEST_F(AudioEngineTest, CuedPositionIsWherePlayStarts) {
   EXPECT_FLOAT_EQ(Left(out, 0), 1 / 1000.0f);
 }
 
+// A clip read from a 16-bit file mixes exactly as the same samples held as floats: resampled at an
+// odd pitch (every frame between two samples), looped over its end.
+TEST_F(AudioEngineTest, SixteenBitClipsMixAsTheirFloatTwins) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("pumped_pcm16_" + std::to_string(::getpid()) + ".wav");
+  auto u16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const int frames = 3000;
+  std::string data;
+  std::vector<float> floats;
+  for (int i = 0; i < frames; ++i) {
+    const int16_t v = int16_t(std::lround(30000 * std::sin(i * 0.05)));
+    data += u16(uint16_t(v)) + u16(uint16_t(-v));
+    floats.push_back(float(v) / 32768.0f);
+    floats.push_back(float(int16_t(-v)) / 32768.0f);
+  }
+  const std::string fmt = u16(1) + u16(2) + u32(kRate) + u32(kRate * 4) + u16(4) + u16(16);
+  std::ofstream(path, std::ios::binary) << "RIFF" + u32(uint32_t(4 + 8 + fmt.size() + 8 + data.size())) + "WAVE" +
+                                               "fmt " + u32(uint32_t(fmt.size())) + fmt + "data" +
+                                               u32(uint32_t(data.size())) + data;
+  auto file = AudioClip::Load(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(file);
+  ASSERT_NE(file->Pcm16(), nullptr);
+  auto twin = AudioClip::FromSamples("twin", 2, kRate, floats);
+  std::vector<float> heard[2];
+  int k = 0;
+  for (auto clip : {file, twin}) {
+    AudioSource& s = Source(clip, "Source" + std::to_string(k));
+    s.SetPitch(0.731f);
+    s.SetLoop(true);
+    s.Play();
+    heard[k] = Render(5000);
+    s.Stop();
+    Render(10);
+    ++k;
+  }
+  ASSERT_GT(Rms(heard[1], 0, 5000), 0.1);
+  EXPECT_EQ(heard[0], heard[1]);
+}
+
 // Scheduled start and end land on the exact output frame, across block boundaries.
 struct ScheduleCase {
   int64_t start, end;
@@ -365,6 +406,23 @@ TEST_F(ClipFileTest, DecodesAWaveFile) {
   EXPECT_EQ(clip->Frequency(), 8000);
   EXPECT_EQ(clip->Samples(), 100);
   EXPECT_FLOAT_EQ(clip->Sample(50, 0), 0.25f);
+}
+
+// A 16-bit file keeps its 16-bit samples (half the memory) and reads them as the floats the decoder
+// makes of them, the extremes included.
+TEST_F(ClipFileTest, SixteenBitFilesKeepTheirSamplesAndReadTheSame) {
+  const int16_t values[] = {-32768, -16384, -1, 0, 1, 12345, 32767};
+  std::string fmt = U16(1) + U16(1) + U32(8000) + U32(16000) + U16(2) + U16(16);
+  std::string data;
+  for (int16_t v : values) data += U16(uint16_t(v));
+  auto clip = AudioClip::Load(Write("edges.wav", "RIFF" + U32(uint32_t(4 + 8 + fmt.size() + 8 + data.size())) + "WAVE" +
+                                                     "fmt " + U32(uint32_t(fmt.size())) + fmt + "data" +
+                                                     U32(uint32_t(data.size())) + data));
+  ASSERT_TRUE(clip);
+  ASSERT_NE(clip->Pcm16(), nullptr);
+  ASSERT_EQ(clip->Samples(), int64_t(std::size(values)));
+  for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(clip->Sample(int64_t(i), 0), float(values[i]) / 32768.0f) << i;
+  EXPECT_EQ(clip->Sample(0, 0), -1.0f);
 }
 
 TEST_F(ClipFileTest, DamagedFilesAreRefusedOrCutNeverTrusted) {

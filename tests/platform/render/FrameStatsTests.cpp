@@ -36,14 +36,24 @@ TEST(FrameStatsTest, TotalsAddUpdateAndDrawFrameByFrame) {
 TEST(FrameStatsTest, TheWholeFrameAndItsDrawCallsAreReported) {
   FrameStats stats;
   stats.Add(1, 2, 1);
-  stats.AddFrame(9, 70);
+  stats.AddFrame(9, 70, 40);
   stats.Add(1, 2, 1);
-  stats.AddFrame(13, 74);
+  stats.AddFrame(13, 74, 60);
   EXPECT_EQ(stats.Wall().max, 13);
   EXPECT_EQ(stats.Wall().median, 9);
   EXPECT_EQ(stats.DrawCalls().max, 74);
+  EXPECT_EQ(stats.ProcessCpu().max, 60);
   const std::string report = stats.Report("llvmpipe");
   EXPECT_NE(report.find("whole frame, wall median   9.000"), std::string::npos) << report;
+  EXPECT_NE(report.find("whole frame, CPU  median  40.000"), std::string::npos) << report;
   EXPECT_NE(report.find("draw calls        median      70"), std::string::npos) << report;
+}
+
+// Where the process's CPU time cannot be read the row is left out rather than shown as zero.
+TEST(FrameStatsTest, AnUnknownProcessCpuTimeIsLeftOut) {
+  FrameStats stats;
+  stats.Add(1, 2, 1);
+  stats.AddFrame(9, 70, -1);
+  EXPECT_EQ(stats.Report("llvmpipe").find("whole frame, CPU"), std::string::npos);
 }
 }  // namespace
