@@ -23,14 +23,16 @@ class PinnedWalk : public EngineFixture {
     EXPECT_TRUE(nav.Mesh().Build());
 
     SceneObject& stick = scene->CreateObject("Joystick");
-    stick.AddComponent<Joystick>();
+    auto& joystick = stick.AddComponent<Joystick>();
     engine.Place(stick);
     SceneObject& player = scene->CreateObject("Player");
     player.GetTransform().SetPosition(kStart);
     auto& agent = player.AddComponent<NavAgent>();
     mover = &player.AddComponent<Mover>();
     mover->m_NavMeshAgent = &agent;
-    player.AddComponent<PlayerController>().m_Mover = mover;
+    auto& controller = player.AddComponent<PlayerController>();
+    controller.m_Mover = mover;
+    controller.m_FloytingJoystick = &joystick;
     engine.Place(player);
   }
   ~PinnedWalk() override { Joystick::ReleaseSteer(); }
@@ -50,6 +52,7 @@ class PinnedWalk : public EngineFixture {
 TEST_F(PinnedWalk, AStraightWalkStaysPinnedAgainstTheWall) {
   Joystick::Steer({0, 1});
   Seconds(60);
+  EXPECT_GT(Player().z, -1) << "it walked up to the wall";
   EXPECT_LT(Player().z, 0) << "the wall holds it on its near side";
   EXPECT_GT(LeftToGo(), 3);
 }

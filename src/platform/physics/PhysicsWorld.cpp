@@ -99,8 +99,8 @@ void PhysicsWorld::Sync() {
     ++seen;
     Place(*r);
   }
-  for (b2Body* body : m_StaticPlaced) WakeAround(*body);
-  m_StaticPlaced.clear();
+  for (const b2AABB& box : m_StaticBoxes) WakeAround(box);
+  m_StaticBoxes.clear();
   // Each collider in the world has its own record: when they are as many, none is gone.
   if (seen == m_Records.size()) return;
   std::vector<std::uint64_t> gone;
@@ -155,6 +155,9 @@ void PhysicsWorld::Place(Record& r) {
       break;
   }
   s.c = c.motion == Collider::Motion::Moving ? 1.0f : 0.0f;
+  // A fixed collider about to change wakes the moving ones round where it stood as well as round
+  // where it comes to stand: their contacts with it are worked out again.
+  if (r.body && r.body->GetType() == b2_staticBody) NoteStaticBoxes(*r.body);
   if (!r.body || !(s == r.signature)) Rebuild(r, s);
 
   const glm::vec3 right = t.Right();
@@ -166,10 +169,14 @@ void PhysicsWorld::Place(Record& r) {
   if (r.body->GetType() == b2_dynamicBody)
     r.body->SetAwake(true);
   else
-    m_StaticPlaced.push_back(r.body);
+    NoteStaticBoxes(*r.body);
 }
 
-void PhysicsWorld::WakeAround(b2Body& body) {
+void PhysicsWorld::NoteStaticBoxes(const b2Body& body) {
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) m_StaticBoxes.push_back(f->GetAABB(0));
+}
+
+void PhysicsWorld::WakeAround(const b2AABB& around) {
   // Box2D works out a contact only while one of its bodies is awake: a fixed collider that came,
   // changed or moved wakes every moving one whose box may meet its own (a metre round it is more
   // than the margins Box2D pads its boxes with).
@@ -179,12 +186,10 @@ void PhysicsWorld::WakeAround(b2Body& body) {
       return true;
     }
   } waker;
-  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-    b2AABB box = f->GetAABB(0);
-    box.lowerBound -= b2Vec2(1, 1);
-    box.upperBound += b2Vec2(1, 1);
-    m_World->QueryAABB(&waker, box);
-  }
+  b2AABB box = around;
+  box.lowerBound -= b2Vec2(1, 1);
+  box.upperBound += b2Vec2(1, 1);
+  m_World->QueryAABB(&waker, box);
 }
 
 void PhysicsWorld::Rebuild(Record& r, const Signature& s) {

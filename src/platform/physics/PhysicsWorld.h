@@ -27,6 +27,7 @@ class Engine;
 class Collider;
 class b2World;
 class b2Body;
+struct b2AABB;
 
 class PhysicsWorld {
  public:
@@ -88,7 +89,8 @@ class PhysicsWorld {
   void Place(Record& r);
   void Rebuild(Record& r, const Signature& s);
   void Drop(std::uint64_t serial);
-  void WakeAround(b2Body& body);
+  void NoteStaticBoxes(const b2Body& body);
+  void WakeAround(const b2AABB& box);
   std::vector<PairKey> Gather() const;
   void Deliver(const PairKey& key, Kind kind);
   Collider* Live(std::uint64_t serial) const;
@@ -102,7 +104,7 @@ class PhysicsWorld {
   std::unique_ptr<b2World> m_World;
   std::unordered_map<std::uint64_t, Record> m_Records;
   std::vector<PairKey> m_Contacts;  // sorted
-  std::vector<b2Body*> m_StaticPlaced;  // fixed colliders placed anew in this step
+  std::vector<b2AABB> m_StaticBoxes;  // where fixed colliders placed anew in this step stood and stand
   long m_StepIndex = 0;
   Subscription m_Hook;
 };
