@@ -161,14 +161,14 @@ bool AudioAssets::LoadMusic(DynamicMusicSystem& system) {
   return true;
 }
 
-SceneObject& AudioAssets::CreateAudioObjects(Scene& scene) {
+SceneObject& AudioAssets::CreateAudioObjects(Scene& scene, const Parts& parts) {
   SceneObject& root = scene.CreateObject("AudioManager");
   auto& manager = root.AddComponent<AudioManager>();
-  manager.sfx = LoadSounds();
+  manager.sfx = parts.sounds ? parts.sounds : LoadSounds();
 
   SceneObject& musicObject = scene.CreateObject("Music", &root);
   auto& system = musicObject.AddComponent<DynamicMusicSystem>();
-  system.playOnAwake = LoadMusic(system);
+  system.playOnAwake = parts.music && LoadMusic(system);
   system.playOnAwakeDelay = 0.5f;
   auto& switcher = musicObject.AddComponent<MusicSwitcher>();
   switcher.MusicSystem = &system;
