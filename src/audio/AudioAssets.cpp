@@ -10,6 +10,7 @@
 #include "audio/Reader.h"
 #include "audio/Sounds.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -86,7 +87,10 @@ fs::path AudioAssets::Directory() {
 
 std::shared_ptr<AudioClip> AudioAssets::LoadClip(const std::string& fileName) {
   std::string error;
-  auto clip = AudioClip::Load((Directory() / fileName).string(), &error);
+  // A run nobody will hear keeps the clips' lengths, not tens of megabytes of samples.
+  const AudioEngine* engine = AudioEngine::Instance();
+  const std::string path = (Directory() / fileName).string();
+  auto clip = engine && engine->NeverMixed() ? AudioClip::LoadLengthOnly(path, &error) : AudioClip::Load(path, &error);
   if (!clip) Log::Warning("Audio: " + error);
   return clip;
 }

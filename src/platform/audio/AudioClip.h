@@ -15,6 +15,9 @@ class AudioClip {
 
   // Decodes a file with libsndfile. Returns null and fills error when the file cannot be read.
   static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+  // A clip of the file's length, channels and rate without its samples: for a run that is never
+  // mixed (it plays as silence, its voices keep time). The length is the header's, cut as Load cuts.
+  static std::shared_ptr<AudioClip> LoadLengthOnly(const std::string& path, std::string* error = nullptr);
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
                                                 std::vector<float> interleaved);
 
@@ -23,6 +26,7 @@ class AudioClip {
   int Frequency() const { return m_Frequency; }
   int64_t Samples() const { return m_Frames; }  // frames per channel
   double Length() const { return m_Frequency > 0 ? double(m_Frames) / m_Frequency : 0; }
+  bool HasSamples() const { return !m_Data.empty() || !m_Pcm16.empty(); }
   // The samples: floats (Data) or, for a clip read from a 16-bit file, 16-bit ones (Pcm16, else null).
   const float* Data() const { return m_Data.data(); }
   const int16_t* Pcm16() const { return m_Pcm16.empty() ? nullptr : m_Pcm16.data(); }
