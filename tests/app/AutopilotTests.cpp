@@ -3,6 +3,7 @@
 // got it nowhere the bot walks across for a moment and heads for the job again from there.
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
 #include "app/Autopilot.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/Navigation.h"
@@ -28,8 +29,15 @@ class PinnedWalk : public EngineFixture {
     SceneObject& player = scene->CreateObject("Player");
     player.GetTransform().SetPosition(kStart);
     auto& agent = player.AddComponent<NavAgent>();
+    // The mover feeds its run to the player's animator, which it cannot do without.
+    auto graph = std::make_shared<AnimatorController>();
+    graph->AddFloat("Run");
+    graph->AddState("Idle");
+    auto& animator = player.AddComponent<Animator>();
+    animator.SetController(graph);
     mover = &player.AddComponent<Mover>();
     mover->m_NavMeshAgent = &agent;
+    mover->m_Animator = &animator;
     auto& controller = player.AddComponent<PlayerController>();
     controller.m_Mover = mover;
     controller.m_FloytingJoystick = &joystick;
