@@ -132,9 +132,12 @@ void ImGuiLayer::BeginFrame() {
   if (m_FrameOpen) ImGui::EndFrame();
   ImGui_ImplOpenGL3_NewFrame();
   // The back end has made the font texture by now; the atlas's own copy of its pixels is not read
-  // again.
+  // again, nor the font file it was rasterised from (the font is built once, at start).
   ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
-  if (fonts.TexPixelsAlpha8 || fonts.TexPixelsRGBA32) fonts.ClearTexData();
+  if (fonts.TexPixelsAlpha8 || fonts.TexPixelsRGBA32) {
+    fonts.ClearTexData();
+    fonts.ClearInputData();
+  }
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   m_FrameOpen = true;
