@@ -29,7 +29,7 @@ Autopilot::~Autopilot() { Joystick::ReleaseSteer(); }
 
 void Autopilot::Choose(glm::vec3 player) {
   std::vector<Offer> offers;
-  for (auto& f : Finders()) f(m_Engine, player, offers);
+  for (auto& f : m_HasOwnFinders ? m_OwnFinders : Finders()) f(m_Engine, player, offers);
   m_HasGoal = !offers.empty();
   m_Stayed = m_Walked = m_SinceChoice = 0;
   m_WalkFrom = player;

@@ -4,6 +4,7 @@
 // coach a training, pick up money — walks there, and stands still until that job is done.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -36,10 +37,14 @@ class Autopilot {
   };
   using Finder = std::function<void(Engine&, glm::vec3 player, std::vector<Offer>& out)>;
   static void AddFinder(Finder finder);
+  // A bot that looks only for the jobs these find, not the registered ones (a test's own errand).
+  Autopilot(Engine& engine, std::vector<Finder> finders) : m_Engine(engine), m_OwnFinders(std::move(finders)), m_HasOwnFinders(true) {}
 
  private:
   void Choose(glm::vec3 player);
   Engine& m_Engine;
+  std::vector<Finder> m_OwnFinders;
+  bool m_HasOwnFinders = false;
   Ref<Mover> m_Mover;
   Goal m_Goal;
   bool m_HasGoal = false;

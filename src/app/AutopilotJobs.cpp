@@ -15,6 +15,7 @@
 #include "economy/RewardPanel.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Time.h"
+#include "platform/core/ComponentsOfType.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Widgets.h"
@@ -63,22 +64,12 @@ glm::vec3 ZoneOf(SceneObject& o, const char* tag = nullptr) {
 }
 
 // The bundles in play (the pools' active ones), in the order of the scene: the pools' bundles are
-// listed again only when components have come or gone or a bundle (or what holds it) has moved in
-// the tree, not at every choice.
+// listed again only when bundles have come or gone or one (or what holds it) has moved in the tree,
+// not at every choice.
 std::vector<Money*> MoneyInPlay(Engine& engine) {
-  static const Engine* owner = nullptr;
-  static std::uint64_t epoch = 0, listed = 0;
-  static std::vector<Money*> all;
-  bool stale = owner != &engine || epoch != SceneObject::ComponentEpoch();
-  for (size_t i = 0; i < all.size() && !stale; ++i) stale = all[i]->Object().ChainMovedStamp() > listed;
-  if (stale) {
-    owner = &engine;
-    epoch = SceneObject::ComponentEpoch();
-    listed = SceneObject::MoveClock();
-    all = engine.FindObjectsOfType<Money>(true);
-  }
+  static ComponentsOfType<Money> all;
   std::vector<Money*> out;
-  for (Money* m : all)
+  for (Money* m : all.Get(engine))
     if (!m->IsBeingDestroyed() && m->Object().ActiveInHierarchy()) out.push_back(m);
   return out;
 }

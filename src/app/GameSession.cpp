@@ -39,6 +39,7 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   AudioSettings audio;
   audio.headless = audioMode != Audio::Device;
   audio.advanceWithFrames = audioMode != Audio::Unmixed;
+  audio.neverMixed = audioMode == Audio::Unmixed;
   m_Audio = std::make_unique<AudioEngine>(*m_Engine, audio);
   // A run that is never mixed still hands its sound commands over each frame, as the mixer would
   // take them; otherwise they and the clips they release pile up for the whole run.

@@ -15,7 +15,7 @@
 class GameSession {
  public:
   // How the run sounds: through the sound card, mixed silently in memory (tests can listen), or not
-  // mixed at all (the autopilot's long runs).
+  // mixed at all (the autopilot's long runs: no placement is sent, the clips keep their lengths only).
   enum class Audio { Device, Memory, Unmixed };
   // Whether web requests go out (libcurl) or every request fails at once as with no network (the
   // sim and tests, which must not depend on anything outside the process).

@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "app/AffordableWaits.h"
 #include "app/Autopilot.h"
 #include "app/AutopilotJobs.h"
 #include "economy/Reward.h"
@@ -40,6 +41,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/AtomicFile.h"
 #include "platform/data/DataPaths.h"
 
 namespace {
@@ -75,11 +77,8 @@ struct Tally {
   std::vector<Ref<PurchareArea>> spots;
   std::map<const PurchareArea*, bool> bought;
   std::vector<Unlock> timeline;
-  double start = 0, lastAffordable = 0, longestWait = 0;
-  struct Wait {
-    double ended, seconds;
-  };
-  std::vector<Wait> waits;  // every stretch over half a minute, for the longest few
+  double start = 0;
+  AffordableWaits waits;
   struct Sample {
     double second;
     int32_t money, level;
@@ -146,19 +145,20 @@ struct Tally {
       allBought = false;
       if (p->IsPurchareObjectActive() && money >= p->ReturnUnlcokAreaCost()) affordable = true;
     }
-    // A worker's next step from the office is a purchase as much as a spot is.
+    // A worker's next step from the office is a purchase as much as a spot is. A step is bought at
+    // the press of a button, so the coins for it may have come and gone between two looks: a step
+    // bought since the last look ends a stretch that look still counted as one with nothing
+    // affordable, there (the nearest look to the purchase).
+    bool stepBought = false;
     for (auto& ref : rows) {
       WorkerUpgrade* r = ref.Get();
-      if (!r || r->ReturnButtonLvl() >= WorkerUpgrade::kSteps) continue;
+      if (!r) continue;
+      if (auto was = rowLevels.find(r); was != rowLevels.end() && r->ReturnButtonLvl() > was->second) stepBought = true;
+      if (r->ReturnButtonLvl() >= WorkerUpgrade::kSteps) continue;
       allBought = false;
       if (money >= r->ReturnButtonCost()) affordable = true;
     }
-    const double waited = now - lastAffordable;
-    longestWait = std::max(longestWait, waited);
-    if (affordable || allBought) {
-      if (waited > 30) waits.push_back({now - start, waited});
-      lastAffordable = now;
-    }
+    waits.Look(now, affordable || allBought, stepBought);
   }
 
   void Watch(Engine& engine) {
@@ -249,7 +249,7 @@ bool WritePlot(const std::string& path, const Tally& t, double seconds, uint64_t
   char title[128];
   std::snprintf(title, sizeof title, "Seed %llu: coins and level over %g minutes", static_cast<unsigned long long>(seed), seconds / 60);
   SvgChart chart(title, seconds, maxMoney, maxLevel);
-  for (auto& w : t.waits)
+  for (auto& w : t.waits.Noted())
     chart.Shade(w.ended - w.seconds, w.ended,
                 "Nothing affordable for " + std::to_string(std::lround(w.seconds)) + " s, until " + SvgChart::Clock(w.ended));
   chart.Line(SvgChart::Axis::Coins, coins, "#2a9d8f", "coins in the wallet");
@@ -332,6 +332,12 @@ int Commands::Sim(const CommandLine& cl) {
     if (!mkdtemp(pattern)) return 1;
     scratch = dataDir = pattern;
   }
+  // The scratch folder goes when the sim ends: its files need not wait for the disk.
+  struct FlushBack {
+    bool flush = AtomicFile::FlushToDisk();
+    ~FlushBack() { AtomicFile::SetFlushToDisk(flush); }
+  } flushBack;
+  if (!scratch.empty()) AtomicFile::SetFlushToDisk(false);
   const bool bar = !cl.json && isatty(STDERR_FILENO);
   Tally tally;
   struct {
@@ -361,7 +367,8 @@ int Commands::Sim(const CommandLine& cl) {
     });
     const double total = cl.minutes * 60;
     const double start = Time::GameTime();
-    tally.start = tally.lastAffordable = start;
+    tally.start = start;
+    tally.waits = AffordableWaits(start);
     const auto wallStart = std::chrono::steady_clock::now();
     int frame = 0;
     while (Time::GameTime() - start < total) {
@@ -414,11 +421,12 @@ int Commands::Sim(const CommandLine& cl) {
   summary["unlocked"] = static_cast<int>(tally.timeline.size());
   summary["spots"] = static_cast<int>(tally.spots.size());
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
-  summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.longestWait);
-  std::sort(tally.waits.begin(), tally.waits.end(), [](auto& a, auto& b) { return a.seconds > b.seconds; });
+  summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.waits.Longest());
+  std::vector<AffordableWaits::Wait> longest = tally.waits.Noted();
+  std::sort(longest.begin(), longest.end(), [](auto& a, auto& b) { return a.seconds > b.seconds; });
   Json waits = Json::array();
-  for (size_t i = 0; i < tally.waits.size() && i < 5; ++i)
-    waits.push_back({{"endedAtSecond", std::round(tally.waits[i].ended)}, {"seconds", std::round(tally.waits[i].seconds)}});
+  for (size_t i = 0; i < longest.size() && i < 5; ++i)
+    waits.push_back({{"endedAtSecond", std::round(longest[i].ended)}, {"seconds", std::round(longest[i].seconds)}});
   summary["longestWaits"] = waits;
   Json timeline = Json::array();
   for (auto& u : tally.timeline) timeline.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});

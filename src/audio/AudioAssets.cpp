@@ -10,6 +10,7 @@
 #include "audio/Reader.h"
 #include "audio/Sounds.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -86,14 +87,19 @@ fs::path AudioAssets::Directory() {
 
 std::shared_ptr<AudioClip> AudioAssets::LoadClip(const std::string& fileName) {
   std::string error;
-  auto clip = AudioClip::Load((Directory() / fileName).string(), &error);
+  // A run nobody will hear keeps the clips' lengths, not tens of megabytes of samples.
+  const AudioEngine* engine = AudioEngine::Instance();
+  const std::string path = (Directory() / fileName).string();
+  auto clip = engine && engine->NeverMixed() ? AudioClip::LoadLengthOnly(path, &error) : AudioClip::Load(path, &error);
   if (!clip) Log::Warning("Audio: " + error);
   return clip;
 }
 
 std::shared_ptr<AudioClip> AudioAssets::StreamClip(const std::string& fileName) {
   std::string error;
-  auto clip = AudioClip::Stream((Directory() / fileName).string(), &error);
+  const AudioEngine* engine = AudioEngine::Instance();
+  const std::string path = (Directory() / fileName).string();
+  auto clip = engine && engine->NeverMixed() ? AudioClip::LoadLengthOnly(path, &error) : AudioClip::Stream(path, &error);
   if (!clip) Log::Warning("Audio: " + error);
   return clip;
 }
@@ -164,14 +170,14 @@ bool AudioAssets::LoadMusic(DynamicMusicSystem& system) {
   return true;
 }
 
-SceneObject& AudioAssets::CreateAudioObjects(Scene& scene) {
+SceneObject& AudioAssets::CreateAudioObjects(Scene& scene, const Parts& parts) {
   SceneObject& root = scene.CreateObject("AudioManager");
   auto& manager = root.AddComponent<AudioManager>();
-  manager.sfx = LoadSounds();
+  manager.sfx = parts.sounds ? parts.sounds : LoadSounds();
 
   SceneObject& musicObject = scene.CreateObject("Music", &root);
   auto& system = musicObject.AddComponent<DynamicMusicSystem>();
-  system.playOnAwake = LoadMusic(system);
+  system.playOnAwake = parts.music && LoadMusic(system);
   system.playOnAwakeDelay = 0.5f;
   auto& switcher = musicObject.AddComponent<MusicSwitcher>();
   switcher.MusicSystem = &system;

@@ -26,7 +26,14 @@ class AudioAssets {
   // Gives the system its three layers ("music_beat/bass/keys.wav"), each on a child object with
   // three sources, sections from the files' cue points, and the states "Calm" and "Busy".
   static bool LoadMusic(DynamicMusicSystem& system);
-  // The run's audio objects, dormant until placed: "AudioManager" with the loaded bank, its child
-  // "Music" (the music system, playing on awake, and the music switcher) and "MusicSource".
-  static SceneObject& CreateAudioObjects(Scene& scene);
+  // What the run's audio objects are made with: the sound bank (the one loaded from the files when
+  // none is given) and whether the music is loaded and plays on awake.
+  struct Parts {
+    std::shared_ptr<Sounds> sounds;
+    bool music = true;
+  };
+  // The run's audio objects, dormant until placed: "AudioManager" with the bank, its child "Music"
+  // (the music system and the music switcher) and "MusicSource".
+  static SceneObject& CreateAudioObjects(Scene& scene, const Parts& parts);
+  static SceneObject& CreateAudioObjects(Scene& scene) { return CreateAudioObjects(scene, Parts{}); }
 };

@@ -23,19 +23,24 @@
 
 std::string GameScenes::DefaultLevelFile() { return DataPaths::AssetsDir() + "/levels/gym.json"; }
 
+SceneObject& GameScenes::BuildSystemsAndPanels(Scene& scene) {
+  SceneObject* systems = CorePrefabs::GameSystems(scene);
+  // The options and developer windows; the game manager shows restored switches through them.
+  SceneObject& panels = PanelPrefabs::Panels(scene, systems);
+  if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
+    gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
+  // The panels (under the systems) take the stick even when no level comes.
+  SceneServices::From({systems}).Wire(*systems);
+  return *systems;
+}
+
 void GameScenes::Register(Engine& engine, const std::string& levelFile) {
   GamePrefabs::RegisterAll();
   std::string level = levelFile;
   if (level.empty() && std::filesystem::exists(DefaultLevelFile())) level = DefaultLevelFile();
   engine.RegisterScene(kLoading, [](Scene& s) { CorePrefabs::LoadingScene(s); });
   engine.RegisterScene(kGame, [level](Scene& s) {
-    SceneObject* systems = CorePrefabs::GameSystems(s);
-    // The options and developer windows; the game manager shows restored switches through them.
-    SceneObject& panels = PanelPrefabs::Panels(s, systems);
-    if (auto* gm = systems->GetComponentInChildren<GameManager>(true))
-      gm->m_OptionPanel = panels.GetComponent<OptionPanel>();
-    // The panels (under the systems) take the stick even when no level comes.
-    SceneServices::From({systems}).Wire(*systems);
+    SceneObject* systems = &BuildSystemsAndPanels(s);
     if (level.empty()) return;
     SceneObject* built = nullptr;
     try {
@@ -64,7 +69,7 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       // The level checked its own objects; the core's systems, the panels and the player's parts are
       // wired only now.
       LevelFile::CheckRequired(*systems, "the game's systems");
-      LevelFile::CheckRequired(panels, "the game's panels");
+      if (SceneObject* panels = systems->Find(PanelPrefabs::kPanels)) LevelFile::CheckRequired(*panels, "the game's panels");
       LevelFile::CheckRequired(gym, level);
     } catch (const LevelError& e) {
       // A level refused once it was built (a required reference its player parts or the scene's

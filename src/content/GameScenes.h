@@ -3,6 +3,8 @@
 #include <string>
 
 class Engine;
+class Scene;
+class SceneObject;
 
 namespace GameScenes {
 constexpr const char* kLoading = "Loading";
@@ -13,6 +15,9 @@ constexpr const char* kWalletId = "Wallet";
 
 // The game scene builds the core's systems and then the level file (default: the built-in gym).
 void Register(Engine& engine, const std::string& levelFile = "");
+// What every game scene carries before its level: the core's systems ("Systems") and the panels,
+// the game manager showing restored switches through the options window. Returns the systems' root.
+SceneObject& BuildSystemsAndPanels(Scene& scene);
 // The level file a game scene is built from when none is named.
 std::string DefaultLevelFile();
 // Builds the level in a scratch scene and throws it away; the LevelError's text names the fault.

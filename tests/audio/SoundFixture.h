@@ -1,7 +1,8 @@
 #pragma once
-// An engine with a headless audio output (rendered when the test asks) and a live audio manager.
+// An engine with a headless audio output (rendered when the test asks) and the game's audio objects.
 #include <memory>
 
+#include "audio/AudioAssets.h"
 #include "audio/AudioManager.h"
 #include "audio/SoundEffect.h"
 #include "audio/Sounds.h"
@@ -11,9 +12,9 @@
 class SoundFixture : public AudioFixture {
  protected:
   SoundFixture() {
-    SceneObject& o = scene->CreateObject("AudioManager");
-    manager = &o.AddComponent<AudioManager>();
-    manager->sfx = std::make_shared<Sounds>();
+    // The game's audio objects with an empty bank the test fills, and no music.
+    SceneObject& o = AudioAssets::CreateAudioObjects(*scene, AudioAssets::Parts{std::make_shared<Sounds>(), false});
+    manager = o.GetComponent<AudioManager>();
     engine.Place(o);
     Seconds(1);  // past the first minimum-delay windows
   }

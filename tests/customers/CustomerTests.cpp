@@ -25,22 +25,9 @@ class CustomerTest : public VisitFixture {
   Machine MakeShower(glm::vec3 at) {
     return MakeMachine("Shower", at, InteractiveObjectEnum::Shower, EnvironmentType::AdditionalActivities);
   }
-  // An animator with the parameters the customers' and the machines' graphs share.
-  Animator& Animate(SceneObject& o) {
-    auto graph = std::make_shared<AnimatorController>();
-    graph->AddFloat("Run").AddFloat("LoopSpeed", 1).AddTrigger("StartActivitie").AddTrigger("EndActivitie");
-    graph->AddState("Idle");
-    auto& a = o.AddComponent<Animator>();
-    a.SetController(graph);
-    return a;
-  }
-  Animator& Animate(AiController& c) {
-    Animator& a = Animate(c.Object());
-    c.m_Animator = &a;
-    c.m_Mover->m_Animator = &a;
-    c.m_ShoverActivitie->m_Animator = &a;
-    return a;
-  }
+  // The game's animators of a customer and of a machine, with their own graphs.
+  static Animator& Animate(AiController& c) { return *c.m_Animator.Get(); }
+  static Animator& Animate(Machine& m) { return *m.equipment->ReturnAnimator(); }
   // Degrees between the way two objects face.
   static float AngleBetween(const Transform& a, const Transform& b) {
     const glm::vec3 fa = a.Rotation() * glm::vec3(0, 0, 1), fb = b.Rotation() * glm::vec3(0, 0, 1);
@@ -91,8 +78,7 @@ TEST_F(CustomerTest, TheEndAnimationIsSpedUpAfterTrainingButNotAfterAShower) {
     SCOPED_TRACE(k.name);
     Machine m = MakeMachine(k.name, {x, 0, 0}, k.kind, k.type);
     x += 6;
-    Animator& machine = Animate(*m.root);
-    m.equipment->m_Animator = &machine;
+    Animator& machine = Animate(m);
     Frames(1);
     AiController& c = Arrive();
     Animator& body = Animate(c);
@@ -122,12 +108,10 @@ TEST_F(CustomerTest, ACustomerReusedFromThePoolWalksInWithTheDefaultAnimationSet
   AiController& c = Arrive();
   Animator& a = Animate(c);
   c.m_DefaultAnimationOverrideController = walkingIn;
-  auto& activities = c.Object().AddComponent<Activities>();
-  activities.m_Animator = &a;
+  auto& activities = *c.m_Activities.Get();
   auto table = std::make_shared<ActivitieAnimations>();
   table->entries.push_back({InteractiveObjectEnum::WeightBar_Bench, benchClips});
   activities.m_ActivitieAnimations = table;
-  c.m_Activities = &activities;
   bench.equipment->EnvironmentUsingStarts(&c);
   c.SetInteractiveObject(*bench.equipment);
   ASSERT_TRUE(RunUntil([&] { return In(c, AiControllerStates::LoopActivitie); }, 15));
@@ -144,13 +128,8 @@ TEST_F(CustomerTest, ACustomerReusedFromThePoolWalksInWithTheDefaultAnimationSet
 // About one customer in five greets on the way in (a draw above 0.8).
 TEST_F(CustomerTest, AboutOneArrivalInFiveGreets) {
   AiController& c = Arrive();
-  SceneObject& speech = Point("Speech", {}, &c.Object());
-  SceneObject& hello = Point("Hello", {}, &speech);
-  hello.SetActive(false);
-  auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
-  bubbles.m_IntoGymSpeechPopUps = {&hello};
-  engine.Place(speech);
-  c.m_AiSpeechPopUpHolder = &bubbles;
+  auto& bubbles = *c.Object().GetComponentInChildren<AiSpeechPopUpHolder>(true);
+  ASSERT_EQ(c.m_AiSpeechPopUpHolder.Get(), &bubbles);
   const int arrivals = 4000;
   int greetings = 0;
   for (int i = 0; i < arrivals; ++i) {
@@ -236,6 +215,13 @@ TEST_F(CustomerTest, EveryShowerStayLastsTheWholeStayTimeAndLeavesTheAnimationSp
     EXPECT_TRUE(RunUntil([&] { return In(c, AiControllerStates::EndActivitie); }, 0.2));
     EXPECT_FALSE(shower.equipment->IsUsingEnvironment()) << "the shower is freed at the end of the stay";
     EXPECT_EQ(shower.equipment->ReturnAiController(), nullptr);
+    // The game's shower breaks on its first use: its end animation raises the repair spot, and
+    // once repaired it takes the same customer again.
+    if (shower.equipment->IsItemUnusuable()) {
+      shower.shower->RepairItemActivation();
+      shower.fix->Fixed();
+    }
+    ASSERT_FALSE(shower.equipment->IsItemUnusuable());
   }
   c.LeaveOrStartAnotherActivitieAnimator();
   EXPECT_TRUE(In(c, AiControllerStates::LeaveGym)) << "after a shower the customer leaves";

@@ -11,14 +11,8 @@ class PaymentTest : public VisitFixture {
  protected:
   MoneyObjectPool& pool = Pool();
 
-  ClientPayMoney& Pile(int spots) {
-    SceneObject& o = Point("Pile", {0, 0, 0});
-    auto& pile = o.AddComponent<ClientPayMoney>();
-    pile.m_MoneySpawnPosition = &Point("From", {0, 1, 3}, &o);
-    for (int i = 0; i < spots; ++i) pile.m_MoneyMovePositions.emplace_back(&Point("Spot" + std::to_string(i), {float(i), 0, 0}, &o));
-    engine.Place(o);
-    return pile;
-  }
+  // The desk's pile with a chosen number of stack spots; nobody comes to the desk.
+  ClientPayMoney& Pile(int spots) { return *Desk(1, 1000, spots).m_ClientPayMoney; }
   static int Sum(const std::vector<Ref<Money>>& list) {
     int s = 0;
     for (auto& m : list) s += m->ReturnMoneyValue();
@@ -34,7 +28,9 @@ TEST_F(PaymentTest, BundlesFillTheLowestLayerOfEveryStackFirst) {
   Seconds(1);
   auto& list = pile.ReturnMoneyList();
   ASSERT_EQ(list.size(), 4u);
-  const glm::vec3 expected[] = {{0, 0, 0}, {1, 0, 0}, {0, 0.13f, 0}, {1, 0.13f, 0}};
+  const glm::vec3 spot0 = pile.m_MoneyMovePositions[0]->GetTransform().Position();
+  const glm::vec3 spot1 = pile.m_MoneyMovePositions[1]->GetTransform().Position();
+  const glm::vec3 expected[] = {spot0, spot1, spot0 + glm::vec3(0, 0.13f, 0), spot1 + glm::vec3(0, 0.13f, 0)};
   for (int i = 0; i < 4; ++i) {
     const glm::vec3 p = list[i]->GetTransform().Position();
     EXPECT_NEAR(glm::length(p - expected[i]), 0, 1e-4f) << "bundle " << i;
@@ -126,8 +122,8 @@ TEST_F(PaymentTest, TipValuesAndLandingSpotsStayInTheirRanges) {
 
 TEST_F(PaymentTest, AShowerTipDropsTwoOrThreeBundlesOfThreeToFiveAtThePlayerSpot) {
   Machine s = MakeMachine("Shower", {0, 0, 0}, InteractiveObjectEnum::Shower, EnvironmentType::AdditionalActivities);
-  auto& pay = s.root->AddComponent<ShowerUsingPayment>();
-  pay.m_CostumerTips = s.tips;
+  auto& pay = *s.root->GetComponent<ShowerUsingPayment>();
+  ASSERT_EQ(pay.m_CostumerTips.Get(), s.tips);
   pay.ActivateCostumerTips();
   const size_t n = s.tips->ReturnMoneyList().size();
   EXPECT_TRUE(n == 2 || n == 3) << n;

@@ -15,10 +15,8 @@ class ReceptionTest : public VisitFixture {
 
   ClientService& Player(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    auto& s = o.AddComponent<ClientService>();
-    s.m_ClientServiceWaitTime = 2;
     engine.Place(o);
-    return s;
+    return *o.GetComponent<ClientService>();
   }
   bool FirstArrived(ReceptionDesk& desk) {
     return !desk.ReturnQueue().empty() && desk.ReturnQueue().front()->IsTargetNull();
@@ -50,7 +48,7 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
   ASSERT_TRUE(RunUntil([&] { return desk.ReturnQueue().size() == 2 && FirstArrived(desk); }, 20));
   AiController* first = desk.ReturnQueue()[0].Get();
   AiController* second = desk.ReturnQueue()[1].Get();
-  Player({0, 0, 0});
+  Player(DeskZone(desk));
   ASSERT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 3)) << desk.ReturnClientServiceTime() << " " << first->IsTargetNull() << " " << (registry.ReturnInteractiveObject(EnvironmentType::Trainers) != nullptr);
   EXPECT_EQ(first->ReturnState(), AiControllerStates::StartActivitie);
   EXPECT_EQ(first->ReturnInteractiveActivitie(), bench.equipment);
@@ -68,7 +66,7 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
 TEST_F(ReceptionTest, ACustomerIsServedOnlyOnceItStandsAtPlaceZero) {
   MakeMachine("Bench", {8, 0, 0});  // a free place, so only the walk can hold the service back
   ReceptionDesk& desk = Desk(1, 0.2f);
-  Player({0, 0, 0});  // at the desk before anyone comes
+  Player(DeskZone(desk));  // at the desk before anyone comes
   ASSERT_TRUE(RunUntil([&] { return !desk.ReturnQueue().empty(); }, 2));
   AiController* first = desk.ReturnQueue()[0].Get();
   int walking = 0;
@@ -88,7 +86,7 @@ TEST_F(ReceptionTest, ServiceWaitsForAFreePlaceAndContinuesFromWhereTheBarStood)
   ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
   Frames(1);
   bench.equipment->EnvironmentUsingStarts(nullptr);
-  Player({0, 0, 0});
+  Player(DeskZone(desk));
   Seconds(1);
   EXPECT_FLOAT_EQ(desk.ReturnClientServiceTime(), 0) << "no free place: the bar stands still";
   bench.equipment->EnvironmentUsingFinish();
@@ -107,7 +105,7 @@ TEST_F(ReceptionTest, APlayerWhoLeavesHalfWayFinishesInTheRemainingTimeAndTheBar
   MakeMachine("Bench", {8, 0, 0});
   ReceptionDesk& desk = Desk(1, 0.2f);
   ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
-  ClientService& player = Player({0, 0, 0});
+  ClientService& player = Player(DeskZone(desk));
   Seconds(1.2);
   EXPECT_TRUE(desk.ReturnServiceTimer()->Object().ActiveSelf());
   player.GetTransform().SetPosition({10, 0, 10});
@@ -115,7 +113,7 @@ TEST_F(ReceptionTest, APlayerWhoLeavesHalfWayFinishesInTheRemainingTimeAndTheBar
   EXPECT_FALSE(desk.ReturnServiceTimer()->Object().ActiveSelf());
   EXPECT_FALSE(desk.IsFirstClientPaid());
   EXPECT_NEAR(desk.ReturnClientServiceTime(), 1.2f, 0.05f);
-  player.GetTransform().SetPosition({0, 0, 0});
+  player.GetTransform().SetPosition(DeskZone(desk));
   EXPECT_FALSE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 0.7));
   EXPECT_TRUE(RunUntil([&] { return desk.IsFirstClientPaid(); }, 0.3));
 }
@@ -132,14 +130,12 @@ TEST_F(ReceptionTest, ACustomerBackInThePoolIsReusedBeforeANewOneIsMade) {
 
 TEST_F(ReceptionTest, TheTelevisionCountsPeopleAndFreePlacesAndShowsRedOnlyAtZero) {
   Event<> coming, leaving;
-  SceneObject& tv = scene->CreateObject("Tv");
-  auto& people = Point("People", {}, &tv).AddComponent<Text>();
-  auto& places = Point("Places", {}, &tv).AddComponent<Text>();
-  auto& icon = Point("Icon", {}, &tv).AddComponent<Image>();
-  auto& panel = tv.AddComponent<TvPanelManager>();
-  panel.m_PeopleText = &people;
-  panel.m_FreeTrainingSpotText = &places;
-  panel.m_HantelImage = &icon;
+  SceneObject& tv = VisitPrefabs::TvPanel(*scene, nullptr);
+  auto& panel = *tv.GetComponent<TvPanelManager>();
+  Text& people = *panel.m_PeopleText.Get();
+  Text& places = *panel.m_FreeTrainingSpotText.Get();
+  Image& icon = *panel.m_HantelImage.Get();
+  // The test's own door events in place of the entrance door's.
   panel.m_OnComingIntoGym = &coming;
   panel.m_OnLeavingGym = &leaving;
   engine.Place(tv);

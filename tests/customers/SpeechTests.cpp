@@ -6,23 +6,18 @@
 
 namespace {
 
+// The bubbles over the game's player and over the game's customer.
 class SpeechTest : public VisitFixture {
  protected:
-  SceneObject& character = Point("Character", {3, 0, 3});
-  SceneObject& holderObject = Point("Speech", {0, 0, 0}, &character);
-  SceneObject& Bubble(const std::string& name) {
-    SceneObject& b = Point(name, {}, &holderObject);
-    b.SetActive(false);
-    return b;
-  }
+  SceneObject& player = PlayerObject({3, 0, 3});
+  SceneObject& customer = Placed(VisitPrefabs::Customer(*scene, nullptr), {3, 0, 3});
 };
 
 TEST_F(SpeechTest, AShownCoachingBubbleNeitherShowsAnotherNorAdvancesTheTimer) {
-  auto& holder = holderObject.AddComponent<SpeechPopUpHolder>();
+  auto& holder = *player.GetComponentInChildren<SpeechPopUpHolder>(true);
+  SceneObject& holderObject = holder.Object();
   holder.m_SpeechPopUpMinTime = holder.m_SpeechPopUpMaxTime = 0.5f;
-  holder.m_SpeechPopUps = {&Bubble("A"), &Bubble("B")};
-  holder.m_MoneyPickUpPopUp = &Bubble("Money");
-  engine.Place(character);
+  engine.Place(player);
   for (int i = 0; i < 40 && !holder.ReturnSpeechSelected(); ++i) holder.ActivatePopUp(), Frames(1);
   SceneObject* shown = holder.ReturnSpeechSelected();
   ASSERT_NE(shown, nullptr);
@@ -31,7 +26,7 @@ TEST_F(SpeechTest, AShownCoachingBubbleNeitherShowsAnotherNorAdvancesTheTimer) {
   holder.ActivatePopUp();
   EXPECT_EQ(holder.ReturnSpeechSelected(), shown);
   EXPECT_FLOAT_EQ(holder.ReturnTime(), time);
-  character.GetTransform().SetPosition({5, 0, 5});
+  player.GetTransform().SetPosition({5, 0, 5});
   Frames(1);
   EXPECT_NEAR(shown->GetTransform().Position().x, 5, 1e-4f) << "it follows the player";
   holder.DiActivatePOpUp();
@@ -50,10 +45,7 @@ TEST_F(SpeechTest, AShownCoachingBubbleNeitherShowsAnotherNorAdvancesTheTimer) {
 }
 
 TEST_F(SpeechTest, AGreetingGrowsAfterItsDelayStaysAndShrinksAway) {
-  auto& holder = holderObject.AddComponent<AiSpeechPopUpHolder>();
-  holder.m_IntoGymSpeechPopUps = {&Bubble("Hi")};
-  holder.m_LeaveGymSpeechPopUps = {&Bubble("Bye")};
-  engine.Place(character);
+  auto& holder = *customer.GetComponentInChildren<AiSpeechPopUpHolder>(true);
   holder.ComeIntoGymSpeechPopUp(2, 4);
   SceneObject* bubble = holder.ReturnSpeechSelected();
   ASSERT_NE(bubble, nullptr);
@@ -68,10 +60,7 @@ TEST_F(SpeechTest, AGreetingGrowsAfterItsDelayStaysAndShrinksAway) {
 }
 
 TEST_F(SpeechTest, ANewBubbleReplacesTheOldWithoutHidingItAndTheOldOneHidesItselfLater) {
-  auto& holder = holderObject.AddComponent<AiSpeechPopUpHolder>();
-  holder.m_IntoGymSpeechPopUps = {&Bubble("Hi")};
-  holder.m_LeaveGymSpeechPopUps = {&Bubble("Bye")};
-  engine.Place(character);
+  auto& holder = *customer.GetComponentInChildren<AiSpeechPopUpHolder>(true);
   holder.ComeIntoGymSpeechPopUp(0, 1);
   SceneObject* hi = holder.ReturnSpeechSelected();
   holder.LeaveGymSpeechPopUp(0, 4);

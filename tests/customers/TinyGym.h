@@ -1,12 +1,14 @@
 #pragma once
-// TinyGym: a complete small gym from the visit's prefabs, for headless tests and tools — the
-// systems, labels, money pool and wallet icons, a wallet, the reception desk with its queue and
-// pile, a customer spawner, a bench, a treadmill, a shower and the player. The caller owns the
-// engine and its services (tweens, physics, navigation); the gym adds its floor to the navigation
-// mesh and builds it.
+// TinyGym: a complete small gym from the game's prefabs, for headless tests and tools — the hall
+// with its floor and sun, the systems, labels, money pool and wallet icons, a wallet, the reception
+// desk with its queue and pile, a customer spawner, a bench, a treadmill, a shower and the player.
+// The caller owns the engine and its services (tweens, physics, navigation); the hall's floor adds
+// itself to the navigation mesh and builds it at the first frame.
 #include <vector>
 
+#include "content/prefabs/GymPrefabs.h"
 #include "content/prefabs/VisitPrefabs.h"
+#include "content/prefabs/WalkableFloor.h"
 #include "core/SaveProgression.h"
 #include "customers/AiCharacterSpawner.h"
 #include "customers/AiController.h"
@@ -19,15 +21,18 @@
 #include "platform/nav/Navigation.h"
 
 struct TinyGym {
-  TinyGym(Engine& engine, Scene& scene, Navigation& nav) {
-    nav.Mesh().AddFloorRect({0, 0, 2}, {30, 30});
-    nav.Mesh().Build();
+  TinyGym(Engine& engine, Scene& scene) {
     root = &scene.CreateObject("Gym");
     auto put = [&](SceneObject& o, glm::vec3 at, float yaw = 0) -> SceneObject& {
       o.GetTransform().SetLocalPosition(at);
       o.GetTransform().SetLocalEulerAngles({0, yaw, 0});
       return o;
     };
+    // The game's hall, 30 m square and open on every side, with its sun.
+    SceneObject& hall = put(GymPrefabs::Hall(scene, root), {0, 0, 2});
+    auto& floor = *hall.GetComponent<WalkableFloor>();
+    floor.m_Size = {30, 30};
+    floor.m_BackWall = floor.m_SideWalls = false;
     VisitPrefabs::VisitSystems(scene, root);
     VisitPrefabs::LabelManager(scene, root);
     pool = VisitPrefabs::MoneyPool(scene, root).GetComponent<MoneyObjectPool>();

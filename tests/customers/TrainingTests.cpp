@@ -21,16 +21,12 @@ class TrainingTest : public VisitFixture {
 
   ClientTrainer& Player(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    auto& t = o.AddComponent<ClientTrainer>();
-    t.m_ClientTrainingSpeed = 0.15f;
-    t.m_ClientAnimationTrainingSpeed = 1;
     engine.Place(o);
-    return t;
+    return *o.GetComponent<ClientTrainer>();
   }
   bool Running() const { return bench.area->Object().ActiveSelf(); }
   TrainingLabel& Whistle() const { return *bench.area->ReturnLabel()->GetComponent<TrainingLabel>(); }
   Image& Icon() const { return *Whistle().m_IconSpriteRendrer; }
-  static constexpr glm::vec3 kZone{0, 0, 1.5f};
   static constexpr glm::vec3 kAway{10, 0, 10};
 };
 
@@ -53,7 +49,7 @@ TEST_F(TrainingTest, AloneATrainingTakesSixtySecondsAndShowsItsBar) {
 }
 
 TEST_F(TrainingTest, WithThePlayerHelpingTheZoneEndsTheTrainingAtThePlayersNextStep) {
-  ClientTrainer& player = Player(kZone);
+  ClientTrainer& player = Player(bench.TrainingZone());
   bench.bench->AcivateTrainingArea();
   Frames(5);
   EXPECT_TRUE(player.IsAddingSpeed());
@@ -62,6 +58,8 @@ TEST_F(TrainingTest, WithThePlayerHelpingTheZoneEndsTheTrainingAtThePlayersNextS
   const int asked = Orvale::interstitialRequests;
   EXPECT_TRUE(RunUntil([&] { return !Running(); }, 15.2));
   EXPECT_FALSE(player.IsAddingSpeed());
+  // The player walks off before the tips land, or it would pick them up where it stands.
+  player.GetTransform().SetPosition(kAway);
   EXPECT_EQ(Orvale::interstitialRequests, asked);
   Seconds(1.1);
   EXPECT_EQ(Orvale::interstitialRequests, asked + 1) << "asked a second after the coached training";
@@ -94,7 +92,7 @@ TEST_F(TrainingTest, TheInterstitialAfterACoachedTrainingNeedsAdsOnAndTheLevel) 
     GameManager::m_IsAdShowDisable = c.adsOff;
     GameManager::m_HowMuchObjectUnlocked = 1;
     Orvale::remoteConfig.InterstitialFromLevel = c.fromLevel;
-    ClientTrainer& player = Player(kZone);
+    ClientTrainer& player = Player(bench.TrainingZone());
     bench.bench->AcivateTrainingArea();
     const int asked = Orvale::interstitialRequests;
     ASSERT_TRUE(RunUntil([&] { return !Running(); }, 20));
@@ -107,7 +105,7 @@ TEST_F(TrainingTest, TheInterstitialAfterACoachedTrainingNeedsAdsOnAndTheLevel) 
 }
 
 TEST_F(TrainingTest, APlayerWhoWalksOutKeepsTheProgressAndTheWhistleGoes) {
-  ClientTrainer& player = Player(kZone);
+  ClientTrainer& player = Player(bench.TrainingZone());
   bench.bench->AcivateTrainingArea();
   Seconds(5);
   player.GetTransform().SetPosition(kAway);
@@ -126,7 +124,7 @@ TEST_F(TrainingTest, TheTrainerAndThePlayerAddUpAndEitherOneKeepsTheWhistle) {
   bench.area->AiTrainerHelpsTraining();
   bench.area->IncreaseSpeed(0.1f, 1);
   EXPECT_EQ(running.ReturnTrainingArea(), nullptr) << "taken by the trainer";
-  ClientTrainer& player = Player(kZone);
+  ClientTrainer& player = Player(bench.TrainingZone());
   Frames(5);
   EXPECT_NEAR(bench.area->ReturnTrainingSpeed(), 0.3f, 1e-5f);
   EXPECT_EQ(Whistle().ReturnIndex(), 3);

@@ -42,7 +42,7 @@ class VisitEndToEndTest : public EngineFixture {
   Tweens tweens{engine};
   PhysicsWorld physics{engine};
   Navigation nav{engine};
-  TinyGym gym{engine, *scene, nav};
+  TinyGym gym{engine, *scene};
 };
 
 TEST_F(VisitEndToEndTest, ACustomersWholeVisitRunsFromTheDoorBackToThePool) {

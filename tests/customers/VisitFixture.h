@@ -1,8 +1,9 @@
 #pragma once
 // A small gym built in code for the visit's rules: a floor to walk on, the label manager with the
 // bar labels, the money pool, the equipment registry, machines, showers, customers and a player
-// collider that a test moves by hand. Frames are stepped at a fixed frame time. The bar labels and
-// the money bundles and the customers are the game's own prefabs, so a test sees what the game builds.
+// collider that a test moves by hand. Frames are stepped at a fixed frame time. Every object but the
+// player's collider is the game's own prefab, so a test sees what the game builds.
+#include <optional>
 #include <string>
 
 #include "content/prefabs/VisitPrefabs.h"
@@ -40,6 +41,7 @@
 #include "staff/FixingArea.h"
 #include "staff/FixingAreaManager.h"
 #include "support/EngineFixture.h"
+#include "support/SceneWiring.h"
 
 class VisitFixture : public EngineFixture {
  protected:
@@ -50,39 +52,21 @@ class VisitFixture : public EngineFixture {
     nav.Mesh().Build();
   }
 
-  SceneObject& Point(const std::string& name, glm::vec3 at, SceneObject* parent = nullptr, float yaw = 0) {
-    SceneObject& o = scene->CreateObject(name, parent);
+  // A built object put at a place and brought into play.
+  SceneObject& Placed(SceneObject& o, glm::vec3 at = glm::vec3(0)) {
     o.GetTransform().SetLocalPosition(at);
-    o.GetTransform().SetLocalEulerAngles({0, yaw, 0});
+    engine.Place(o);
     return o;
   }
-
-  LabelManager& Labels() {
-    SceneObject& o = scene->CreateObject("LabelManager");
-    auto& m = o.AddComponent<LabelManager>();
-    for (LabelEnum k : {LabelEnum::ReceptionBarLabel, LabelEnum::TrainingBarLabel, LabelEnum::FixBarLabel})
-      m.m_PrefebLabels.push_back({k, &VisitPrefabs::BarLabel});
-    engine.Place(o);
-    return m;
-  }
-
-  MoneyObjectPool& Pool() {
-    SceneObject& o = scene->CreateObject("MoneyPool");
-    o.AddComponent<MoneyObjectPool>().m_Money = &VisitPrefabs::MoneyBundle;
-    engine.Place(o);
-    return *o.GetComponent<MoneyObjectPool>();
-  }
-
+  // The game's systems; the fixtures differ from the game only in what they pass in.
+  LabelManager& Labels() { return *Placed(VisitPrefabs::LabelManager(*scene, nullptr)).GetComponent<LabelManager>(); }
+  MoneyObjectPool& Pool() { return *Placed(VisitPrefabs::MoneyPool(*scene, nullptr)).GetComponent<MoneyObjectPool>(); }
   InteractiveActivitiesManager& Registry() {
-    SceneObject& o = scene->CreateObject("Registry");
-    auto& r = o.AddComponent<InteractiveActivitiesManager>();
-    o.AddComponent<TrainingAreaManager>();
-    o.AddComponent<FixingAreaManager>();
-    engine.Place(o);
-    return r;
+    return *Placed(VisitPrefabs::VisitSystems(*scene, nullptr)).GetComponent<InteractiveActivitiesManager>();
   }
 
-  // A machine with its use and waiting spots, its training zone, tips and repair spot.
+  // The game's machine of a kind, with its use and waiting spots, its training zone, tips and repair
+  // spot. `type` overrides the list it goes on, as a level may.
   struct Machine {
     SceneObject* root;
     InteractiveEnvironment* equipment;
@@ -91,49 +75,23 @@ class VisitFixture : public EngineFixture {
     TrainingArea* area = nullptr;
     CostumerTips* tips = nullptr;
     FixingArea* fix = nullptr;
+    // Where the player stands to coach (inside the training zone) and to repair.
+    glm::vec3 TrainingZone() const { return area->GetTransform().Position(); }
+    glm::vec3 RepairSpot() const { return fix->GetTransform().Position(); }
   };
   Machine MakeMachine(const std::string& name, glm::vec3 at,
                       InteractiveObjectEnum kind = InteractiveObjectEnum::WeightBar_Bench,
-                      EnvironmentType type = EnvironmentType::Trainers) {
-    Machine m;
-    SceneObject& o = Point(name, at);
-    m.root = &o;
-    auto& e = o.AddComponent<InteractiveEnvironment>();
-    e.m_StartInteractivePosition = &Point("Use", {0, 0, 1.5f}, &o);
-    e.m_WaitingPositionForUnusuableObject = &Point("Wait", {1.5f, 0, 1.5f}, &o);
-    e.m_InteractiveObjectName = kind;
-    e.m_EnvironmentType = type;
-    m.equipment = &e;
-    SceneObject& tipObject = Point("Tips", {0, 0.5f, 0}, &o);
-    m.tips = &tipObject.AddComponent<CostumerTips>();
-    m.tips->m_PlayerMoneySpawnPosition = &Point("PlayerTip", {0, 0, 3}, &o);
-    m.tips->m_TrainerMoneySpawnPosition = &Point("TrainerTip", {-3, 0, 0}, &o);
-    SceneObject& fixObject = Point("Fix", {2.5f, 0, 0}, &o);
-    fixObject.SetTag("FixingArea");
-    fixObject.AddComponent<Collider>();
-    m.fix = &fixObject.AddComponent<FixingArea>();
-    m.fix->m_InteractiveEnvironment = &e;
-    m.fix->m_LabelPosition = &Point("FixLabel", {2.5f, 2, 0}, &o);
-    fixObject.SetActive(false);
-    if (kind == InteractiveObjectEnum::Shower) {
-      m.shower = &o.AddComponent<Shower>();
-      m.shower->m_InteractiveEnvironment = &e;
-      m.shower->m_FixingArea = m.fix;
-    } else {
-      SceneObject& zone = Point("TrainingArea", {0, 0, 1.5f}, &o);
-      zone.SetTag("TrainingArea");
-      zone.AddComponent<Collider>().size = {2, 2};
-      m.area = &zone.AddComponent<TrainingArea>();
-      m.area->m_InteractiveEnvironment = &e;
-      m.area->m_CostumerTip = m.tips;
-      m.area->m_LabelPosition = &Point("Label", {0, 2.5f, 0}, &o);
-      zone.SetActive(false);
-      m.bench = &o.AddComponent<WeightBarBench>();
-      m.bench->m_InteractiveEnvironment = &e;
-      m.bench->m_TrainingArea = m.area;
-      m.bench->m_FixingArea = m.fix;
-    }
-    engine.Place(o);
+                      std::optional<EnvironmentType> type = std::nullopt) {
+    SceneObject& o = VisitPrefabs::Equipment(*scene, nullptr, kind);
+    o.SetName(name);
+    Machine m{&o, o.GetComponent<InteractiveEnvironment>()};
+    if (type) m.equipment->m_EnvironmentType = *type;
+    m.bench = o.GetComponent<WeightBarBench>();
+    m.shower = o.GetComponent<Shower>();
+    m.area = o.GetComponentInChildren<TrainingArea>(true);
+    m.tips = o.GetComponentInChildren<CostumerTips>(true);
+    m.fix = o.GetComponentInChildren<FixingArea>(true);
+    Placed(o, at);
     return m;
   }
 
@@ -145,39 +103,26 @@ class VisitFixture : public EngineFixture {
   }
 
   AiCharacterSpawner& Spawner(glm::vec3 at) {
-    SceneObject& o = Point("Spawner", at);
-    auto& s = o.AddComponent<AiCharacterSpawner>();
-    s.m_AiController.push_back(&VisitFixture::Customer);
-    engine.Place(o);
-    return s;
+    return *Placed(VisitPrefabs::CustomerSpawner(*scene, nullptr, &VisitFixture::Customer), at).GetComponent<AiCharacterSpawner>();
   }
 
-  // A desk at the origin, its queue running towards +z, its pile to the side.
+  // The game's desk at the origin, its queue running towards +z, with a chosen number of waiting
+  // places and pile spots.
   ReceptionDesk& Desk(int places, float spawnTime = 1, int stackSpots = 2) {
-    SceneObject& o = Point("Desk", {0, 0, 0});
-    o.SetTag("ReceptionDesk");
-    o.AddComponent<Collider>().size = {2, 2};
-    SceneObject& pileObject = Point("Pile", {-3, 0, 0}, &o);
-    auto& pile = pileObject.AddComponent<ClientPayMoney>();
-    pile.m_MoneySpawnPosition = &Point("PayFrom", {0, 1, 0}, &o);
-    for (int i = 0; i < stackSpots; ++i) pile.m_MoneyMovePositions.emplace_back(&Point("Stack" + std::to_string(i), {-3.0f - i, 0, 0}, &o));
-    auto& desk = o.AddComponent<ReceptionDesk>();
+    auto& desk = *VisitPrefabs::ReceptionDesk(*scene, nullptr, places, stackSpots).GetComponent<ReceptionDesk>();
     desk.m_ClientSpawnTime = spawnTime;
-    desk.m_ClientPayMoney = &pile;
-    desk.m_LabelPosition = &Point("Label", {0, 3, 0}, &o);
-    for (int i = 0; i < places; ++i) desk.m_WaitingPositions.emplace_back(&Point("Place" + std::to_string(i), {0, 0, 2.0f + 1.5f * i}, &o));
-    engine.Place(o);
+    Placed(desk.Object());
     return desk;
   }
+  // Where the player stands to serve at the desk.
+  glm::vec3 DeskZone(const ReceptionDesk& desk) const { return desk.Object().Find("Zone")->GetTransform().Position(); }
 
-  // The player's collider; tests add the player's components before placing it.
+  // The game's player at a place, given the scene's shared objects as the game's scene builder
+  // does; dormant until placed; a test moves it by hand.
   SceneObject& PlayerObject(glm::vec3 at) {
-    SceneObject& o = Point("Player", at);
-    o.SetTag("Player");
-    auto& c = o.AddComponent<Collider>();
-    c.motion = Collider::Motion::Moving;
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.4f;
+    SceneObject& o = VisitPrefabs::Player(*scene, nullptr);
+    o.GetTransform().SetPosition(at);
+    WireObject(*scene, o);
     return o;
   }
 

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Growth, EveryPrefab,
 
 TEST_F(GrowthPrefabTest, ALevelOfSpotsBuildsARoomSinksItsWallAndOffersItsGroup) {
   MakeCamera();
-  GrowthPrefabs::AttachPlayerParts(MakePlayer({0, 0, -20}));
+  MakePlayer({0, 0, -20});
   engine.Place(*player);
   SceneObject& root = Level(R"({
     "name": "Gym",

@@ -18,41 +18,13 @@ class MoneyTest : public VisitFixture {
     SceneObject& w = scene->CreateObject("Wallet");
     wallet = &w.AddComponent<SaveProgression>();
     engine.Place(w);
-    SceneObject& hud = scene->CreateObject("HUD");
-    hud.AddComponent<Canvas>();
-    SceneObject& counter = Point("Counter", {}, &hud);
-    counter.AddComponent<RectTransform>().anchoredPosition = {-400, 860};
-    SceneObject& icon = Point("WalletIcon", {}, &counter);
-    auto& target = icon.AddComponent<RectTransform>();
-    SceneObject& text = Point("PlusText", {}, &hud);
-    text.AddComponent<RectTransform>();
-    auto& plus = text.AddComponent<Text>();
-    text.SetActive(false);
-    SceneObject& pooler = Point("Icons", {}, &hud);
-    pooler.AddComponent<MoneyUIPooler>().m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
-      SceneObject& o = s.CreateObject("Icon", parent);
-      o.AddComponent<RectTransform>();
-      o.AddComponent<Image>();
-      return o;
-    };
-    spawner = &hud.AddComponent<MoneyUISpawner>();
-    spawner->m_MovePosition = &target;
-    spawner->m_MoneyText = &plus;
-    spawner->m_MoneyUIPooler = pooler.GetComponent<MoneyUIPooler>();
-    engine.Place(hud);
+    // The game's coin counter that collected money flies into.
+    spawner = Placed(VisitPrefabs::MoneyHud(*scene, nullptr)).GetComponent<MoneyUISpawner>();
   }
   CollectMoney& Collector(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    SceneObject& speech = Point("Speech", {}, &o);
-    auto& bubbles = speech.AddComponent<SpeechPopUpHolder>();
-    SceneObject& bubble = Point("MoneyBubble", {}, &speech);
-    bubble.SetActive(false);
-    bubbles.m_MoneyPickUpPopUp = &bubble;
-    auto& c = o.AddComponent<CollectMoney>();
-    c.m_SpeechPopUpHolder = &bubbles;
-    c.m_MoneyUISpawner = spawner;
     engine.Place(o);
-    return c;
+    return *o.GetComponent<CollectMoney>();
   }
   Money& Drop(glm::vec3 at, int value) {
     Money* m = pool.SpawnMoney();

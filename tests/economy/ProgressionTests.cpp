@@ -9,12 +9,8 @@ class ProgressionTest : public GrowthFixture {
  protected:
   ProgressionTest() {
     MakeCamera();
-    SceneObject& o = scene->CreateObject("Progression");
-    manager = &o.AddComponent<GameProgressionManager>();
-    manager->m_CameraBrain = rig;
-    manager->m_CameraMoveTime = 0.5f;
-    manager->m_CameraMoveDelayForward = 0.3f;
-    manager_object = &o;
+    manager = &MakeProgression();
+    manager_object = &manager->Object();
     engine.Place(MakePlayer({0, 0, -30}));
   }
   PurchareArea& Spot(const std::string& id, glm::vec3 at) {
@@ -61,6 +57,7 @@ TEST_F(ProgressionTest, TheStartSweepVisitsSpotsInListOrderAndEachShowsUpWhenThe
   Entry(first);
   Entry(second);
   Entry(later, {&first});
+  Steps(1);  // the game's camera finds the player and takes its place behind it
   const glm::vec3 home = rig->GetTransform().Position();
   Start();
   double firstAt = -1, secondAt = -1;
@@ -129,6 +126,7 @@ TEST_F(ProgressionTest, APurchaseDuringASweepIsOfferedAfterItsFlightsWithoutLosi
   Entry(a);
   Entry(b);
   Entry(c, {&a});
+  Steps(1);  // the game's camera finds the player and takes its place behind it
   const glm::vec3 home = rig->GetTransform().Position();
   Start();
   Steps(10);

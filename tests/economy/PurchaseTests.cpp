@@ -14,29 +14,21 @@
 #include "platform/ui/Widgets.h"
 #include "economy/UnlockPurchares.h"
 #include "economy/Unlockobecjtcount.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "economy/GrowthFixture.h"
 #include "economy/IWorkerStats.h"
 #include "support/BuiltInTexts.h"
 
 namespace {
 
-// The label manager hands out price labels of two kinds; a third kind has no template.
+// The game's price labels: the manager hands out labels of the kinds a spot asks for; a bar label
+// kind has no template among them.
 class LabelManagerTest : public EngineFixture {
  protected:
   LabelManagerTest() {
-    SceneObject& o = scene->CreateObject("Labels");
-    manager = &o.AddComponent<LabelManager>();
-    for (LabelEnum kind : {LabelEnum::UnlockAreaLabel, LabelEnum::UnlockShowerLabel})
-      manager->m_PrefebLabels.push_back({kind, [](Scene& s, SceneObject* parent) -> SceneObject& {
-                                           SceneObject& label = s.CreateObject("PriceLabel", parent);
-                                           label.AddComponent<Label>();
-                                           SceneObject& number = s.CreateObject("Number", &label);
-                                           number.GetTransform().SetLocalScale(glm::vec3(2));
-                                           auto& text = label.AddComponent<LabelText>();
-                                           text.m_Text = &number.AddComponent<Text>();
-                                           text.m_TextObject = &number;
-                                           return label;
-                                         }});
+    UseBuiltInTexts();
+    SceneObject& o = GrowthPrefabs::PriceLabels(*scene, nullptr);
+    manager = o.GetComponent<LabelManager>();
     engine.Place(o);
   }
   static LabelText& TextOf(Label& l) { return *l.GetComponent<LabelText>(); }
@@ -72,8 +64,13 @@ TEST_F(LabelManagerTest, AKindWithoutATemplateGivesNoLabelAndSaysSo) {
 }
 
 TEST_F(LabelManagerTest, PulsesInQuickSuccessionEndAtTheTextsOwnSize) {
-  LabelText& text = TextOf(*manager->ReturnLabel(LabelEnum::UnlockAreaLabel));
+  // The game's price label with its amount drawn at twice the size, so that a pulse ending at the
+  // unit size shows.
+  SceneObject& label = manager->m_PrefebLabels.front().build(*scene, nullptr);
+  LabelText& text = *label.GetComponent<LabelText>();
   Transform& number = text.m_TextObject->GetTransform();
+  number.SetLocalScale(glm::vec3(2));
+  engine.Place(label);
   text.AnimateTextObject();
   float biggest = 0;
   for (int i = 0; i < 6; ++i) {
@@ -142,7 +139,6 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
   ASSERT_TRUE(nav.Mesh().Build());
   PurchareArea& spot = StandOnSpot(10, 100);
   spot.m_UnlockObject->GetTransform().SetLocalPosition({4, 0, 4});
-  spot.m_UnlockObject->AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
   EXPECT_TRUE(nav.Mesh().IsOnMesh({4, 0, 4}));
   StepSeconds(3);
   ASSERT_TRUE(spot.IsUnlcokedArea());
@@ -153,9 +149,9 @@ TEST_F(PurchaseTest, TheBuiltObjectIsCutOutOfTheWalkableFloor) {
 TEST_F(PurchaseTest, AMachineInTheGymFromTheStartIsCutOutBeforeTheFloorIsBuilt) {
   Navigation nav{engine};
   nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
-  SceneObject& machine = scene->CreateObject("Treadmill");
+  SceneObject& machine = GrowthPrefabs::BuiltObject(*scene, nullptr);
+  machine.SetActive(true);  // in the gym from the start
   machine.GetTransform().SetPosition({-3, 0, 2});
-  machine.AddComponent<BuildSurfaceNavmesh>().m_NavMeshSurface = {1, 0.75f, 1};
   engine.Place(machine);
   ASSERT_TRUE(nav.Mesh().Build());
   EXPECT_FALSE(nav.Mesh().IsOnMesh({-3, 0, 2}));
@@ -163,15 +159,8 @@ TEST_F(PurchaseTest, AMachineInTheGymFromTheStartIsCutOutBeforeTheFloorIsBuilt) 
 }
 
 TEST_F(PurchaseTest, TheBundlesComeFromTheMoneyPoolCannotBePickedUpAndGoBack) {
-  SceneObject& p = scene->CreateObject("MoneyPool");
-  auto& pool = p.AddComponent<MoneyObjectPool>();
-  pool.m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
-    SceneObject& o = s.CreateObject("Money", parent);
-    o.SetTag("Money");
-    auto& c = o.AddComponent<Collider>();
-    o.AddComponent<::Money>().m_Collider = &c;
-    return o;
-  };
+  SceneObject& p = VisitPrefabs::MoneyPool(*scene, nullptr);
+  auto& pool = *p.GetComponent<MoneyObjectPool>();
   engine.Place(p);
   PurchareArea& spot = StandOnSpot(40, 100);
   payer->m_MoneyObjectPool = &pool;  // as the game's scene builder hands the player's payer the pool
@@ -196,7 +185,7 @@ TEST_F(PurchaseTest, EveryCoinTakenIsOnTheSpotsRecordAtOnce) {
   ASSERT_GT(spot.m_PaidMoney, 0);
   EXPECT_EQ(Record("spot"), "{\"PurchareArea\":{\"IsPurchare\":\"False\",\"MoneyPaid\":\"" +
                                 TextFormat::Float(spot.m_PaidMoney) + "\"}}");
-  EXPECT_EQ(Record("wallet"), "{\"SaveProgression\":{\"MoneyCount\":\"" + std::to_string(Money()) + "\"}}");
+  EXPECT_EQ(WalletRecord(), "{\"SaveProgression\":{\"MoneyCount\":\"" + std::to_string(Money()) + "\"}}");
 }
 
 TEST_F(PurchaseTest, RunningOverASpotPaysNothing) {
@@ -330,8 +319,8 @@ TEST_F(PurchaseTest, BuyingASpotWithAGroupSendsItemBuilded) {
   auto sub = Orvale::OnEventRequested.Subscribe([&](const std::string& name, int32_t, int32_t, const std::string& context) {
     events.emplace_back(name, context);
   });
-  SceneObject& g = scene->CreateObject("Group");
-  auto& group = g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
+  auto& group = *g.GetComponent<UnlockPurchares>();
   MakeSpot("next", {5, 0, 0}, 10, true, &g);
   engine.Place(g);
   PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 20);
@@ -373,8 +362,8 @@ TEST_F(PurchaseTest, ATutorialSpotNeitherLocksTheControlsNorStartsASweep) {
   auto sub = PurchareArea::m_UnlockSecondPurchareAreas.Subscribe([&] { ++sweeps; });
   int locks = 0;
   auto lockSub = PurchareArea::m_DisableMovement.Subscribe([&] { ++locks; });
-  SceneObject& pm = scene->CreateObject("Progression");
-  auto& progression = pm.AddComponent<GameProgressionManager>();
+  auto& progression = MakeProgression();
+  SceneObject& pm = progression.Object();
   PurchareArea& later = MakeSpot("later", {20, 0, 0}, 10);
   progression.m_ProgressLabels.push_back({&later, {}});
   PurchareArea& spot = MakeSpot("spot", {0, 0, 0}, 10);
@@ -406,6 +395,7 @@ TEST_F(PurchaseTest, AWorkerSpotFliesTheCameraHiresOnArrivalAndGivesTheControlsB
   PurchareArea& spot = StandOnSpot(10, 100, false);
   spot.m_Worker = &w;
   spot.m_CameraHolder = holder;
+  Steps(1);  // the game's camera finds the player and takes its place behind it
   const glm::vec3 home = rig->GetTransform().Position();
   bool sawCameraAtWorker = false, lockedDuringVisit = true;
   for (int i = 0; i < 300; ++i) {
@@ -427,8 +417,8 @@ TEST_F(PurchaseTest, AWorkerSpotFliesTheCameraHiresOnArrivalAndGivesTheControlsB
 }
 
 TEST_F(PurchaseTest, AGroupGoesOnOfferWhenItsSpotIsBuilt) {
-  SceneObject& g = scene->CreateObject("Group");
-  auto& group = g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
+  auto& group = *g.GetComponent<UnlockPurchares>();
   PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
   PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
   engine.Place(g);
@@ -469,10 +459,9 @@ TEST(UnlockCountText, ShowsTheCountRightAfterTheWords) {
   Engine engine;
   engine.RegisterScene("T", [](Scene&) {});
   Scene& s = engine.LoadSceneNow("T");
-  SceneObject& o = s.CreateObject("Count");
-  auto& text = o.AddComponent<Text>();
-  auto& count = o.AddComponent<Unlockobecjtcount>();
-  count.m_UnlockObjectText = &text;
+  SceneObject& o = GrowthPrefabs::UnlockCount(s, nullptr);
+  auto& count = *o.GetComponent<Unlockobecjtcount>();
+  Text& text = *count.m_UnlockObjectText.Get();
   engine.Place(o);
   count.SetText(3);
   EXPECT_EQ(text.text, "Unlocked Object =3");
@@ -542,9 +531,8 @@ TEST_F(RestoreTest, AWorkerSpotPaidInFullHiresItsWorkerWhenRestored) {
 }
 
 TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
-  SceneObject& g = scene->CreateObject("Group");
-  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
-  auto& group = g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
+  auto& group = *g.GetComponent<UnlockPurchares>();
   PurchareArea& child = MakeSpot("child", {5, 0, 0}, 10, true, &g);
   engine.Place(g);
   PurchareArea& spot = Restored(R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
@@ -558,9 +546,7 @@ TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
 
 TEST_F(RestoreTest, ASavedGroupPutsItsSpotsOnOffer) {
   Seed("group", R"({"UnlockPurchares":{"IsUnlocked":"True"}})");
-  SceneObject& g = scene->CreateObject("Group");
-  g.AddComponent<SaveableEntity>().SetUniqueIdentifier("group");
-  g.AddComponent<UnlockPurchares>();
+  SceneObject& g = MakeGroup("group");
   PurchareArea& a = MakeSpot("a", {5, 0, 0}, 10, true, &g);
   PurchareArea& b = MakeSpot("b", {8, 0, 0}, 10, true, &g);
   engine.Place(g);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/ActivateReward.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "economy/GrowthFixture.h"
 #include "economy/MoneyUIPooler.h"
 #include "economy/MoneyUISpawner.h"
@@ -17,46 +18,28 @@ namespace {
 class RewardTest : public GrowthFixture {
  protected:
   RewardTest() {
-    engine.Place(MakePlayer({0, 0, 0}));
-    player->AddComponent<ActivateReward>().m_RewardedVideo = &video;  // joins the player in play
-    SceneObject& m = scene->CreateObject("Rewards");
-    manager = &m.AddComponent<RewardManager>();
-    manager->m_RewardedVideo = &video;
+    engine.Place(MakePlayer({0, 0, 0}));  // the game's player takes bags
+    SceneObject& m = GrowthPrefabs::RewardManager(*scene, nullptr);
+    manager = m.GetComponent<RewardManager>();
     managerObject = &m;
-    SceneObject& p = scene->CreateObject("RewardPanel");
-    panel = &p.AddComponent<RewardPanel>();
-    panel->m_RewardedVideo = &video;
-    panel->m_FloatingJoystick = joystick;
-    panel->m_SaveProgression = wallet;
-    panel->m_GameManager = gm;
-    panel->m_RewardManager = manager;
-    SceneObject& text = scene->CreateObject("Amount", &p);
-    panel->m_RewardText = &text.AddComponent<Text>();
+    SceneObject& p = GrowthPrefabs::RewardPanel(*scene, nullptr);
+    panel = p.GetComponent<RewardPanel>();
+    // The icons of the money shower are counted here rather than flown.
     panel->m_SpawnMoneyUI = [this](glm::vec3, int value, float delay) {
       icons.push_back(value);
       delays.push_back(delay);
     };
-    p.SetActive(false);
-    engine.Place(p);
     gm->m_RewardPanel = panel;
     gm->m_RewardManager = manager;
+    UseVideo(video);
+    WireServices();
+    engine.Place(p);
   }
   SceneObject& SpawnPoint(glm::vec3 at) {
-    SceneObject& o = scene->CreateObject("BagPoint");
-    o.SetTag("RewardSpawnPositions");
+    SceneObject& o = GrowthPrefabs::RewardSpawnPoint(*scene, nullptr);
     o.GetTransform().SetPosition(at);
     engine.Place(o);
     return o;
-  }
-  // The bag has a trigger the player can stand in.
-  void BagTemplate() {
-    manager->m_MoneyBag = [](Scene& s, SceneObject* parent) -> SceneObject& {
-      SceneObject& bag = s.CreateObject("MoneyBag", parent);
-      bag.SetTag("Reward");
-      bag.AddComponent<Collider>().size = {1, 1};
-      bag.AddComponent<Reward>();
-      return bag;
-    };
   }
   void Start() { engine.Place(*managerObject); }
 
@@ -139,7 +122,6 @@ TEST_F(RewardTest, ASpotThatComesOnOfferLaterCountsTowardsTheBag) {
 }
 
 TEST_F(RewardTest, NoVideoHalvesTheNextWaitAndAReadyVideoPutsTheBagNearThePlayer) {
-  BagTemplate();
   SpawnPoint({20, 0, 20});
   SpawnPoint({3, 0, 1});
   SpawnPoint({-9, 0, 0});
@@ -160,7 +142,6 @@ TEST_F(RewardTest, NoVideoHalvesTheNextWaitAndAReadyVideoPutsTheBagNearThePlayer
 }
 
 TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
-  BagTemplate();
   SpawnPoint({0, 0, 0});
   player->GetTransform().SetPosition({10, 0, 10});
   videoReady = true;
@@ -202,7 +183,6 @@ class RewardPayment : public RewardTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(RewardPayment, TheWholeAmountIsCreditedAndFiftyIconsShowTheShare) {
   const PayCase c = GetParam();
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   videoReady = true;
   Start();
@@ -234,24 +214,11 @@ INSTANTIATE_TEST_SUITE_P(Rewards, RewardPayment,
 // The icons of the money shower only show the reward that was credited at once: when they reach
 // the wallet they add nothing more.
 TEST_F(RewardTest, TheMoneyShowerIconsDoNotCreditTheRewardASecondTime) {
-  SceneObject& hud = scene->CreateObject("HUD");
-  hud.AddComponent<Canvas>();
-  SceneObject& icon = scene->CreateObject("WalletIcon", &hud);
-  auto& target = icon.AddComponent<RectTransform>();
-  SceneObject& pool = scene->CreateObject("Icons", &hud);
-  pool.AddComponent<MoneyUIPooler>().m_Money = [](Scene& s, SceneObject* parent) -> SceneObject& {
-    SceneObject& o = s.CreateObject("Icon", parent);
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Image>();
-    return o;
-  };
-  auto& spawner = hud.AddComponent<MoneyUISpawner>();
-  spawner.m_MovePosition = &target;
-  spawner.m_MoneyUIPooler = pool.GetComponent<MoneyUIPooler>();
+  SceneObject& hud = VisitPrefabs::MoneyHud(*scene, nullptr);
+  auto& spawner = *hud.GetComponent<MoneyUISpawner>();
   engine.Place(hud);
   panel->m_SpawnMoneyUI = nullptr;
   panel->m_MoneyUISpawner = &spawner;
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   videoReady = true;
   Start();
@@ -271,7 +238,6 @@ TEST_F(RewardTest, TheMoneyShowerIconsDoNotCreditTheRewardASecondTime) {
 }
 
 TEST_F(RewardTest, AVideoClosedEarlyLeavesTheOfferAndTheBag) {
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   videoReady = true;
   Start();
@@ -316,7 +282,6 @@ class RewardOnTheAdNetworkTest : public RewardTest {
 };
 
 TEST_F(RewardOnTheAdNetworkTest, AWatchedVideoPaysTheBagOnceAndAClosedOneNothing) {
-  BagTemplate();
   SpawnPoint({5, 0, 5});
   Start();
   Seconds(61);

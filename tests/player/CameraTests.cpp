@@ -46,10 +46,9 @@ TEST_F(CameraTest, AnUpgradeVisitClosesThePanelUpgradesOnArrivalAndReopensItWhen
   MakeCamera();
   engine.Place(MakePlayer({0, 0, 0}));
   SceneObject& panelObject = Make("UpgradePanel");
-  SceneObject& t = scene->CreateObject("Transition");
-  auto& transition = t.AddComponent<CameraTransition>();
-  transition.m_FloatingJoystick = joystick;
-  transition.m_CameraBrain = rig;
+  SceneObject& t = GrowthPrefabs::CameraTransition(*scene, nullptr);
+  auto& transition = *t.GetComponent<CameraTransition>();
+  Wire(t);
   transition.m_UpgradePanel = panelObject.AddComponent<Worker>().GetComponent<Component>();
   std::string panel;
   transition.m_DiActivatePanel = [&](Component&) { panel += "closed "; };

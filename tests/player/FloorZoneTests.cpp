@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundFixture.h"
+#include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/PlayerZoneSwitcher.h"
@@ -11,11 +13,9 @@ namespace {
 class FloorZoneTest : public SoundFixture {
  protected:
   float Param(const char* name) { return audio->Mixer().GetFloat(name); }
-  void Floor(const char* tag, glm::vec3 at) {
-    SceneObject& o = scene->CreateObject(tag);
-    o.SetTag(tag);
+  void Floor(SceneObject& (*prefab)(Scene&, SceneObject*), glm::vec3 at) {
+    SceneObject& o = prefab(*scene, nullptr);
     o.GetTransform().SetPosition(at);
-    o.AddComponent<Collider>().size = {4, 4};
     engine.Place(o);
   }
   void WalkTo(glm::vec3 at) {
@@ -27,15 +27,11 @@ class FloorZoneTest : public SoundFixture {
 };
 
 TEST_F(FloorZoneTest, TheOfficeAndTheShowerRoomSoundDifferentWhileThePlayerStandsInThem) {
-  Floor("OfficeGround", {0, 0, 0});
-  Floor("ShowerGround", {10, 0, 0});
-  SceneObject& p = scene->CreateObject("Player");
-  p.SetTag("Player");
+  Floor(&GrowthPrefabs::OfficeFloor, {0, 0, 0});
+  Floor(&GrowthPrefabs::ShowerFloor, {10, 0, 0});
+  SceneObject& p = VisitPrefabs::Player(*scene, nullptr);
+  GrowthPrefabs::AttachPlayerParts(p);
   p.GetTransform().SetPosition({-20, 0, 0});
-  auto& c = p.AddComponent<Collider>();
-  c.shape = Collider::Shape::Circle;
-  c.motion = Collider::Motion::Moving;
-  p.AddComponent<PlayerZoneSwitcher>();
   engine.Place(p);
   player = &p;
   WalkTo({0, 0, 0});

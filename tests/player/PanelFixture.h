@@ -1,103 +1,19 @@
 #pragma once
-// One run of a small game scene with the panels: a headless audio output read back by the test, the
-// audio manager with a bank, the stick, the save system and the game manager wired to the options
-// window. Restart() ends the run and starts a fresh process's worth of it on the same saved data.
+// The panels in a run of the game's session (support/GameRun.h): a headless audio output read back by
+// the test, the audio manager with a bank, the stick, the save system and the game manager wired to
+// the options window. Restart() ends the run and starts a fresh process's worth of it on the same
+// saved data.
 #include <memory>
 
-#include "audio/AudioManager.h"
 #include "audio/Sounds.h"
-#include "audio/The.h"
-#include "content/prefabs/PanelPrefabs.h"
-#include "core/GameManager.h"
-#include "core/ProcessState.h"
-#include "core/SaveableEntity.h"
-#include "core/SavingSystem.h"
-#include "core/SavingWrapper.h"
-#include "platform/anim/Tweens.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/data/PreferenceStore.h"
 #include "platform/ui/Input.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
-#include "player/DebugPanel.h"
-#include "player/OptionPanel.h"
-#include "publisher/Orvale.h"
-#include "support/BuiltInTexts.h"
 #include "support/EngineFixture.h"
+#include "publisher/Orvale.h"
+#include "support/GameRun.h"
 #include "support/TempDir.h"
-
-struct PanelRun {
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  explicit PanelRun(const std::string& storePath) {
-    ProcessState::Reset();
-    UseBuiltInTexts();
-    store.Open(storePath);
-    PreferenceStore::SetCurrent(&store);
-    engine = std::make_unique<Engine>();
-    tweens = std::make_unique<Tweens>(*engine);
-    AudioSettings settings;
-    settings.headless = true;
-    settings.advanceWithFrames = false;
-    audio = std::make_unique<AudioEngine>(*engine, settings);
-    engine->RegisterScene("Gym", [this](Scene& s) { Build(s); });
-    engine->LoadSceneNow("Gym");
-  }
-  ~PanelRun() {
-    engine.reset();
-    audio.reset();
-    tweens.reset();
-    The::Sounds.reset();
-    PreferenceStore::SetCurrent(nullptr);
-  }
-
-  void Build(Scene& s) {
-    SceneObject& audioObject = s.CreateObject("AudioManager");
-    manager = &audioObject.AddComponent<AudioManager>();
-    manager->sfx = std::make_shared<Sounds>();
-    manager->sfx->uiCount = std::make_shared<SoundEffect>();
-    manager->sfx->uiCount->clips = {AudioClip::FromSamples("dc", 1, 48000, std::vector<float>(4800, 0.5f))};
-    stick = &s.CreateObject("Stick").AddComponent<Joystick>();
-    panels = &PanelPrefabs::Panels(s);
-    options = panels->GetComponent<OptionPanel>();
-    options->m_FloatingJoystick = stick;  // as the game's scene builder hands it the stick
-    developer = panels->GetComponent<DebugPanel>();
-    SceneObject& save = s.CreateObject("SaveSystem");
-    save.AddComponent<SavingSystem>();
-    auto& wrapper = save.AddComponent<SavingWrapper>();
-    SceneObject& gmObject = s.CreateObject("GameManager");
-    auto& entity = gmObject.AddComponent<SaveableEntity>();
-    entity.SetUniqueIdentifier("GameManager");
-    gm = &gmObject.AddComponent<GameManager>();
-    gm->m_SavingWrapper = &wrapper;
-    gm->m_SaveableEntity = &entity;
-    gm->m_OptionPanel = options;
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(kFrame);
-  }
-  void Seconds(double s) { Frames(int(s / kFrame + 0.5)); }
-  std::vector<float> Render(int frames) {
-    std::vector<float> out(size_t(frames) * 2);
-    audio->RenderFrames(frames, out.data());
-    return out;
-  }
-  float Mixer(const char* parameter) const { return audio->Mixer().GetFloat(parameter); }
-
-  PreferenceStore store;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Tweens> tweens;
-  std::unique_ptr<AudioEngine> audio;
-  AudioManager* manager = nullptr;
-  Joystick* stick = nullptr;
-  SceneObject* panels = nullptr;
-  OptionPanel* options = nullptr;
-  DebugPanel* developer = nullptr;
-  GameManager* gm = nullptr;
-};
 
 class PanelFixture : public ::testing::Test {
  protected:
@@ -106,7 +22,14 @@ class PanelFixture : public ::testing::Test {
     run.reset();
     ProcessState::Reset();
   }
-  void Start() { run = std::make_unique<PanelRun>(dir / "preferences.db"); }
+  // The game's session with a sound bank whose count sound is a steady tone the test can hear, and
+  // no music, so that what the test renders is the effects alone.
+  void Start() {
+    auto bank = std::make_shared<Sounds>();
+    bank->uiCount = std::make_shared<SoundEffect>();
+    bank->uiCount->clips = {AudioClip::FromSamples("dc", 1, 48000, std::vector<float>(4800, 0.5f))};
+    run = std::make_unique<GameRun>(dir / "preferences.db", AudioAssets::Parts{bank, false});
+  }
   void Restart() {
     run.reset();
     Start();
@@ -130,5 +53,5 @@ class PanelFixture : public ::testing::Test {
 
   LogCapture log;
   TempDir dir;
-  std::unique_ptr<PanelRun> run;
+  std::unique_ptr<GameRun> run;
 };

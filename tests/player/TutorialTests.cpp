@@ -3,6 +3,7 @@
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
 #include "economy/GameProgressionManager.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "economy/GrowthFixture.h"
 #include "player/PressMeAnimation.h"
 #include "player/Tutorial.h"
@@ -22,19 +23,21 @@ class TutorialTest : public GrowthFixture {
  protected:
   TutorialTest() {
     MakeCamera();
-    SceneObject& m = Entity("tutorial", "TutorialRoot");
-    manager = &m.AddComponent<TutorialManager>();
+    SceneObject& m = GrowthPrefabs::TutorialManager(*scene, nullptr);
+    m.GetComponent<SaveableEntity>()->SetUniqueIdentifier("tutorial");
+    manager = m.GetComponent<TutorialManager>();
     manager->m_SavingWrapper = wrapper;
     manager->m_SaveableEntity = m.GetComponent<SaveableEntity>();
     root = &m;
   }
-  // A step zone under the manager, away from the others; dormant steps start inactive.
+  // The game's step zone under the manager, away from the others; dormant steps start inactive. What
+  // the steps read of the desk and the training place the test sets in the flags.
   Tutorial& Step(const std::string& name, glm::vec3 at, bool active) {
-    SceneObject& o = scene->CreateObject(name, root);
+    SceneObject& o = GrowthPrefabs::TutorialStep(*scene, root);
+    o.SetName(name);
     o.GetTransform().SetPosition(at);
-    o.AddComponent<Collider>().size = {2, 2};
     o.SetActive(active);
-    auto& step = o.AddComponent<Tutorial>();
+    auto& step = *o.GetComponent<Tutorial>();
     step.m_ReadFirstClientPaid = [this](ReceptionDesk&) { return flags.deskPaid; };
     step.m_ReadFirstClient = [this](TrainingArea&) { return flags.training; };
     return step;
@@ -50,9 +53,10 @@ class TutorialTest : public GrowthFixture {
 };
 
 TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
-  // The desk and the bench stay out of play: the steps only read them.
-  auto& desk = scene->CreateObject("Desk").AddComponent<ReceptionDesk>();
-  auto& training = scene->CreateObject("Bench").AddComponent<TrainingArea>();
+  // The game's desk and bench stay out of play: the steps only read them.
+  auto& desk = *VisitPrefabs::ReceptionDesk(*scene, nullptr).GetComponent<ReceptionDesk>();
+  auto& training = *VisitPrefabs::Equipment(*scene, nullptr, InteractiveObjectEnum::WeightBar_Bench)
+                        .GetComponentInChildren<TrainingArea>(true);
   PurchareArea& spot = MakeSpot("spot", {10, 0, 0}, 20);
   spot.m_Tutorial = true;
   spot.m_PurchareObjectActivated = true;
@@ -112,8 +116,8 @@ TEST_F(TutorialTest, TheChainWalksFromTheDeskToThePurchaseToTheFirstTraining) {
 TEST_F(TutorialTest, ThePurchaseStepHandsTheGymOverWhenItsCameraIsBack) {
   for (const bool flies : {true, false}) {
     SCOPED_TRACE(flies ? "with a flight" : "without a camera to fly");
-    SceneObject& pm = scene->CreateObject("Progression");
-    auto& progression = pm.AddComponent<GameProgressionManager>();
+    auto& progression = MakeProgression();
+    SceneObject& pm = progression.Object();
     PurchareArea& spot = MakeSpot("spot", {10, 0, 0}, 20);
     spot.m_Tutorial = true;
     PurchareArea& next = MakeSpot("next", {20, 0, 20}, 30);
@@ -191,25 +195,24 @@ TEST_F(TutorialTest, TheStartingMoneyLandsAndThenTheFirstStepShows) {
   SceneObject& first = scene->CreateObject("First");
   first.SetActive(false);
   engine.Place(first);
-  SceneObject& host = scene->CreateObject("Money");
-  auto& anim = host.AddComponent<MoneyTutorialAnimation>();
+  RegisterVisitPrefabs();  // the starting money is the game's money bundles
+  SceneObject& host = GrowthPrefabs::StartingMoney(*scene, nullptr);
+  auto& anim = *host.GetComponent<MoneyTutorialAnimation>();
   std::vector<SceneObject*> bundles;
-  for (int i = 0; i < 3; ++i) {
-    SceneObject& b = scene->CreateObject("Bundle" + std::to_string(i));
-    b.GetTransform().SetPosition({float(i), 0, 0});
-    b.SetActive(false);
-    engine.Place(b);
-    anim.m_Money.push_back(&b);
-    bundles.push_back(&b);
+  std::vector<glm::vec3> places;
+  for (auto& b : anim.m_Money) {
+    bundles.push_back(b.Get());
+    places.push_back(b->GetTransform().Position());
   }
+  ASSERT_GE(bundles.size(), 3u);
   anim.m_FirstTutorial = &first;
   engine.Place(host);
   Steps(1);
   EXPECT_TRUE(bundles[0]->ActiveSelf());
   StepSeconds(1);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(glm::distance(bundles[i]->GetTransform().Position(), glm::vec3(float(i), 0, 0)), 0, 1e-4);
-    EXPECT_NEAR(bundles[i]->GetTransform().LocalScale().x, 1, 1e-4);
+  for (size_t i = 0; i < bundles.size(); ++i) {
+    EXPECT_NEAR(glm::distance(bundles[i]->GetTransform().Position(), places[i]), 0, 1e-4) << i;
+    EXPECT_NEAR(bundles[i]->GetTransform().LocalScale().x, 1, 1e-4) << i;
   }
   EXPECT_FALSE(first.ActiveSelf());
   StepSeconds(1.6);
@@ -217,10 +220,10 @@ TEST_F(TutorialTest, TheStartingMoneyLandsAndThenTheFirstStepShows) {
 }
 
 TEST_F(TutorialTest, TheControlHintShowsAndHides) {
-  SceneObject& hint = Make("Hint");
-  SceneObject& holder = Make("Holder");
-  auto& tutorials = holder.AddComponent<Tutorials>();
-  tutorials.m_Tutorial = &hint;
+  SceneObject& holder = GrowthPrefabs::ControlHint(*scene, nullptr);
+  engine.Place(holder);
+  auto& tutorials = *holder.GetComponent<Tutorials>();
+  SceneObject& hint = *tutorials.m_Tutorial.Get();
   ITutorialHints& port = tutorials;
   port.DisablePillowControlTutorial();
   EXPECT_FALSE(hint.ActiveSelf());

@@ -9,6 +9,8 @@
 #include "player/Door.h"
 #include "player/RugPlane.h"
 #include "player/TriggerEnter.h"
+#include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -16,29 +18,27 @@ namespace {
 class ZoneTest : public EngineFixture {
  protected:
   ZoneTest() {
-    door = &Zone("Door", {0, 0, 0}, "Untagged").AddComponent<Door>();
-    engine.Place(door->Object());
+    SceneObject& d = GrowthPrefabs::EntranceDoor(*scene, nullptr);
+    door = d.GetComponent<Door>();
+    engine.Place(d);
     subs.push_back(Door::m_OnComingIntoGym.Subscribe([this] { events += "in "; }));
     subs.push_back(Door::m_OnLeavingGym.Subscribe([this] { events += "out "; }));
     door->m_IsLeavingGym = [](SceneObject& o) { return o.Name().rfind("Leaving", 0) == 0; };
   }
   void Steps(int n) { Frames(n, Time::kPhysicsStep); }
 
-  SceneObject& Zone(const std::string& name, glm::vec3 at, const std::string& tag) {
-    SceneObject& o = scene->CreateObject(name);
-    o.SetTag(tag);
+  // One of the game's zones at a place; dormant until placed.
+  SceneObject& Zone(SceneObject& (*prefab)(Scene&, SceneObject*), glm::vec3 at) {
+    SceneObject& o = prefab(*scene, nullptr);
     o.GetTransform().SetPosition(at);
-    o.AddComponent<Collider>().size = {2, 2};
     return o;
   }
+  // The game's customer, or with tag "Player" the game's player with its parts; dormant.
   SceneObject& Walker(const std::string& name, glm::vec3 at, const std::string& tag = "AI") {
-    SceneObject& o = scene->CreateObject(name);
-    o.SetTag(tag);
+    SceneObject& o = tag == "Player" ? VisitPrefabs::Player(*scene, nullptr) : VisitPrefabs::Customer(*scene, nullptr);
+    if (tag == "Player") GrowthPrefabs::AttachPlayerParts(o);
+    o.SetName(name);
     o.GetTransform().SetPosition(at);
-    auto& c = o.AddComponent<Collider>();
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.3f;
-    c.motion = Collider::Motion::Moving;
     return o;
   }
 
@@ -66,39 +66,31 @@ TEST_F(ZoneTest, TwoCustomersThroughTheDoorOpenItOnceAndCloseItAfterTheSecond) {
   EXPECT_EQ(events, "in out ") << "nothing on the way out of the trigger";
 }
 
-// The door's animator: shut until "Open", open until "Close".
+// The door's animator: closed until "Open", open until "Close".
 TEST_F(ZoneTest, TheDoorOpensForTheFirstCustomerAndClosesBehindTheLast) {
-  auto graph = std::make_shared<AnimatorController>();
-  graph->AddTrigger("Open").AddTrigger("Close");
-  graph->AddState("Shut");
-  graph->AddState("Opened");
-  graph->AddTransition("", "Opened").When("Open");
-  graph->AddTransition("", "Shut").When("Close");
-  auto& animator = door->Object().AddComponent<Animator>();
-  animator.SetController(graph);
-  door->m_Animator = &animator;
+  Animator& animator = *door->m_Animator.Get();
   Steps(1);
-  EXPECT_TRUE(animator.IsInState("Shut"));
+  EXPECT_TRUE(animator.IsInState("Closed"));
   SceneObject& a = Walker("Coming", {5, 0, 0});
   SceneObject& b = Walker("LeavingNow", {5, 0, 3});
   engine.Place(a);
   engine.Place(b);
   Steps(2);
-  EXPECT_TRUE(animator.IsInState("Shut")) << "nobody at the door yet";
+  EXPECT_TRUE(animator.IsInState("Closed")) << "nobody at the door yet";
   a.GetTransform().SetPosition({0, 0, 0});
   Steps(2);
-  EXPECT_TRUE(animator.IsInState("Opened"));
+  EXPECT_TRUE(animator.IsInState("Open"));
   b.GetTransform().SetPosition({0.5f, 0, 0});
   Steps(2);
   a.GetTransform().SetPosition({10, 0, 0});
   Steps(2);
-  EXPECT_TRUE(animator.IsInState("Opened")) << "still someone in the doorway";
+  EXPECT_TRUE(animator.IsInState("Open")) << "still someone in the doorway";
   b.GetTransform().SetPosition({10, 0, 5});
   Steps(2);
-  EXPECT_TRUE(animator.IsInState("Shut")) << "closed behind the last one";
+  EXPECT_TRUE(animator.IsInState("Close")) << "closed behind the last one";
   a.GetTransform().SetPosition({0, 0, 0});
   Steps(2);
-  EXPECT_TRUE(animator.IsInState("Opened")) << "and opens again for the next";
+  EXPECT_TRUE(animator.IsInState("Open")) << "and opens again for the next";
 }
 
 TEST_F(ZoneTest, TheDoorIgnoresThePlayerAndNeverCountsBelowNobody) {
@@ -116,11 +108,10 @@ TEST_F(ZoneTest, TheDoorIgnoresThePlayerAndNeverCountsBelowNobody) {
 }
 
 TEST_F(ZoneTest, AMatGrowsWhileSomeoneStandsOnItAndComesBack) {
-  SceneObject& mat = Zone("Mat", {5, 0, 0}, "RugPlane");
-  mat.AddComponent<RugPlane>();
+  SceneObject& mat = Zone(&GrowthPrefabs::Mat, {5, 0, 0});
   engine.Place(mat);
-  SceneObject& w = Walker("Walker", {5, 0, 0});
-  auto& feet = w.AddComponent<ActivateRugPlane>();
+  SceneObject& w = Walker("Walker", {5, 0, 0}, "Player");
+  auto& feet = *w.GetComponent<ActivateRugPlane>();
   engine.Place(w);
   Frames(30, Time::kPhysicsStep);
   EXPECT_EQ(feet.m_RugPlane.Get(), mat.GetComponent<RugPlane>());
@@ -133,10 +124,8 @@ TEST_F(ZoneTest, AMatGrowsWhileSomeoneStandsOnItAndComesBack) {
 }
 
 TEST_F(ZoneTest, AWallSinksAndIsGone) {
-  SceneObject& wall = scene->CreateObject("Wall");
-  wall.SetLayer(8);
-  wall.GetTransform().SetPosition({0, 1, 0});
-  auto& sink = wall.AddComponent<DisableWall>();
+  SceneObject& wall = Zone(&GrowthPrefabs::SinkingWall, {0, 1, 0});
+  auto& sink = *wall.GetComponent<DisableWall>();
   engine.Place(wall);
   sink.DisableObject();
   EXPECT_EQ(wall.Layer(), 0);
@@ -148,8 +137,8 @@ TEST_F(ZoneTest, AWallSinksAndIsGone) {
 }
 
 TEST_F(ZoneTest, ATriggerAnswersOnlyItsOwnCollider) {
-  SceneObject& zone = Zone("Zone", {30, 0, 0}, "Untagged");
-  auto& trigger = zone.AddComponent<TriggerEnter>();
+  SceneObject& zone = Zone(&GrowthPrefabs::TriggerZone, {30, 0, 0});
+  auto& trigger = *zone.GetComponent<TriggerEnter>();
   engine.Place(zone);
   SceneObject& stranger = Walker("Stranger", {30, 0, 0});
   SceneObject& chosen = Walker("Chosen", {40, 0, 0});

@@ -15,32 +15,15 @@ class PlumberTest : public WalkerFixture {
   static constexpr glm::vec3 kHome{-6, 0, -6};
 
   PlumberTest() {
-    Make("Repairs").AddComponent<FixingAreaManager>();
-    spotA = &RepairSpot("SpotA", {4, 0, 0});
-    spotB = &RepairSpot("SpotB", {-4, 0, 4});
-    SceneObject& p = WalkerBody("plumber", kHome);
-    plumber = &p.AddComponent<PlumberAiController>();
-    plumber->m_SavingWrapper = wrapper;
-    plumber->m_Animator = animator;
-    plumber->m_AiMover = mover;
-    plumber->m_MeshRender = body;
-    plumber->m_WorkerStat = ThreeLevels(1, 2, 4);
+    spotA = &RepairSpot("BenchA", {4, 0, 0});
+    spotB = &RepairSpot("BenchB", {-4, 0, 4});
+    plumber = &Worker<PlumberAiController>(&StaffPrefabs::Plumber, "plumber", kHome, ThreeLevels(1, 2, 4));
   }
 
+  // The repair spot of the game's bench at a place, 2 s of work at speed 1.
   FixingArea& RepairSpot(const std::string& name, glm::vec3 at) {
-    SceneObject& machine = scene->CreateObject(name + "Machine");
-    auto& equipment = machine.AddComponent<InteractiveEnvironment>();
-    engine.Place(machine);
-    SceneObject& o = scene->CreateObject(name);
-    o.SetTag("FixingArea");
-    o.GetTransform().SetPosition(at);
-    o.AddComponent<Collider>().size = {1.2f, 1.2f};
-    auto& spot = o.AddComponent<FixingArea>();
+    FixingArea& spot = RepairSpotOf(Machine(name, at));
     spot.m_MaxFixingTime = 2;
-    spot.m_InteractiveEnvironment = &equipment;
-    spot.m_AiPlumberMovePositions = {&Spot(name + "Stand", at + glm::vec3(0, 0, -1), &o)};
-    o.SetActive(false);
-    engine.Place(o);
     return spot;
   }
   void Break(FixingArea& spot) {
@@ -83,7 +66,7 @@ TEST_F(PlumberTest, BrokenMachinesAreRepairedInTheOrderTheyBroke) {
   EXPECT_TRUE(spotB->IsNeededAiPlumber());
   EXPECT_FALSE(spotA->IsNeededAiPlumber());
   ASSERT_TRUE(WalkUntilFixing(10));
-  EXPECT_LT(Flat(plumber->GetTransform().Position(), {-4, 0, 3}), 0.1f);
+  EXPECT_LT(FromNearest(plumber->GetTransform().Position(), spotB->m_AiPlumberMovePositions), 0.1f);
   StepsUntilRepaired(*spotB);
   EXPECT_FALSE(spotB->ReturnInteractiveEnvironment()->IsItemUnusuable());
   Steps(2);  // one frame to leave the finished spot, the next to take the other
@@ -130,14 +113,7 @@ TEST_F(PlumberTest, ThePlayersWorkAndThePlumbersAddUpOnTheSameSpot) {
   Hire();
   Break(*spotA);
   ASSERT_TRUE(WalkUntilFixing(10));
-  SceneObject& p = scene->CreateObject("Player");
-  p.GetTransform().SetPosition({4, 0, 0});
-  auto& c = p.AddComponent<Collider>();
-  c.shape = Collider::Shape::Circle;
-  c.radius = 0.3f;
-  c.motion = Collider::Motion::Moving;
-  p.AddComponent<Fixing>();
-  engine.Place(p);
+  MakePlayer(spotA->GetTransform().Position());
   const int taken = StepsUntilRepaired(*spotA);
   EXPECT_NEAR(taken, 2 / (1.3f + 1) / kStep, 3) << "both speeds at once";
   EXPECT_FALSE(spotA->ReturnInteractiveEnvironment()->IsItemUnusuable());

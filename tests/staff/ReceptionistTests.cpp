@@ -12,31 +12,36 @@
 #include "platform/render/ParticleEmitter.h"
 #include "staff/Receptionist.h"
 #include "staff/WorkerFixture.h"
+#include "content/prefabs/StaffPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 
 namespace {
 
-// A reception desk with its zone, a queue place right at the door so customers are at the desk as
-// soon as they come in, ten free machines, and the receptionist, not yet placed.
+// The game's reception desk with two places and the door at the first, so customers are at the desk
+// as soon as they come in, ten free machines, and the game's receptionist, not yet placed.
 class ReceptionistTest : public WorkerFixture {
  protected:
   ReceptionistTest() {
-    SceneObject& l = scene->CreateObject("Labels");
-    l.AddComponent<LabelManager>().m_PrefebLabels.push_back(
-        {LabelEnum::ReceptionBarLabel, [](Scene& s, SceneObject* parent) -> SceneObject& {
-           SceneObject& o = s.CreateObject("ServiceBar", parent);
-           o.AddComponent<Label>();
-           o.AddComponent<CostumerServiceTimer>();
-           return o;
-         }});
-    engine.Place(l);
-    Make("Registry").AddComponent<InteractiveActivitiesManager>();
+    engine.Place(VisitPrefabs::LabelManager(*scene, nullptr));
+    engine.Place(VisitPrefabs::VisitSystems(*scene, nullptr));
+    engine.Place(VisitPrefabs::MoneyPool(*scene, nullptr));
+    SceneObject& d = VisitPrefabs::ReceptionDesk(*scene, nullptr, 2, 2);
+    desk = d.GetComponent<ReceptionDesk>();
+    desk->m_ClientSpawnTime = 0.1f;
+    deskZone = d.Find("Zone")->GetComponent<Collider>();
+    // The customers stand still and come in at the first place of the queue, so they are at the
+    // desk as soon as they come in; their machines are far away, so each stays on its machine. They
+    // stand in for the game's on purpose: the game's customers walk up the queue, and that walk, not
+    // the receptionist, would set how many are served in a few seconds.
     SceneObject& door = scene->CreateObject("Door");
+    door.GetTransform().SetPosition(desk->m_WaitingPositions[0]->GetTransform().Position());
     door.AddComponent<AiCharacterSpawner>().m_AiController.push_back([](Scene& s, SceneObject* parent) -> SceneObject& {
       SceneObject& c = s.CreateObject("Customer", parent);
       c.AddComponent<AiController>();
       return c;
     });
     engine.Place(door);
+    engine.Place(d);
     SceneObject& far = Make("FarAway");
     far.GetTransform().SetPosition({50, 0, 50});
     for (int i = 0; i < 10; ++i) {
@@ -45,29 +50,14 @@ class ReceptionistTest : public WorkerFixture {
       engine.Place(m);
       machines.push_back(m.GetComponent<InteractiveEnvironment>());
     }
-    SceneObject& d = scene->CreateObject("Desk");
-    d.SetTag("ReceptionDesk");
-    deskZone = &d.AddComponent<Collider>();
-    deskZone->size = {2, 2};
-    desk = &d.AddComponent<ReceptionDesk>();
-    desk->m_ClientSpawnTime = 0.1f;
-    SceneObject& place = scene->CreateObject("Place0", &d);
-    desk->m_WaitingPositions = {&place, &place};
-    engine.Place(d);
 
-    SceneObject& r = Entity("receptionist", "Receptionist");
+    SceneObject& r = StaffPrefabs::Receptionist(*scene, nullptr, ThreeLevels(3, 2, 1));
+    r.GetComponent<SaveableEntity>()->SetUniqueIdentifier("receptionist");
     r.GetTransform().SetPosition({0, 0, 1});
-    receptionist = &r.AddComponent<Receptionist>();
-    receptionist->m_SavingWrapper = wrapper;
-    body = &r.AddComponent<MeshRenderer>();
-    body->material = std::make_shared<Material>();
-    receptionist->m_MeshRender = body;
-    receptionist->m_WorkerStat = ThreeLevels(3, 2, 1);
-    SceneObject& burstObject = scene->CreateObject("Burst", &r);
-    burst = &burstObject.AddComponent<ParticleEmitter>();
-    burst->mode = ParticleEmitter::Mode::Burst;
-    burst->playOnStart = false;
-    receptionist->m_UnlockParticals = burst;
+    Wire(r);
+    receptionist = r.GetComponent<Receptionist>();
+    body = receptionist->m_MeshRender.Get();
+    burst = receptionist->m_UnlockParticals.Get();
   }
 
   int Served() const {
@@ -77,13 +67,8 @@ class ReceptionistTest : public WorkerFixture {
   }
   CostumerServiceTimer* Bar() const { return desk->ReturnServiceTimer(); }
   SceneObject& MakePlayerAtDesk() {
-    SceneObject& p = scene->CreateObject("Player");
-    auto& c = p.AddComponent<Collider>();
-    c.shape = Collider::Shape::Circle;
-    c.radius = 0.4f;
-    c.motion = Collider::Motion::Moving;
-    p.AddComponent<ClientService>().m_ClientServiceWaitTime = 100;  // far slower than any receptionist
-    engine.Place(p);
+    SceneObject& p = MakePlayer(deskZone->GetTransform().Position());
+    p.GetComponent<ClientService>()->m_ClientServiceWaitTime = 100;  // far slower than any receptionist
     return p;
   }
 

@@ -21,13 +21,8 @@ class RepairTest : public VisitFixture {
 
   Fixing& Player(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
-    SceneObject& wrench = Point("Wrench", {}, &o);
-    wrench.SetActive(false);
-    o.AddComponent<FixingWrenchActivation>().m_Wrench = &wrench;
-    auto& f = o.AddComponent<Fixing>();
-    f.m_FixingWrenchActivation = o.GetComponent<FixingWrenchActivation>();
     engine.Place(o);
-    return f;
+    return *o.GetComponent<Fixing>();
   }
   // Uses the machine as its animation does: a use is counted, then the repair spot is asked for.
   int UsesUntilBroken(Machine& m) {
@@ -69,7 +64,7 @@ TEST_F(RepairTest, ThePlayerRepairsInMaxTimeOverTheSpeedAndTheLabelAndIconFollow
   ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->Object().ActiveSelf());
   EXPECT_TRUE(bench.fix->ReturnFixLabel()->IsBrokenIconShown());
-  Fixing& player = Player({2.5f, 0, 0});
+  Fixing& player = Player(bench.RepairSpot());
   Seconds(1);
   EXPECT_FALSE(bench.fix->ReturnFixLabel()->IsBrokenIconShown()) << "hidden from the first frame of work";
   EXPECT_TRUE(player.m_FixingWrenchActivation->IsWrenchShown());
@@ -78,7 +73,7 @@ TEST_F(RepairTest, ThePlayerRepairsInMaxTimeOverTheSpeedAndTheLabelAndIconFollow
   EXPECT_FALSE(bench.fix->ReturnFixLabel()->IsBrokenIconShown()) << "stays hidden while the work pauses";
   EXPECT_FALSE(player.m_FixingWrenchActivation->IsWrenchShown());
   EXPECT_NEAR(bench.fix->ReturnFixTime(), 1.3f, 0.05f) << "the work done is kept";
-  player.GetTransform().SetPosition({2.5f, 0, 0});
+  player.GetTransform().SetPosition(bench.RepairSpot());
   EXPECT_TRUE(RunUntil([&] { return !bench.equipment->IsItemUnusuable(); }, 1.1));
   EXPECT_FALSE(bench.fix->Object().ActiveSelf());
   EXPECT_FALSE(label->Object().ActiveSelf());
@@ -157,8 +152,8 @@ TEST_F(RepairTest, ThePlayersRepairAsksForAnInterstitialOnlyWithAdsOnAndTheLevel
     Machine bench = MakeMachine("Bench", {0, 0, z});
     bench.fix->m_MaxFixingTime = 0.5f;
     ASSERT_GT(UsesUntilBroken(bench), 0);
-    Fixing& player = Player({2.5f, 0, z});
-    z += 10;
+    Fixing& player = Player(bench.RepairSpot());
+    z += 6;  // each machine apart, all of them on the floor
     const int asked = Orvale::interstitialRequests;
     ASSERT_TRUE(RunUntil([&] { return !bench.equipment->IsItemUnusuable(); }, 2));
     Seconds(1.1);

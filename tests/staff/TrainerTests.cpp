@@ -7,33 +7,21 @@
 
 namespace {
 
-// Two machines' training areas on either side of the floor and the trainer's home in a corner.
+// Two benches' training areas on either side of the floor and the trainer's home in a corner.
 class TrainerTest : public WalkerFixture {
  protected:
   static constexpr glm::vec3 kHome{-6, 0, -6};
 
   TrainerTest() {
-    Make("Trainings").AddComponent<TrainingAreaManager>();
-    areaA = &Area("AreaA", {4, 0, 0});
-    areaB = &Area("AreaB", {-4, 0, 4});
-    SceneObject& t = WalkerBody("trainer", kHome);
-    trainer = &t.AddComponent<TrainerAiController>();
-    trainer->m_SavingWrapper = wrapper;
-    trainer->m_Animator = animator;
-    trainer->m_AiMover = mover;
-    trainer->m_MeshRender = body;
-    trainer->m_WorkerStat = ThreeLevels(0.1f, 0.2f, 0.3f);
-    trainer->m_TrainingCostumerAnimationSpeed = 0.5f;
+    areaA = &Area("BenchA", {4, 0, 0});
+    areaB = &Area("BenchB", {-4, 0, 4});
+    trainer = &Worker<TrainerAiController>(&StaffPrefabs::Trainer, "trainer", kHome, ThreeLevels(0.1f, 0.2f, 0.3f));
   }
 
+  // The training area of the game's bench at a place, its trainings 3 s of work.
   TrainingArea& Area(const std::string& name, glm::vec3 at) {
-    SceneObject& o = scene->CreateObject(name);
-    o.GetTransform().SetPosition(at);
-    auto& area = o.AddComponent<TrainingArea>();
+    TrainingArea& area = AreaOf(Machine(name, at));
     area.m_MaxTrainingTime = 3;
-    area.m_AiTrainerMovePositions = {&Spot(name + "Coach", at + glm::vec3(1, 0, 0), &o)};
-    o.SetActive(false);
-    engine.Place(o);
     return area;
   }
   void Hire() {
@@ -71,9 +59,9 @@ TEST_F(TrainerTest, ItTakesTheFirstTrainingStartedAndTheSecondWaitsUntilItIsFree
   EXPECT_TRUE(areaA->IsNeededAiTrainer());
   EXPECT_FALSE(areaB->IsNeededAiTrainer());
   ASSERT_TRUE(WalkUntilHelping(10));
-  EXPECT_LT(Flat(trainer->GetTransform().Position(), {5, 0, 0}), 0.1f);
+  EXPECT_LT(FromNearest(trainer->GetTransform().Position(), areaA->m_AiTrainerMovePositions), 0.1f);
   EXPECT_NEAR(areaA->ReturnTrainingSpeed(), TrainingArea::kBaseSpeed + 0.1f, 1e-5f);
-  EXPECT_NEAR(areaA->ReturnTrainingAnimationSpeed(), 1.5f, 1e-5f);
+  EXPECT_NEAR(areaA->ReturnTrainingAnimationSpeed(), 1 + trainer->m_TrainingCostumerAnimationSpeed, 1e-5f);
   EXPECT_TRUE(animator->GetBool("Training"));
   EXPECT_NEAR(areaB->ReturnTrainingSpeed(), TrainingArea::kBaseSpeed, 1e-6f);
 
@@ -85,7 +73,7 @@ TEST_F(TrainerTest, ItTakesTheFirstTrainingStartedAndTheSecondWaitsUntilItIsFree
   EXPECT_FALSE(animator->GetBool("Training"));
   EXPECT_TRUE(areaB->IsNeededAiTrainer());
   ASSERT_TRUE(WalkUntilHelping(10));
-  EXPECT_LT(Flat(trainer->GetTransform().Position(), {-3, 0, 4}), 0.1f);
+  EXPECT_LT(FromNearest(trainer->GetTransform().Position(), areaB->m_AiTrainerMovePositions), 0.1f);
   EXPECT_NEAR(areaB->ReturnTrainingSpeed(), TrainingArea::kBaseSpeed + 0.1f, 1e-5f);
 }
 
@@ -140,11 +128,8 @@ TEST_F(TrainerTest, EachStepIsSavedAndARestoredTrainerComesBackAtItsLevel) {
   engine.Destroy(trainer->Object());
   Steps(1);
 
-  SceneObject& t = WalkerBody("trainer", kHome);
-  auto& again = t.AddComponent<TrainerAiController>();
-  again.m_SavingWrapper = wrapper;
-  again.m_MeshRender = body;
-  again.m_WorkerStat = ThreeLevels(0.1f, 0.2f, 0.3f);
+  auto& again = Worker<TrainerAiController>(&StaffPrefabs::Trainer, "trainer", kHome, ThreeLevels(0.1f, 0.2f, 0.3f));
+  SceneObject& t = again.Object();
   Restore(t, Record("trainer"));
   engine.Place(t);
   Steps(1);

@@ -1,13 +1,19 @@
 #pragma once
-// A 20 x 20 m gym floor for the walking workers, and the parts of a worker that walks: agent,
-// mover, animator with the workers' parameters, and a body to dress.
+// A 20 x 20 m gym floor for the walking workers, with the visit's systems and labels, the game's
+// machines where a test puts them, and the game's workers with the level data a test hands in.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/prefabs/StaffPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
 #include "customers/AiMover.h"
+#include "customers/InteractiveEnvironment.h"
+#include "customers/TrainingArea.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/Navigation.h"
+#include "staff/FixingArea.h"
 #include "staff/WorkerFixture.h"
 
 class WalkerFixture : public WorkerFixture {
@@ -15,33 +21,44 @@ class WalkerFixture : public WorkerFixture {
   WalkerFixture() {
     nav.Mesh().AddFloorRect({0, 0, 0}, {20, 20});
     nav.Mesh().Build();
+    engine.Place(VisitPrefabs::VisitSystems(*scene, nullptr));
+    engine.Place(VisitPrefabs::LabelManager(*scene, nullptr));
   }
 
-  // An object with what every walking worker carries; the worker component is added by the test.
-  SceneObject& WalkerBody(const std::string& id, glm::vec3 at) {
-    SceneObject& o = Entity(id);
+  // The game's worker from its builder with the given level data, saved under `id`, standing at
+  // `at`; dormant until placed. Its animator, mover and body are the fixture's to read.
+  template <class W>
+  W& Worker(SceneObject& (*prefab)(Scene&, SceneObject*, WorkerStatsPtr), const std::string& id, glm::vec3 at,
+            WorkerStatsPtr stats) {
+    SceneObject& o = prefab(*scene, nullptr, std::move(stats));
+    o.GetComponent<SaveableEntity>()->SetUniqueIdentifier(id);
     o.GetTransform().SetPosition(at);
-    auto& agent = o.AddComponent<NavAgent>();
-    agent.speed = 3;
-    animator = &o.AddComponent<Animator>();
-    auto graph = std::make_shared<AnimatorController>();
-    graph->AddFloat("Run").AddBool("Training").AddBool("IdleFixing").AddTrigger("StartFixing").AddTrigger("EndFixing");
-    graph->AddState("Idle");
-    animator->SetController(graph);
-    mover = &o.AddComponent<AiMover>();
-    mover->m_NavMeshAgent = &agent;
-    mover->m_Animator = animator;
-    body = &o.AddComponent<MeshRenderer>();
-    body->material = std::make_shared<Material>();
-    return o;
+    Wire(o);
+    W& w = *o.GetComponent<W>();
+    animator = w.m_Animator.Get();
+    mover = w.m_AiMover.Get();
+    body = w.m_MeshRender.Get();
+    return w;
   }
-  // A place a worker stands, facing +z.
-  SceneObject& Spot(const std::string& name, glm::vec3 at, SceneObject* parent = nullptr) {
-    SceneObject& o = scene->CreateObject(name, parent);
+  // The game's machine of a kind at a place, in play.
+  InteractiveEnvironment& Machine(const std::string& name, glm::vec3 at,
+                                  InteractiveObjectEnum kind = InteractiveObjectEnum::WeightBar_Bench) {
+    SceneObject& o = VisitPrefabs::Equipment(*scene, nullptr, kind);
+    o.SetName(name);
     o.GetTransform().SetPosition(at);
-    return o;
+    engine.Place(o);
+    return *o.GetComponent<InteractiveEnvironment>();
   }
+  static TrainingArea& AreaOf(InteractiveEnvironment& e) { return *e.Object().GetComponentInChildren<TrainingArea>(true); }
+  static FixingArea& RepairSpotOf(InteractiveEnvironment& e) { return *e.Object().GetComponentInChildren<FixingArea>(true); }
+
   static float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+  // How far a walker stands from the nearest of the places it may be sent to.
+  static float FromNearest(glm::vec3 at, const std::vector<Ref<SceneObject>>& places) {
+    float best = 1e9f;
+    for (auto& p : places) best = std::min(best, Flat(at, p->GetTransform().Position()));
+    return best;
+  }
 
   Navigation nav{engine};
   Animator* animator = nullptr;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "content/SceneServices.h"
-#include "core/GameFixture.h"
+#include "content/prefabs/StaffPrefabs.h"
+#include "content/prefabs/VisitPrefabs.h"
+#include "support/GymFixture.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -34,30 +35,8 @@ inline std::shared_ptr<WorkerStats> ThreeLevels(float l1, float l2, float l3) {
   return stats;
 }
 
-class WorkerFixture : public GameFixture {
+class WorkerFixture : public GymFixture {
  protected:
-  static constexpr float kStep = Time::kPhysicsStep;
-
-  WorkerFixture() {
-    Orvale::remoteConfig.InterstitialFromLevel = 1;
-    wrapper = &MakeSaveSystem();
-    SceneObject& w = Entity("wallet");
-    wallet = &Wallet(w, wrapper);
-    engine.Place(w);
-  }
-
-  void Steps(int n) { Frames(n, kStep); }
-  // Hands the scene's shared objects (this fixture's save system and wallet first) to every object
-  // of the scene that uses one and has none, as the game's scene builder does once the level is built.
-  void WireServices() {
-    std::vector<SceneObject*> roots;
-    for (auto& root : scene->Roots()) roots.push_back(root.get());
-    SceneServices services = SceneServices::From(roots);
-    services.savingWrapper = wrapper;
-    services.wallet = wallet;
-    for (SceneObject* root : roots) services.Wire(*root);
-  }
-  void StepSeconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
 
   struct Row {
     WorkerUpgrade* upgrade;
@@ -71,44 +50,27 @@ class WorkerFixture : public GameFixture {
     SceneObject* notEnough;
   };
 
-  // A row of the panel for a worker, with every widget the row drives. Dormant until placed.
-  Row MakeRow(const std::string& id, SceneObject& worker, std::vector<int> costs, SceneObject* parent = nullptr) {
-    SceneObject& o = scene->CreateObject(id, parent);
-    o.AddComponent<RectTransform>();
-    o.AddComponent<SaveableEntity>().SetUniqueIdentifier(id);
-    auto& up = o.AddComponent<WorkerUpgrade>();
-    up.m_ButtonCosts = std::move(costs);
+  // The game's upgrade panel, open, with a row for each worker kind given; dormant until placed.
+  UpgradePanel& MakeUpgradePanel(const std::vector<StaffKit::Worker>& kinds) {
+    SceneObject& o = StaffPrefabs::UpgradePanel(*scene, nullptr, kinds);
+    o.SetActive(true);
+    Wire(o);
+    return *o.GetComponent<UpgradePanel>();
+  }
+  // A row of the game's panel with every widget it drives, raising `worker` at the given prices.
+  static Row RowOf(WorkerUpgrade& up, SceneObject& worker, std::vector<int> costs) {
     up.m_IWorker = &worker;
-    up.m_SavingWrapper = wrapper;
-    up.m_SaveProgression = wallet;
+    up.m_ButtonCosts = std::move(costs);
     Row row{};
     row.upgrade = &up;
-    auto child = [&](const char* name, bool active) -> SceneObject& {
-      SceneObject& c = scene->CreateObject(name, &o);
-      c.SetActive(active);
-      return c;
-    };
-    row.button = &child("Button", true).AddComponent<Button>();
-    up.m_Button = row.button;
-    row.price = &child("Price", true).AddComponent<Text>();
-    up.m_ButtonCostText = row.price;
-    for (int i = 0; i < 3; ++i) {
-      Image& pip = child(("Pip" + std::to_string(i)).c_str(), false).AddComponent<Image>();
-      row.pips.push_back(&pip);
-      up.m_levelBarUpgrade[static_cast<size_t>(i)] = &pip;
-    }
-    row.icon = &child("Icon", true).AddComponent<Image>();
-    up.m_WorkerIcon = row.icon;
-    up.m_WorkerSprites = {{"circle", {1, 0, 0, 1}}, {"circle", {0, 1, 0, 1}}, {"circle", {0, 0, 1, 1}}};
-    row.frame = &child("Frame", true).AddComponent<Image>();
-    up.m_WorkerBorderImage = {row.frame};
-    up.m_WorkerBorderSprites = {{"pill", {1, 0.8f, 0.2f, 1}}};
-    row.maxBadge = &child("Max", false);
-    row.notHired = &child("NotHired", true);
-    row.notEnough = &child("NotEnough", false);
-    up.m_MaxImage = row.maxBadge;
-    up.m_NotPurcharedWorkerBackground = row.notHired;
-    up.m_NotEnoughtMoneyBackground = row.notEnough;
+    row.button = up.m_Button.Get();
+    row.price = up.m_ButtonCostText.Get();
+    for (auto& pip : up.m_levelBarUpgrade) row.pips.push_back(pip.Get());
+    row.icon = up.m_WorkerIcon.Get();
+    row.frame = up.m_WorkerBorderImage.front().Get();
+    row.maxBadge = up.m_MaxImage.Get();
+    row.notHired = up.m_NotPurcharedWorkerBackground.Get();
+    row.notEnough = up.m_NotEnoughtMoneyBackground.Get();
     return row;
   }
 
@@ -130,12 +92,15 @@ class WorkerFixture : public GameFixture {
            (hired ? "True" : "False") + "\"}}";
   }
 
-  void SetMoney(int coins) { wallet->m_Money = coins; }
-  int Money() const { return wallet->m_Money; }
-  std::string Record(const std::string& id) { return store->GetString(id, ""); }
+  // The game's player with the upgrade zone's side the game gives it, at a place, in play.
+  SceneObject& MakePlayer(glm::vec3 at) {
+    SceneObject& p = VisitPrefabs::Player(*scene, nullptr);
+    StaffPrefabs::AddPlayerParts(p);
+    p.GetTransform().SetPosition(at);
+    Wire(p);
+    engine.Place(p);
+    return p;
+  }
 
-  Tweens tweens{engine};
-  PhysicsWorld physics{engine};
-  SavingWrapper* wrapper = nullptr;
-  SaveProgression* wallet = nullptr;
+  void SetMoney(int coins) { wallet->m_Money = coins; }
 };

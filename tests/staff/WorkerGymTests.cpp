@@ -27,8 +27,8 @@ class WorkerGymTest : public EngineFixture {
     });
   }
   template <class T>
-  T& Hire(SceneObject& (*prefab)(Scene&, SceneObject*), glm::vec3 at) {
-    SceneObject& o = prefab(*scene, gym.root);
+  T& Hire(SceneObject& (*prefab)(Scene&, SceneObject*, WorkerStatsPtr), glm::vec3 at) {
+    SceneObject& o = prefab(*scene, gym.root, nullptr);
     o.GetTransform().SetLocalPosition(at);
     engine.Place(o);
     Frames(1);
@@ -40,7 +40,7 @@ class WorkerGymTest : public EngineFixture {
   Tweens tweens{engine};
   PhysicsWorld physics{engine};
   Navigation nav{engine};
-  TinyGym gym{engine, *scene, nav};
+  TinyGym gym{engine, *scene};
   int repairs = 0, trainings = 0, coached = 0;
 
  private:

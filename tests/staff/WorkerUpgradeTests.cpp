@@ -7,22 +7,10 @@
 #include "staff/GymUpgrade.h"
 #include "staff/GymUpgradeManager.h"
 #include "staff/WorkerFixture.h"
+#include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/GymPrefabs.h"
 
 namespace {
-
-// The upgrade panel's frame: its window, the dimmed background and the holder the rows sit in.
-UpgradePanel& MakePanelShell(Scene& scene) {
-  SceneObject& p = scene.CreateObject("UpgradePanel");
-  UpgradePanel& panel = p.AddComponent<UpgradePanel>();
-  SceneObject& window = scene.CreateObject("Window", &p);
-  panel.m_UpgradePanel = &window;
-  SceneObject& back = scene.CreateObject("Background", &p);
-  panel.m_Background = &back.AddComponent<CanvasGroup>();
-  SceneObject& holder = scene.CreateObject("Holder", &window);
-  holder.AddComponent<RectTransform>();
-  panel.UpgradeHolderPanel = &holder;
-  return panel;
-}
 
 // One row for one worker, in a panel, with the camera on its follow rig and the player's joystick.
 class WorkerUpgradeTest : public WorkerFixture {
@@ -33,28 +21,19 @@ class WorkerUpgradeTest : public WorkerFixture {
   }
 
   void MakePanel(std::vector<int> costs = {100, 200, 300}) {
-    panel = &MakePanelShell(*scene);
-    SceneObject& holder = *panel->UpgradeHolderPanel.Get();
+    panel = &MakeUpgradePanel({StaffKit::Worker::Receptionist});
     workerObject = &MakeCountingWorker("Receptionist", worker);
-    row = MakeRow("row.receptionist", *workerObject, std::move(costs), &holder);
-    row.upgrade->m_UpgradePanel = panel;
-    row.upgrade->m_CameraTransition = transition;  // null until MakeCamera: no flight then
-    panel->m_WorkerUpgrades.push_back(row.upgrade);
+    row = RowOf(*panel->ReturnWorkerUpgrades().front().Get(), *workerObject, std::move(costs));
   }
   void PlaceAll() { engine.Place(panel->Object()); }
   void MakeCamera() {
-    SceneObject& cam = scene->CreateObject("MainCamera");
-    cam.AddComponent<Camera>();
+    SceneObject& cam = GymPrefabs::MainCamera(*scene, nullptr);
     cam.GetTransform().SetPosition({0, 12, -10});
-    rig = &cam.AddComponent<FollowRig>();
+    rig = cam.GetComponent<FollowRig>();
     engine.Place(cam);
-    SceneObject& stick = scene->CreateObject("Joystick");
-    joystick = &stick.AddComponent<Joystick>();
-    engine.Place(stick);
-    SceneObject& h = scene->CreateObject("CameraTransition");
-    transition = &h.AddComponent<CameraTransition>();
-    transition->m_FloatingJoystick = joystick;
-    transition->m_CameraBrain = rig;
+    SceneObject& h = GrowthPrefabs::CameraTransition(*scene, nullptr);
+    transition = h.GetComponent<CameraTransition>();
+    Wire(h);
     transition->m_CameraMoveTime = 0.5f;
     transition->m_CameraMoveDelayForward = 0.1f;
     transition->m_CameraMoveDelayBackward = 0.2f;
@@ -68,7 +47,6 @@ class WorkerUpgradeTest : public WorkerFixture {
   Row row{};
   FollowRig* rig = nullptr;
   CameraTransition* transition = nullptr;
-  Joystick* joystick = nullptr;
   std::vector<std::string> events;
 
  private:
@@ -91,7 +69,7 @@ TEST_F(WorkerUpgradeTest, OnlyLessMoneyThanThePriceBlocksAStep) {
     Press();
     EXPECT_EQ(Money(), c.left);
     EXPECT_EQ(row.upgrade->ReturnButtonLvl(), c.bought ? 1 : 0);
-    EXPECT_EQ(Record("row.receptionist").empty(), !c.bought) << "a refused click saves nothing";
+    EXPECT_EQ(Record("upgrade.receptionist").empty(), !c.bought) << "a refused click saves nothing";
     EXPECT_EQ(events.size(), c.bought ? 1u : 0u);
     engine.Destroy(panel->Object());
     engine.Destroy(*workerObject);
@@ -196,7 +174,8 @@ TEST_F(WorkerUpgradeTest, TheRowShowsWhatTheNextStepCostsAndWhetherTheWalletCove
   EXPECT_FALSE(row.button->Object().ActiveSelf());
   EXPECT_FALSE(row.button->interactable);
   EXPECT_FALSE(row.notEnough->ActiveSelf());
-  EXPECT_EQ(row.frame->sprite, "pill");
+  EXPECT_EQ(row.frame->sprite, row.upgrade->m_WorkerBorderSprites[0].sprite);
+  EXPECT_EQ(row.frame->color, row.upgrade->m_WorkerBorderSprites[0].color) << "the frame turns gold at the top";
   EXPECT_EQ(row.upgrade->ReturnButtonCost(), WorkerUpgrade::kFinishedCost);
   row.upgrade->UpgradeButton();
   EXPECT_EQ(worker->upgrades, 3) << "a finished row sells nothing more";
@@ -208,19 +187,20 @@ TEST_F(WorkerUpgradeTest, TheLevelIsSavedAtEveryStepAndAFinishedRowComesBackFini
   PlaceAll();
   Steps(1);
   Press();
-  EXPECT_EQ(Record("row.receptionist"), "{\"WorkerUpgrade\":{\"ButtonLevel\":\"1\"}}");
+  EXPECT_EQ(Record("upgrade.receptionist"), "{\"WorkerUpgrade\":{\"ButtonLevel\":\"1\"}}");
   engine.Destroy(panel->Object());
   engine.Destroy(*workerObject);
   Steps(1);
 
-  Seed("row.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"3\"}}");
+  Seed("upgrade.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"3\"}}");
   MakePanel();
   PlaceAll();
   Steps(1);
   EXPECT_EQ(row.upgrade->ReturnButtonLvl(), 3);
   EXPECT_TRUE(row.maxBadge->ActiveSelf());
   EXPECT_FALSE(row.notHired->ActiveSelf());
-  EXPECT_EQ(row.frame->sprite, "pill");
+  EXPECT_EQ(row.frame->sprite, row.upgrade->m_WorkerBorderSprites[0].sprite);
+  EXPECT_EQ(row.frame->color, row.upgrade->m_WorkerBorderSprites[0].color) << "the frame turns gold at the top";
   EXPECT_EQ(row.upgrade->ReturnButtonCost(), WorkerUpgrade::kFinishedCost);
 }
 
@@ -244,20 +224,19 @@ TEST_F(WorkerUpgradeTest, AtStartAWorkerBehindItsPaidStepsIsRaisedToThem) {
     SCOPED_TRACE(testing::Message() << "step " << c.saved << ", worker level " << c.workerLevel
                                     << (c.throughTheZone ? ", panel closed" : ""));
     store->DeleteAll();
-    Seed("row.levelled", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"" + std::to_string(c.saved) + "\"}}");
+    Seed("upgrade.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"" + std::to_string(c.saved) + "\"}}");
     SceneObject& w = scene->CreateObject("Levelled");
     auto& worker = w.AddComponent<LevelledWorker>();
     worker.level = c.workerLevel;
     engine.Place(w);
-    SceneObject& p = scene->CreateObject("Panel");
-    auto& panel = p.AddComponent<UpgradePanel>();
-    Row r = MakeRow("row.levelled", w, {100, 200, 300}, &p);
-    panel.m_WorkerUpgrades.push_back(r.upgrade);
+    auto& panel = MakeUpgradePanel({StaffKit::Worker::Receptionist});
+    SceneObject& p = panel.Object();
+    Row r = RowOf(*panel.ReturnWorkerUpgrades().front().Get(), w, {100, 200, 300});
     SceneObject* zone = nullptr;
     if (c.throughTheZone) {
       p.SetActive(false);
-      zone = &scene->CreateObject("Zone");
-      zone->AddComponent<GymUpgradeManager>().m_UpgradePanel = &panel;
+      zone = &StaffPrefabs::GymUpgradeZone(*scene, nullptr);
+      zone->GetComponent<GymUpgradeManager>()->m_UpgradePanel = &panel;
     }
     engine.Place(p);
     if (zone) engine.Place(*zone);
@@ -275,7 +254,7 @@ TEST_F(WorkerUpgradeTest, ASavedLevelOutOfRangeIsReadAsTheNearestStep) {
   const std::pair<const char*, int> cases[] = {{"7", 3}, {"-2", 0}};
   for (const auto& [saved, level] : cases) {
     SCOPED_TRACE(saved);
-    Seed("row.receptionist", std::string("{\"WorkerUpgrade\":{\"ButtonLevel\":\"") + saved + "\"}}");
+    Seed("upgrade.receptionist", std::string("{\"WorkerUpgrade\":{\"ButtonLevel\":\"") + saved + "\"}}");
     MakePanel();
     SetMoney(1000);
     PlaceAll();
@@ -290,7 +269,7 @@ TEST_F(WorkerUpgradeTest, ASavedLevelOutOfRangeIsReadAsTheNearestStep) {
 }
 
 TEST_F(WorkerUpgradeTest, AnUnreadableSavedLevelIsALoadFailureAndTheRowStaysUnhired) {
-  Seed("row.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"three\"}}");
+  Seed("upgrade.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"three\"}}");
   MakePanel();
   PlaceAll();
   Steps(1);
@@ -302,8 +281,11 @@ TEST_F(WorkerUpgradeTest, AnUnreadableSavedLevelIsALoadFailureAndTheRowStaysUnhi
 
 TEST_F(WorkerUpgradeTest, ThePortraitAfterAPurchaseLagsTheOneAfterARestart) {
   // Entry used after buying up to each level, and after a restart at that level.
-  const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
   MakePanel({1, 1, 1});
+  const glm::vec4 red = row.upgrade->m_WorkerSprites[0].color, green = row.upgrade->m_WorkerSprites[1].color,
+                  blue = row.upgrade->m_WorkerSprites[2].color;
+  ASSERT_NE(red, green);
+  ASSERT_NE(green, blue);
   SetMoney(10);
   PlaceAll();
   Steps(1);
@@ -319,7 +301,7 @@ TEST_F(WorkerUpgradeTest, ThePortraitAfterAPurchaseLagsTheOneAfterARestart) {
     engine.Destroy(panel->Object());
     engine.Destroy(*workerObject);
     Steps(1);
-    Seed("row.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"" + std::to_string(level) + "\"}}");
+    Seed("upgrade.receptionist", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"" + std::to_string(level) + "\"}}");
     MakePanel();
     PlaceAll();
     Steps(1);
@@ -369,16 +351,13 @@ TEST_F(WorkerUpgradeTest, ARowWithoutItsWorkerTakesNoMoney) {
 class UpgradePanelTest : public WorkerFixture {
  protected:
   UpgradePanelTest() {
-    panel = &MakePanelShell(*scene);
-    SceneObject& holderObject = *panel->UpgradeHolderPanel.Get();
+    panel = &MakeUpgradePanel(StaffPrefabs::kAllWorkers);
     const char* names[] = {"Receptionist", "Trainer", "Plumber"};
     const std::vector<int> costs[] = {{300, 900, 2000}, {100, 400, 800}, {300, 500, 700}};
     for (int i = 0; i < 3; ++i) {
       CountingWorker* w = nullptr;
       SceneObject& wo = MakeCountingWorker(names[i], w);
-      rows.push_back(MakeRow(std::string("row.") + names[i], wo, costs[i], &holderObject));
-      rows.back().upgrade->m_UpgradePanel = panel;
-      panel->m_WorkerUpgrades.push_back(rows.back().upgrade);
+      rows.push_back(RowOf(*panel->ReturnWorkerUpgrades()[size_t(i)].Get(), wo, costs[i]));
     }
   }
   std::vector<std::string> Order() const {
@@ -392,18 +371,18 @@ class UpgradePanelTest : public WorkerFixture {
 };
 
 TEST_F(UpgradePanelTest, RowsSortByNextPriceKeepingTiesInOrderWithFinishedRowsLast) {
-  Seed("row.Trainer", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"3\"}}");
+  Seed("upgrade.trainer", "{\"WorkerUpgrade\":{\"ButtonLevel\":\"3\"}}");
   engine.Place(panel->Object());
   Steps(1);
   panel->UpdateSortingButtonByCost();
-  EXPECT_EQ(Order(), (std::vector<std::string>{"row.Receptionist", "row.Plumber", "row.Trainer"}));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"ReceptionistRow", "PlumberRow", "TrainerRow"}));
   EXPECT_EQ(panel->ReturnSiblingIndex(*rows[1].upgrade), 2);
   EXPECT_EQ(rows[1].upgrade->GetComponent<RectTransform>()->anchoredPosition.y, -2 * UpgradePanel::kRowPitch);
 
   SetMoney(300);
   rows[2].button->Press();  // the plumber's next step is now 500
   panel->UpdateSortingButtonByCost();
-  EXPECT_EQ(Order(), (std::vector<std::string>{"row.Receptionist", "row.Plumber", "row.Trainer"}));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"ReceptionistRow", "PlumberRow", "TrainerRow"}));
   EXPECT_EQ(rows[0].upgrade->GetComponent<RectTransform>()->anchoredPosition.y, 0);
 }
 
@@ -432,33 +411,22 @@ TEST_F(UpgradePanelTest, OpeningPopsTheWindowOverAFadingBackdropAndRefreshesEver
 }
 
 TEST_F(UpgradePanelTest, TheOfficeZoneOpensThePanelSortedAndClosesItWhenThePlayerLeaves) {
-  SceneObject& zoneObject = scene->CreateObject("Office");
-  zoneObject.SetTag("GymUpgrade");
-  zoneObject.AddComponent<Collider>().size = {2, 2};
-  auto& zone = zoneObject.AddComponent<GymUpgradeManager>();
+  SceneObject& zoneObject = StaffPrefabs::GymUpgradeZone(*scene, nullptr);
+  auto& zone = *zoneObject.GetComponent<GymUpgradeManager>();
   zone.m_UpgradePanel = panel;
-  SceneObject& sign = scene->CreateObject("Sign", &zoneObject);
-  sign.SetActive(false);
-  zone.m_UpgradeText = &sign;
+  SceneObject& sign = *zone.m_UpgradeText.Get();
   panel->Object().SetActive(false);
   engine.Place(panel->Object());
   engine.Place(zoneObject);
   EXPECT_TRUE(sign.ActiveSelf());
 
-  SceneObject& p = scene->CreateObject("Player");
-  p.GetTransform().SetPosition({10, 0, 0});
-  auto& c = p.AddComponent<Collider>();
-  c.shape = Collider::Shape::Circle;
-  c.radius = 0.4f;
-  c.motion = Collider::Motion::Moving;
-  p.AddComponent<GymUpgrade>();
-  engine.Place(p);
+  SceneObject& p = MakePlayer({10, 0, 0});
   Steps(2);
   EXPECT_FALSE(panel->Object().ActiveSelf());
   p.GetTransform().SetPosition({0, 0, 0});
   Steps(2);
   EXPECT_TRUE(panel->Object().ActiveSelf());
-  EXPECT_EQ(Order(), (std::vector<std::string>{"row.Trainer", "row.Receptionist", "row.Plumber"}));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"TrainerRow", "ReceptionistRow", "PlumberRow"}));
   p.GetTransform().SetPosition({10, 0, 0});
   Steps(2);
   EXPECT_FALSE(panel->Object().ActiveSelf());

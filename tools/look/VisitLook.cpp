@@ -4,6 +4,10 @@
 #include <string>
 
 #include "app/window/WindowPlay.h"
+#include "publisher/OrvaleGameIdentity.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
+#include "publisher/OrvaleRemoteConfig.h"
 #include "content/prefabs/VisitKit.h"
 #include "customers/TinyGym.h"
 #include "platform/anim/Tweens.h"
@@ -13,6 +17,10 @@
 
 int main(int argc, char** argv) {
   WindowPlayOptions options;
+  // The game's texts in the device's language (LANG), from the built-in configuration copy: the
+  // bubbles and labels say their words rather than their keys.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
+  options.chooseTextLanguage = [](const auto&) { return OrvaleLanguageNames::TextCode(OrvaleLocalization::currentLanguage); };
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--screenshot") options.screenshotPath = argv[++i];
   options.frames = options.screenshotPath.empty() ? 0 : 30;
@@ -24,9 +32,9 @@ int main(int argc, char** argv) {
   engine.RegisterScene("VisitLook", [](Scene&) {});
   Scene& scene = engine.LoadSceneNow("VisitLook");
 
-  LookStage(engine, scene, {0, 17, -11}, {0, 0, 3});
 
-  TinyGym gym(engine, scene, nav);
+  TinyGym gym(engine, scene);
+  LookStage(engine, scene, {0, 17, -11}, {0, 0, 3});
   gym.desk->m_ClientSpawnTime = 1.5f;
   gym.PlayerTo(gym.DeskZone());
   for (int i = 0; i < 60 * 28; ++i) engine.Step(1.0f / 60);

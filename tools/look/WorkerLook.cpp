@@ -12,6 +12,7 @@
 #include "customers/TinyGym.h"
 #include "platform/anim/Tweens.h"
 #include "support/LookStage.h"
+#include "support/SceneWiring.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "economy/IWorkerStats.h"
@@ -46,16 +47,16 @@ int main(int argc, char** argv) {
   engine.RegisterScene("WorkerLook", [](Scene&) {});
   Scene& scene = engine.LoadSceneNow("WorkerLook");
 
-  LookStage(engine, scene, {0, 9, -12}, {0, 1, -4});
 
-  TinyGym gym(engine, scene, nav);
+  TinyGym gym(engine, scene);
+  LookStage(engine, scene, {0, 9, -12}, {0, 1, -4});
   gym.wallet->m_Money = 2000;
   // Each worker three times over, at levels 1, 2 and 3, in a row across the front of the gym.
-  SceneObject& (*prefabs[])(Scene&, SceneObject*) = {&StaffPrefabs::Receptionist, &StaffPrefabs::Trainer,
-                                                     &StaffPrefabs::Plumber};
+  SceneObject& (*prefabs[])(Scene&, SceneObject*, WorkerStatsPtr) = {&StaffPrefabs::Receptionist, &StaffPrefabs::Trainer,
+                                                                     &StaffPrefabs::Plumber};
   for (int w = 0; w < 3; ++w)
     for (int level = 1; level <= 3; ++level) {
-      SceneObject& o = prefabs[w](scene, nullptr);
+      SceneObject& o = prefabs[w](scene, nullptr, nullptr);
       o.GetTransform().SetPosition({-5.0f + w * 4.2f + (level - 2) * 1.1f, 0, -6});
       o.GetTransform().SetEulerAngles({0, 180, 0});
       engine.Place(o);
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   office.GetTransform().SetPosition({4, 0, -1.5f});
   engine.Place(office);
   SceneObject& panelObject = StaffPrefabs::UpgradePanel(scene, nullptr);
+  WireObject(scene, panelObject);  // the wallet and the save system, as the game's scene builder hands them
   engine.Place(panelObject);
   auto* panel = panelObject.GetComponent<UpgradePanel>();
   if (open) {

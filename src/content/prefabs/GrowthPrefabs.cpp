@@ -9,6 +9,7 @@
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthKit.h"
+#include "content/prefabs/PanelWidgets.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "core/SaveableEntity.h"
 #include "customers/ReceptionDesk.h"
@@ -83,25 +84,15 @@ RectTransform& Rect(SceneObject& o, glm::vec2 anchor, glm::vec2 position, glm::v
   return r;
 }
 
+// A picture or a few words centred on a place of their parent, drawn with the panels' widgets.
 Image& Picture(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
                glm::vec4 color, const char* sprite = "") {
-  SceneObject& o = s.CreateObject(name, &parent);
-  Rect(o, {0.5f, 0.5f}, position, size);
-  auto& image = o.AddComponent<Image>();
-  image.color = color;
-  image.sprite = sprite;
-  return image;
+  return PanelWidgets::Picture(s, name, parent, {0.5f, 0.5f}, position, size, color, sprite);
 }
 
 Text& Words(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 position, glm::vec2 size,
             const std::string& text, float fontSize, glm::vec4 color = glm::vec4(1)) {
-  SceneObject& o = s.CreateObject(name, &parent);
-  Rect(o, {0.5f, 0.5f}, position, size);
-  auto& t = o.AddComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  return t;
+  return PanelWidgets::Caption(s, name, parent, position, size, text, fontSize, color);
 }
 
 constexpr glm::vec4 kInk{0.16f, 0.18f, 0.32f, 0.85f};
@@ -502,6 +493,33 @@ void GrowthPrefabs::AddPriceLabelTemplates(LabelManager& manager) {
                                       }});
 }
 
+SceneObject& GrowthPrefabs::PurchaseSpot(Scene& s, SceneObject* parent, bool hire) { return Spot(s, parent, hire); }
+SceneObject& GrowthPrefabs::BuiltObject(Scene& s, SceneObject* parent) { return ::BuiltObject(s, parent); }
+SceneObject& GrowthPrefabs::UnlockGroup(Scene& s, SceneObject* parent) { return Group(s, parent); }
+SceneObject& GrowthPrefabs::ProgressionManager(Scene& s, SceneObject* parent) { return Progression(s, parent); }
+SceneObject& GrowthPrefabs::TutorialManager(Scene& s, SceneObject* parent) { return Manager(s, parent); }
+SceneObject& GrowthPrefabs::TutorialStep(Scene& s, SceneObject* parent) { return Step(s, parent); }
+SceneObject& GrowthPrefabs::EntranceDoor(Scene& s, SceneObject* parent) { return ::EntranceDoor(s, parent); }
+SceneObject& GrowthPrefabs::Mat(Scene& s, SceneObject* parent) { return ::Mat(s, parent); }
+SceneObject& GrowthPrefabs::SinkingWall(Scene& s, SceneObject* parent) { return ::SinkingWall(s, parent); }
+SceneObject& GrowthPrefabs::OfficeFloor(Scene& s, SceneObject* parent) {
+  return FloorZone(s, parent, "OfficeFloor", "OfficeGround", GrowthKit::Get().office);
+}
+SceneObject& GrowthPrefabs::ShowerFloor(Scene& s, SceneObject* parent) {
+  return FloorZone(s, parent, "ShowerFloor", "ShowerGround", GrowthKit::Get().shower);
+}
+SceneObject& GrowthPrefabs::TriggerZone(Scene& s, SceneObject* parent) { return Trigger(s, parent); }
+SceneObject& GrowthPrefabs::StartingMoney(Scene& s, SceneObject* parent) { return ::StartingMoney(s, parent); }
+SceneObject& GrowthPrefabs::ControlHint(Scene& s, SceneObject* parent) { return ::ControlHint(s, parent); }
+SceneObject& GrowthPrefabs::UnlockCount(Scene& s, SceneObject* parent) { return ::UnlockCount(s, parent); }
+SceneObject& GrowthPrefabs::PriceLabels(Scene& s, SceneObject* parent) { return PriceLabelManager(s, parent); }
+SceneObject& GrowthPrefabs::CameraHolder(Scene& s, SceneObject* parent) { return Holder(s, parent); }
+SceneObject& GrowthPrefabs::CameraTransition(Scene& s, SceneObject* parent) { return Transition(s, parent); }
+SceneObject& GrowthPrefabs::RewardManager(Scene& s, SceneObject* parent) { return Rewards(s, parent); }
+SceneObject& GrowthPrefabs::MoneyBag(Scene& s, SceneObject* parent) { return ::MoneyBag(s, parent); }
+SceneObject& GrowthPrefabs::RewardSpawnPoint(Scene& s, SceneObject* parent) { return SpawnPoint(s, parent); }
+SceneObject& GrowthPrefabs::RewardPanel(Scene& s, SceneObject* parent) { return Panel(s, parent); }
+
 void GrowthPrefabs::AttachPlayerParts(SceneObject& player) {
   auto& payer = player.AddComponent<UnclokArea>();
   payer.m_MoneyTemplate = [](Scene& s, SceneObject* parent) -> SceneObject& {
@@ -522,18 +540,14 @@ void RegisterGrowthPrefabs() {
   const std::vector<std::pair<const char*, Prefab>> prefabs = {
       {"PurchaseSpot", [](Scene& s, SceneObject* p) -> SceneObject& { return Spot(s, p, false); }},
       {"HireSpot", [](Scene& s, SceneObject* p) -> SceneObject& { return Spot(s, p, true); }},
-      {"BuiltObject", &BuiltObject},
+      {"BuiltObject", &GrowthPrefabs::BuiltObject},
       {"RoomFloor", &RoomFloor},
       {"UnlockGroup", &Group},
       {"SinkingWall", &SinkingWall},
       {"EntranceDoor", &EntranceDoor},
       {"Mat", &Mat},
-      {"OfficeFloor", [](Scene& s, SceneObject* p) -> SceneObject& {
-         return FloorZone(s, p, "OfficeFloor", "OfficeGround", GrowthKit::Get().office);
-       }},
-      {"ShowerFloor", [](Scene& s, SceneObject* p) -> SceneObject& {
-         return FloorZone(s, p, "ShowerFloor", "ShowerGround", GrowthKit::Get().shower);
-       }},
+      {"OfficeFloor", &GrowthPrefabs::OfficeFloor},
+      {"ShowerFloor", &GrowthPrefabs::ShowerFloor},
       {"TriggerZone", &Trigger},
       {"GameProgressionManager", &Progression},
       {"CameraHolder", &Holder},

@@ -55,14 +55,14 @@ struct Body {
 
 // A worker's character: its saved entity, its animated body in its level-1 look, ready for its
 // own component.
-Body Character(Scene& s, SceneObject* parent, const char* name, Worker worker) {
+Body Character(Scene& s, SceneObject* parent, const char* name, const WorkerStatsPtr& stats) {
   SceneObject& o = s.CreateObject(name, parent);
   std::string id = std::string("worker.") + name;
   for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   o.AddComponent<SaveableEntity>().SetUniqueIdentifier(id);
   auto& animator = o.AddComponent<Animator>();
   animator.SetController(StaffKit::WorkerController());
-  const WorkerStat& first = StaffKit::Stats(worker)->m_WorkerStats.front();
+  const WorkerStat& first = stats->m_WorkerStats.front();
   SceneObject& body = s.CreateObject("Body", &o);
   auto& renderer = body.AddComponent<MeshRenderer>(first.m_MeshWorker, std::make_shared<Material>(first.m_WorkerTexture));
   renderer.shadowSize = 0.8f;
@@ -88,6 +88,20 @@ AiMover& Walker(SceneObject& o, Animator& animator) {
   mover.m_NavMeshAgent = &agent;
   mover.m_Animator = &animator;
   return mover;
+}
+
+// A worker who walks to its work (the trainer, the plumber): its component on the character, wired
+// to the body, the level data, the walker's parts, its save entity and the confetti its copies play.
+template <class W>
+W& WalkingWorker(Scene& s, Body& b, const WorkerStatsPtr& stats, AiMover& mover) {
+  auto& w = b.root->AddComponent<W>();
+  w.m_MeshRender = b.renderer;
+  w.m_WorkerStat = stats;
+  w.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
+  w.m_Animator = b.animator;
+  w.m_AiMover = &mover;
+  w.m_Saveable = b.root->GetComponent<SaveableEntity>();
+  return w;
 }
 
 SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
@@ -147,6 +161,14 @@ struct RowLook {
   std::vector<int> prices;
 };
 
+const RowLook& LookOf(Worker worker) {
+  static const RowLook rows[] = {
+      {"Receptionist", "staff.receptionist", "staff.receptionist_job", Worker::Receptionist, {150, 400, 900}},
+      {"Trainer", "staff.trainer", "staff.trainer_job", Worker::Trainer, {250, 600, 1200}},
+      {"Plumber", "staff.plumber", "staff.plumber_job", Worker::Plumber, {200, 500, 1000}}};
+  return rows[static_cast<int>(worker)];
+}
+
 SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
   SceneObject& row = s.CreateObject(std::string(look.name) + "Row", &holder);
   auto& rt = row.AddComponent<RectTransform>();
@@ -198,51 +220,42 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
 }
 }  // namespace
 
-SceneObject& Receptionist(Scene& s, SceneObject* parent) {
-  Body b = Character(s, parent, "Receptionist", Worker::Receptionist);
+SceneObject& Receptionist(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
+  if (!stats) stats = StaffKit::Stats(Worker::Receptionist);
+  Body b = Character(s, parent, "Receptionist", stats);
   auto& r = b.root->AddComponent<::Receptionist>();
   r.m_MeshRender = b.renderer;
-  r.m_WorkerStat = StaffKit::Stats(Worker::Receptionist);
+  r.m_WorkerStat = stats;
   r.m_ClientServiceWaitTime = r.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
   r.m_UnlockParticals = &Confetti(s, *b.root, false);
   r.m_Saveable = b.root->GetComponent<SaveableEntity>();
   return *b.root;
 }
 
-SceneObject& Trainer(Scene& s, SceneObject* parent) {
-  Body b = Character(s, parent, "Trainer", Worker::Trainer);
+SceneObject& Trainer(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
+  if (!stats) stats = StaffKit::Stats(Worker::Trainer);
+  Body b = Character(s, parent, "Trainer", stats);
   auto& mover = Walker(*b.root, *b.animator);
   SceneObject& speech = s.CreateObject("Speech", b.root);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
   for (const char* w : {"speech.one_more", "speech.push_it", "speech.great_form", "speech.breathe"}) bubbles.m_IntoGymSpeechPopUps.emplace_back(&Bubble(s, speech, w));
-  auto& t = b.root->AddComponent<TrainerAiController>();
-  t.m_MeshRender = b.renderer;
-  t.m_WorkerStat = StaffKit::Stats(Worker::Trainer);
+  auto& t = WalkingWorker<TrainerAiController>(s, b, stats, mover);
   t.m_TrainingSpeed = t.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
   t.m_TrainingCostumerAnimationSpeed = 0.6f;
   t.m_AiSpeechPopUpHolder = &bubbles;
-  t.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
-  t.m_Animator = b.animator;
-  t.m_AiMover = &mover;
-  t.m_Saveable = b.root->GetComponent<SaveableEntity>();
   return *b.root;
 }
 
-SceneObject& Plumber(Scene& s, SceneObject* parent) {
-  Body b = Character(s, parent, "Plumber", Worker::Plumber);
+SceneObject& Plumber(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
+  if (!stats) stats = StaffKit::Stats(Worker::Plumber);
+  Body b = Character(s, parent, "Plumber", stats);
   auto& mover = Walker(*b.root, *b.animator);
-  auto& p = b.root->AddComponent<PlumberAiController>();
-  p.m_MeshRender = b.renderer;
-  p.m_WorkerStat = StaffKit::Stats(Worker::Plumber);
+  auto& p = WalkingWorker<PlumberAiController>(s, b, stats, mover);
   p.m_FixingSpeed = p.m_WorkerStat->m_WorkerStats.front().m_WorkTime;
-  p.m_UnlockParticals = &Confetti(s, *b.root, true).Object();
-  p.m_Animator = b.animator;
-  p.m_AiMover = &mover;
-  p.m_Saveable = b.root->GetComponent<SaveableEntity>();
   return *b.root;
 }
 
-SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
+SceneObject& UpgradePanel(Scene& s, SceneObject* parent, const std::vector<StaffKit::Worker>& workers) {
   SceneObject& root = s.CreateObject("UpgradePanel", parent);
   root.AddComponent<Canvas>().sortingOrder = 30;
   auto& rootRect = root.AddComponent<RectTransform>();
@@ -263,12 +276,9 @@ SceneObject& UpgradePanel(Scene& s, SceneObject* parent) {
   // The rows hang from the holder's top edge, just under the hint.
   h.sizeDelta = {820, 1200};
   panel.UpgradeHolderPanel = &holder;
-  const RowLook rows[] = {{"Receptionist", "staff.receptionist", "staff.receptionist_job", Worker::Receptionist, {150, 400, 900}},
-                          {"Trainer", "staff.trainer", "staff.trainer_job", Worker::Trainer, {250, 600, 1200}},
-                          {"Plumber", "staff.plumber", "staff.plumber_job", Worker::Plumber, {200, 500, 1000}}};
   int slot = 0;
-  for (const RowLook& look : rows) {
-    SceneObject& row = Row(s, holder, look, slot++);
+  for (Worker worker : workers) {
+    SceneObject& row = Row(s, holder, LookOf(worker), slot++);
     auto* up = row.GetComponent<WorkerUpgrade>();
     up->m_UpgradePanel = &panel;
     panel.m_WorkerUpgrades.emplace_back(up);
@@ -313,9 +323,9 @@ void RegisterStaffPrefabs() {
   ComponentTypes::Register<Receptionist>();
   ComponentTypes::Register<TrainerAiController>();
   ComponentTypes::Register<PlumberAiController>();
-  LevelFile::RegisterPrefab("Receptionist", &StaffPrefabs::Receptionist);
-  LevelFile::RegisterPrefab("Trainer", &StaffPrefabs::Trainer);
-  LevelFile::RegisterPrefab("Plumber", &StaffPrefabs::Plumber);
-  LevelFile::RegisterPrefab("UpgradePanel", &StaffPrefabs::UpgradePanel);
+  LevelFile::RegisterPrefab("Receptionist", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::Receptionist(s, p); });
+  LevelFile::RegisterPrefab("Trainer", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::Trainer(s, p); });
+  LevelFile::RegisterPrefab("Plumber", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::Plumber(s, p); });
+  LevelFile::RegisterPrefab("UpgradePanel", [](Scene& s, SceneObject* p) -> SceneObject& { return StaffPrefabs::UpgradePanel(s, p); });
   LevelFile::RegisterPrefab("GymUpgradeZone", &StaffPrefabs::GymUpgradeZone);
 }

@@ -2,6 +2,7 @@
 #include "content/prefabs/Localized.h"
 
 #include <string>
+#include <utility>
 
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
@@ -94,6 +95,15 @@ SceneObject& Bubble(Scene& s, SceneObject& holder, const std::string& words) {
   return root;
 }
 
+// A floating label: a canvas that keeps facing the camera on an ink pill of its size.
+SceneObject& LabelCanvas(Scene& s, const std::string& name, SceneObject* parent, glm::vec2 size) {
+  SceneObject& c = WorldCanvas(s, name, parent, size);
+  c.AddComponent<Label>();
+  c.AddComponent<FixedRotation>();
+  Panel(s, "Back", c, {0, 0}, size, kInk, "pill");
+  return c;
+}
+
 Collider& Zone(SceneObject& o, glm::vec2 size, glm::vec3 center = glm::vec3(0)) {
   auto& c = o.AddComponent<Collider>();
   c.size = size;
@@ -112,6 +122,28 @@ InteractiveEnvironment& EquipmentCore(Scene& s, SceneObject& root, InteractiveOb
   a.SetController(VisitClips::EquipmentController(kind));
   e.m_Animator = &a;
   return e;
+}
+
+// Someone who walks the gym: a round body that bumps into others, a navigation agent and an
+// animator with its graph, in that order.
+struct Walker {
+  SceneObject& root;
+  Collider& collider;
+  NavAgent& agent;
+  Animator& animator;
+};
+Walker MakeWalker(Scene& s, SceneObject* parent, const char* name, const char* tag, float radius,
+                  ControllerPtr controller) {
+  SceneObject& o = s.CreateObject(name, parent);
+  o.SetTag(tag);
+  auto& collider = o.AddComponent<Collider>();
+  collider.shape = Collider::Shape::Circle;
+  collider.radius = radius;
+  collider.motion = Collider::Motion::Moving;
+  auto& agent = o.AddComponent<NavAgent>();
+  auto& animator = o.AddComponent<Animator>();
+  animator.SetController(std::move(controller));
+  return {o, collider, agent, animator};
 }
 
 CostumerTips& Tips(Scene& s, SceneObject& root) {
@@ -145,10 +177,7 @@ SceneObject& VisitSystems(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& BarLabel(Scene& s, SceneObject* parent) {
-  SceneObject& c = WorldCanvas(s, "BarLabel", parent, {240, 64});
-  c.AddComponent<Label>();
-  c.AddComponent<FixedRotation>();
-  Panel(s, "Back", c, {0, 0}, {240, 64}, kInk, "pill");
+  SceneObject& c = LabelCanvas(s, "BarLabel", parent, {240, 64});
   SceneObject& fill = Panel(s, "Fill", c, {22, 0}, {170, 30}, Color(110, 186, 255), "pill");
   auto& fillImage = *fill.GetComponent<Image>();
   fillImage.filled = true;
@@ -167,10 +196,7 @@ SceneObject& BarLabel(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& PriceLabel(Scene& s, SceneObject* parent) {
-  SceneObject& c = WorldCanvas(s, "PriceLabel", parent, {210, 86});
-  c.AddComponent<Label>();
-  c.AddComponent<FixedRotation>();
-  Panel(s, "Back", c, {0, 0}, {210, 86}, kInk, "pill");
+  SceneObject& c = LabelCanvas(s, "PriceLabel", parent, {210, 86});
   Panel(s, "Coin", c, {-62, 0}, {56, 56}, Color(255, 199, 40), "circle");
   SceneObject& words = Words(s, "Price", c, {26, 0}, {140, 80}, "0", 56);
   auto& text = c.AddComponent<LabelText>();
@@ -237,20 +263,13 @@ SceneObject& MoneyHud(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& Customer(Scene& s, SceneObject* parent) {
-  SceneObject& o = s.CreateObject("Customer", parent);
-  o.SetTag("AI");
-  auto& collider = o.AddComponent<Collider>();
-  collider.shape = Collider::Shape::Circle;
-  collider.radius = 0.35f;
-  collider.motion = Collider::Motion::Moving;
-  auto& agent = o.AddComponent<NavAgent>();
-  agent.radius = 0.3f;
-  agent.SetEnabled(false);
-  auto& animator = o.AddComponent<Animator>();
-  animator.SetController(VisitClips::CustomerController());
+  Walker w = MakeWalker(s, parent, "Customer", "AI", 0.35f, VisitClips::CustomerController());
+  SceneObject& o = w.root;
+  w.agent.radius = 0.3f;
+  w.agent.SetEnabled(false);
   auto& mover = o.AddComponent<AiMover>();
-  mover.m_NavMeshAgent = &agent;
-  mover.m_Animator = &animator;
+  mover.m_NavMeshAgent = &w.agent;
+  mover.m_Animator = &w.animator;
 
   SceneObject& body = s.CreateObject("Body", &o);
   auto& renderer = body.AddComponent<MeshRenderer>(BodyMesh(), std::make_shared<Material>(Outfits().front().clothed));
@@ -269,10 +288,10 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   skin.m_SkinnerMeshRenderer = &renderer;
 
   auto& activities = o.AddComponent<Activities>();
-  activities.m_Animator = &animator;
+  activities.m_Animator = &w.animator;
   activities.m_ActivitieAnimations = VisitClips::CustomerActivitySets();
   auto& stay = o.AddComponent<ShowerActivitie>();
-  stay.m_Animator = &animator;
+  stay.m_Animator = &w.animator;
 
   SceneObject& speech = s.CreateObject("Speech", &o);
   auto& bubbles = speech.AddComponent<AiSpeechPopUpHolder>();
@@ -287,19 +306,19 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   c.m_DefaultAnimationOverrideController = VisitClips::DefaultCustomerSet();
   c.m_AiSpeechPopUpHolder = &bubbles;
   c.m_CostumerChangeSkin = &skin;
-  c.m_NavMeshAgent = &agent;
-  c.m_Animator = &animator;
+  c.m_NavMeshAgent = &w.agent;
+  c.m_Animator = &w.animator;
   events.m_AiController = &c;
   return o;
 }
 
-SceneObject& CustomerSpawner(Scene& s, SceneObject* parent) {
+SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer) {
   SceneObject& o = s.CreateObject("CustomerSpawner", parent);
-  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(LevelFile::Checked("prefab Customer", &Customer));
+  o.AddComponent<AiCharacterSpawner>().m_AiController.push_back(LevelFile::Checked("prefab Customer", std::move(customer)));
   return o;
 }
 
-SceneObject& ReceptionDesk(Scene& s, SceneObject* parent) {
+SceneObject& ReceptionDesk(Scene& s, SceneObject* parent, int places, int stackSpots) {
   SceneObject& o = s.CreateObject("ReceptionDesk", parent);
   Solid(s, "Counter", &o, DeskMesh(), {0, 0, 0});
   SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.4f});
@@ -307,12 +326,12 @@ SceneObject& ReceptionDesk(Scene& s, SceneObject* parent) {
   Zone(zone, {3.0f, 1.4f});
   auto& desk = o.AddComponent<::ReceptionDesk>();
   SceneObject& queue = Point(s, "Queue", &o, {0, 0, 0});
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < places; ++i)
     desk.m_WaitingPositions.emplace_back(&Point(s, "Place" + std::to_string(i), &queue, {0, 0, 1.3f + 1.2f * i}, 180));
   SceneObject& pileObject = Point(s, "Pile", &o, {2.7f, 0, -0.4f});
   auto& pile = pileObject.AddComponent<ClientPayMoney>();
   pile.m_MoneySpawnPosition = &Point(s, "PayFrom", &o, {0, 1.2f, 0.6f});
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < stackSpots; ++i) {
     SceneObject& spot = Point(s, "Stack" + std::to_string(i), &pileObject, {(i % 2) * 0.75f, 0, (i / 2) * 0.5f});
     Solid(s, "Mat", &spot, StackSpotMesh(), {0, 0, 0}, 0, false);
     pile.m_MoneyMovePositions.emplace_back(&spot);
@@ -434,21 +453,14 @@ SceneObject& KeyboardCharacter(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& Player(Scene& s, SceneObject* parent) {
-  SceneObject& o = s.CreateObject("Player", parent);
-  o.SetTag("Player");
-  auto& collider = o.AddComponent<Collider>();
-  collider.shape = Collider::Shape::Circle;
-  collider.radius = 0.45f;
+  Walker w = MakeWalker(s, parent, "Player", "Player", 0.45f, VisitClips::PlayerController());
+  SceneObject& o = w.root;
   // From the floor to above the head: the top of a full money pile at the desk is in reach.
-  collider.center = {0, 1.5f, 0};
-  collider.height = 3;
-  collider.motion = Collider::Motion::Moving;
-  auto& agent = o.AddComponent<NavAgent>();
+  w.collider.center = {0, 1.5f, 0};
+  w.collider.height = 3;
   // Thin in the crowd: customers walk up to a spot the player stands on instead of circling it.
-  agent.radius = 0.05f;
-  agent.speed = 5;
-  auto& animator = o.AddComponent<Animator>();
-  animator.SetController(VisitClips::PlayerController());
+  w.agent.radius = 0.05f;
+  w.agent.speed = 5;
   const OwnerLimbs figure = OwnerFigure(s, o);
   // The wrench is held in the left hand, at the end of the arm.
   SceneObject& wrench = Solid(s, "Wrench", figure.armL, WrenchMesh(), {0, -0.64f, 0.22f}, 0, false);
@@ -456,8 +468,8 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   wrench.SetActive(false);
 
   auto& mover = o.AddComponent<Mover>();
-  mover.m_NavMeshAgent = &agent;
-  mover.m_Animator = &animator;
+  mover.m_NavMeshAgent = &w.agent;
+  mover.m_Animator = &w.animator;
   o.AddComponent<PlayerController>().m_Mover = &mover;
 
   SceneObject& speech = s.CreateObject("Speech", &o);
@@ -468,12 +480,12 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   o.AddComponent<ClientService>();
   o.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;
   auto& trainer = o.AddComponent<ClientTrainer>();
-  trainer.m_Animator = &animator;
+  trainer.m_Animator = &w.animator;
   trainer.m_SpeechPopUpHolder = &bubbles;
   auto& wrenchPart = o.AddComponent<FixingWrenchActivation>();
   wrenchPart.m_Wrench = &wrench;
   auto& fixing = o.AddComponent<Fixing>();
-  fixing.m_Animator = &animator;
+  fixing.m_Animator = &w.animator;
   fixing.m_Mover = &mover;
   fixing.m_FixingWrenchActivation = &wrenchPart;
   return o;
@@ -489,8 +501,8 @@ void RegisterVisitPrefabs() {
   LevelFile::RegisterPrefab("MoneyPool", &MoneyPool);
   LevelFile::RegisterPrefab("MoneyHud", &MoneyHud);
   LevelFile::RegisterPrefab("Customer", &Customer);
-  LevelFile::RegisterPrefab("CustomerSpawner", &CustomerSpawner);
-  LevelFile::RegisterPrefab("ReceptionDesk", &VisitPrefabs::ReceptionDesk);
+  LevelFile::RegisterPrefab("CustomerSpawner", [](Scene& s, SceneObject* p) -> SceneObject& { return CustomerSpawner(s, p); });
+  LevelFile::RegisterPrefab("ReceptionDesk", [](Scene& s, SceneObject* p) -> SceneObject& { return VisitPrefabs::ReceptionDesk(s, p); });
   LevelFile::RegisterPrefab("TvPanel", &TvPanel);
   LevelFile::RegisterPrefab("RepairSpot", &RepairSpot);
   LevelFile::RegisterPrefab("Player", &Player);

@@ -8,6 +8,7 @@
 // loader, a pool, a test) places it. Scene-wide systems are looked up when the objects come into
 // play, so a level places "VisitSystems", "LabelManager", "MoneyPool" and "MoneyHud" once.
 #include "customers/InteractiveObjectEnum.h"
+#include "platform/core/Prefab.h"
 
 class Scene;
 class SceneObject;
@@ -23,8 +24,14 @@ SceneObject& MoneyBundle(Scene& s, SceneObject* parent);
 SceneObject& MoneyPool(Scene& s, SceneObject* parent);
 SceneObject& MoneyHud(Scene& s, SceneObject* parent);
 SceneObject& Customer(Scene& s, SceneObject* parent);
-SceneObject& CustomerSpawner(Scene& s, SceneObject* parent);
-SceneObject& ReceptionDesk(Scene& s, SceneObject* parent);
+// A spawner of the given customer (the game's own by default; a test may hand it one whose stays it
+// shortened).
+SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer = &Customer);
+// The desk with its queue of waiting places and the spots of its money pile; the game's desk has
+// four of each.
+inline constexpr int kDeskPlaces = 4;
+inline constexpr int kDeskStackSpots = 4;
+SceneObject& ReceptionDesk(Scene& s, SceneObject* parent, int places = kDeskPlaces, int stackSpots = kDeskStackSpots);
 SceneObject& TvPanel(Scene& s, SceneObject* parent);
 SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind);
 SceneObject& RepairSpot(Scene& s, SceneObject* parent);

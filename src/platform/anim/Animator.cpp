@@ -117,9 +117,34 @@ float Animator::NormalizedTime() const {
   return m_Time / d;
 }
 
-const AnimatorState* Animator::State() const {
-  if (!m_Controller || m_StateIndex < 0 || m_StateIndex >= static_cast<int>(m_Controller->states.size())) return nullptr;
-  return &m_Controller->states[m_StateIndex];
+const Animator::Playing& Animator::Current() {
+  Linked();
+  const AnimatorOverrideSet* overrides = m_Overrides.get();
+  const size_t replacements = overrides ? overrides->replacements.size() : 0;
+  Playing& p = m_Playing;
+  if (p.state == m_StateIndex && p.links == m_LinksMade && p.overrides == overrides && p.replacements == replacements)
+    return p;
+  p.state = m_StateIndex;
+  p.links = m_LinksMade;
+  p.overrides = overrides;
+  p.replacements = replacements;
+  p.clip = CurrentClip();
+  p.blendLengths.clear();
+  p.speedParameter = p.blendParameter = -1;
+  if (const AnimatorState* s = State()) {
+    for (const BlendChild& k : s->blend) {
+      const ClipPtr c = Resolve(k.clip);
+      p.blendLengths.push_back(c && c->duration > 0 ? c->duration : 1.0f);
+    }
+    if (!s->speedParameter.empty()) p.speedParameter = m_Controller->ParameterIndex(s->speedParameter);
+    p.blendParameter = m_Controller->ParameterIndex(s->blendParameter);
+  }
+  return p;
+}
+
+float Animator::NormalizedTime(const Playing& p) const {
+  const float d = p.clip && p.clip->duration > 0 ? p.clip->duration : 1;
+  return m_Time / d;
 }
 
 void Animator::Enter(const AnimatorState* state, float time) {
@@ -161,6 +186,7 @@ const Animator::Links& Animator::Linked() {
   if (l.controller == &c && l.states == c.states.size() && l.parameters == c.parameters.size() &&
       l.transitions == c.transitions.size())
     return l;
+  ++m_LinksMade;
   l.controller = &c;
   l.states = c.states.size();
   l.parameters = c.parameters.size();
@@ -194,7 +220,7 @@ void Animator::TakeTransition() {
   const int current = State() ? l.stateName[m_StateIndex] : -3;
   float normalizedTime = -1;  // worked out when a transition first needs it
   auto timeNow = [&] {
-    if (normalizedTime < 0) normalizedTime = NormalizedTime();
+    if (normalizedTime < 0) normalizedTime = NormalizedTime(Current());
     return normalizedTime;
   };
   // Transitions from any state come first, then those of the current state, each in their order.
@@ -214,12 +240,9 @@ void Animator::TakeTransition() {
   }
 }
 
-float Animator::StateSpeed() const {
+float Animator::StateSpeed(const Playing& p) const {
   float s = speed * State()->speed;
-  if (!State()->speedParameter.empty()) {
-    const int i = m_Controller->ParameterIndex(State()->speedParameter);
-    if (i >= 0) s *= m_Values[i].f;
-  }
+  if (p.speedParameter >= 0) s *= m_Values[p.speedParameter].f;
   return s;
 }
 
@@ -240,17 +263,20 @@ void Animator::Advance(float dt) {
   if (!m_Controller || !State()) return;
   TakeTransition();
   if (!State()) return;
-  const ClipPtr clip = CurrentClip();
+  const Playing& playing = Current();
+  const AnimationClip* clip = playing.clip.get();
   // A blend's clips keep step with one another: its time runs at the pace of their mix, so a walk
   // blended into a run quickens its steps as the character speeds up.
-  float step = dt * StateSpeed();
-  if (!State()->clip && !State()->blend.empty() && clip && clip->duration > 0) step *= clip->duration / BlendDuration();
+  float step = dt * StateSpeed(playing);
+  if (!State()->clip && !State()->blend.empty() && clip && clip->duration > 0) step *= clip->duration / BlendDuration(playing);
   const float from = m_Time;
   const AnimatorState* state = State();
   const bool entered = m_JustEntered;
   m_JustEntered = false;
   m_Time += std::max(0.0f, step);
   if (clip && clip->duration > 0 && !clip->events.empty() && (State()->blend.empty() || State()->clip)) {
+    // Kept while its events run: one of them may change the state or the override set.
+    const ClipPtr keep = playing.clip;
     const float d = clip->duration;
     if (clip->loop) {
       // Each play passed in this step fires its events once; a new play starts at its time 0.
@@ -273,20 +299,16 @@ void Animator::Advance(float dt) {
   if (State() && s_PosesShown) Pose();
 }
 
-float Animator::BlendDuration() const {
+float Animator::BlendDuration(const Playing& p) const {
   const auto& kids = State()->blend;
-  const int pi = m_Controller->ParameterIndex(State()->blendParameter);
-  const float v = pi >= 0 ? m_Values[pi].f : 0;
+  const float v = p.blendParameter >= 0 ? m_Values[p.blendParameter].f : 0;
   size_t hi = 0;
   while (hi < kids.size() && kids[hi].threshold < v) ++hi;
-  auto length = [&](const BlendChild& k) {
-    const ClipPtr c = Resolve(k.clip);
-    return c && c->duration > 0 ? c->duration : 1.0f;
-  };
-  if (hi == 0 || hi == kids.size()) return length(kids[hi == 0 ? 0 : kids.size() - 1]);
+  const auto& length = p.blendLengths;
+  if (hi == 0 || hi == kids.size()) return length[hi == 0 ? 0 : kids.size() - 1];
   const float span = kids[hi].threshold - kids[hi - 1].threshold;
   const float wb = span > 0 ? (v - kids[hi - 1].threshold) / span : 1;
-  return length(kids[hi - 1]) * (1 - wb) + length(kids[hi]) * wb;
+  return length[hi - 1] * (1 - wb) + length[hi] * wb;
 }
 
 void Animator::Pose() {

@@ -74,14 +74,29 @@ class Animator : public Component {
     float f = 0;
     bool b = false;
   };
-  const AnimatorState* State() const;
+  // What the current state plays, worked out once per state (and again when the override set, the
+  // controller or the state changes): its clip after the override set, its blend's clips' lengths
+  // after it, and the indices of its speed and blend parameters.
+  struct Playing {
+    int state = -1;
+    std::uint64_t links = 0;
+    const AnimatorOverrideSet* overrides = nullptr;
+    size_t replacements = 0;
+    ClipPtr clip;
+    std::vector<float> blendLengths;
+    int speedParameter = -1, blendParameter = -1;
+  };
+  const AnimatorState* State() const {
+    if (!m_Controller || m_StateIndex < 0 || m_StateIndex >= static_cast<int>(m_Controller->states.size())) return nullptr;
+    return &m_Controller->states[m_StateIndex];
+  }
   int Find(const std::string& name, AnimatorParameterType type, const char* what) const;
   bool Holds(const AnimatorTransition& t, const std::vector<int>& parameters, float normalizedTime) const;
   void Enter(const AnimatorState* state, float time);
   void TakeTransition();
-  float StateSpeed() const;
+  float StateSpeed(const Playing& p) const;
   // Seconds of one play of the current blend at its parameter's value: its clips' lengths by weight.
-  float BlendDuration() const;
+  float BlendDuration(const Playing& p) const;
   ClipPtr Resolve(const ClipPtr& clip) const;
   void FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveStart);
   void Pose();
@@ -110,11 +125,15 @@ class Animator : public Component {
     std::vector<std::vector<int>> fromState;    // per state (by name), its transitions in order
   };
   const Links& Linked();
+  const Playing& Current();
+  float NormalizedTime(const Playing& p) const;
   // Parts keyed by their path from the object, found again when the tree has changed.
   SceneObject* Part(const std::string& path);
 
   static inline bool s_PosesShown = true;
   Links m_Links;
+  std::uint64_t m_LinksMade = 0;
+  Playing m_Playing;
   std::vector<std::pair<std::string, SceneObject*>> m_Parts;
   std::uint64_t m_PartsEpoch = 0;
   ControllerPtr m_Controller;

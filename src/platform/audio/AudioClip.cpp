@@ -169,6 +169,26 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string*
   return FromSamples(name, channels, info.samplerate, std::move(data));
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadLengthOnly(const std::string& path, std::string* error) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    if (error) *error = std::string("cannot read audio file ") + path + ": " + sf_strerror(nullptr);
+    return nullptr;
+  }
+  sf_close(file);
+  if (info.channels < 1 || info.channels > 64 || info.samplerate < 1) {
+    if (error) *error = "unusable audio file " + path;
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->m_Name = std::filesystem::path(path).stem().string();
+  clip->m_Channels = info.channels >= 2 ? 2 : 1;
+  clip->m_Frequency = info.samplerate;
+  clip->m_Frames = std::clamp<int64_t>(info.frames, 0, int64_t(info.samplerate) * kMaxSeconds);
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
                                                   std::vector<float> interleaved) {
   auto clip = std::make_shared<AudioClip>();

@@ -21,6 +21,9 @@ class AudioClip {
   // decoded; any other file is decoded whole as Load does. The mixer reads a streamed clip through
   // a StreamCursor; one mixer at a time may play it (each session loads its own music).
   static std::shared_ptr<AudioClip> Stream(const std::string& path, std::string* error = nullptr);
+  // A clip of the file's length, channels and rate without its samples: for a run that is never
+  // mixed (it plays as silence, its voices keep time). The length is the header's, cut as Load cuts.
+  static std::shared_ptr<AudioClip> LoadLengthOnly(const std::string& path, std::string* error = nullptr);
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
                                                 std::vector<float> interleaved);
 
@@ -35,6 +38,7 @@ class AudioClip {
   int64_t Samples() const { return m_Frames; }  // frames per channel
   double Length() const { return m_Frequency > 0 ? double(m_Frames) / m_Frequency : 0; }
   bool Streamed() const { return m_Stream != nullptr; }
+  bool HasSamples() const { return !m_Data.empty() || !m_Pcm16.empty() || Streamed(); }
   // The samples: floats (Data) or, for a clip read from a 16-bit file, 16-bit ones (Pcm16, else null).
   // A streamed clip has neither.
   const float* Data() const { return m_Data.data(); }

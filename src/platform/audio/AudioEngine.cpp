@@ -190,8 +190,11 @@ void AudioEngine::Register(AudioListener& listener) {
 void AudioEngine::Unregister(AudioListener& listener) { std::erase(m_Listeners, &listener); }
 
 void AudioEngine::Update(float unscaledDelta) {
-  SendListener(unscaledDelta);
-  for (AudioSource* s : m_Sources) s->FlushPlacement(unscaledDelta);
+  // Placement only shapes what is heard.
+  if (!NeverMixed()) {
+    SendListener(unscaledDelta);
+    for (AudioSource* s : m_Sources) s->FlushPlacement(unscaledDelta);
+  }
   FlushBacklog();
   CollectRetired();
 }

@@ -25,6 +25,9 @@ struct AudioSettings {
   int bufferFrames = 512;         // device block size
   bool advanceWithFrames = true;  // memory output: render each frame's worth of sound
   bool capture = false;           // memory output: keep what was rendered
+  // Nobody will ever mix this run (the autopilot's sims): where sources and the listener stand is
+  // not sent, and the game's clips need only their length (NeverMixed).
+  bool neverMixed = false;
   size_t captureLimitFrames = size_t(48000) * 60 * 10;
 };
 
@@ -39,6 +42,7 @@ class AudioEngine {
   static AudioEngine* Instance() { return s_Instance; }
 
   bool HasDevice() const { return m_Device != 0; }
+  bool NeverMixed() const { return m_Settings.neverMixed && m_Settings.headless; }
   int SampleRate() const { return m_Renderer->SampleRate(); }
   int64_t ClockFrames() const { return m_Renderer->ClockFrames(); }
   // The audio clock in seconds, as schedules are planned on it. With a device it moves on its own

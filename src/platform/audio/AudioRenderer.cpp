@@ -190,7 +190,8 @@ void AudioRenderer::MixVoice(int index, int n, bool audible) {
   const double step = double(v.p.pitch) * pitchFactor * v.clip->Frequency() / m_Rate;
   const int count = last - first;
   const float dl = (targetL - v.gainL) / float(count), dr = (targetR - v.gainR) / float(count);
-  const bool silent = !audible || (targetL == 0 && targetR == 0 && v.gainL == 0 && v.gainR == 0);
+  // A clip of its length only (a run that is never mixed) keeps time as silence.
+  const bool silent = !audible || !v.clip->HasSamples() || (targetL == 0 && targetR == 0 && v.gainL == 0 && v.gainR == 0);
   float* bus = &m_Bus[size_t(int(v.p.group)) * kBlock * 2];
   const int64_t frames = v.clip->Samples();
   const double length = double(frames);

@@ -312,6 +312,7 @@ void Engine::KillComponent(Component& c) {
   if (c.m_Created) Guard([&] { c.OnDestroyed(); });
   c.MarkDying();
   SceneObject::ComponentsChanged();
+  SceneObject::ClassTicked(c, false);
   c.Expire();
 }
 

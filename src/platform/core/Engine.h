@@ -8,6 +8,7 @@
 // Objects come into play dormant-free: a builder creates a tree (Scene::CreateObject), sets its
 // fields, and Place() brings it into play, where each component hears "created" when its object is
 // first active, "enabled" whenever it becomes live, and "start" before its first frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current() { return s_Current; }
+  // Unique for the life of the process: an engine made where an old one was is another engine.
+  std::uint64_t Serial() const { return m_Serial; }
 
   // Scene catalogue: the build index is the order of registration.
   int RegisterScene(std::string name, SceneBuilder builder);
@@ -165,6 +168,8 @@ class Engine {
 
   bool CanReapNow() const { return !m_InFrame && !m_Reaping && s_HookDepth == 0; }
   static inline Engine* s_Current = nullptr;
+  static inline std::uint64_t s_Serials = 0;
+  const std::uint64_t m_Serial = ++s_Serials;
   static inline int s_HookDepth = 0;
   EngineOptions m_Options;
   std::vector<CatalogueEntry> m_Catalogue;

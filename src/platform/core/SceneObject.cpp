@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -66,7 +67,18 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   ref.m_Object = this;
   m_Components.push_back(std::move(c));
   ComponentsChanged();
+  ClassTicked(ref, true);
   if (IsLiveInPlay(*this)) m_Scene->GetEngine().OnObjectAttached(*this, ref);
+}
+
+void SceneObject::ClassTicked(Component& c, bool added) {
+  static std::unordered_map<std::type_index, size_t> numbers;
+  const std::type_index type(typeid(c));
+  auto [at, fresh] = numbers.try_emplace(type, s_ClassClocks.size());
+  if (fresh) s_ClassClocks.push_back({type, 0, {}});
+  ClassClock& clock = s_ClassClocks[at->second];
+  ++clock.ticks;
+  if (added) clock.latest = Ref<Component>(&c);
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -122,6 +123,17 @@ class SceneObject : public Tracked {
     return latest;
   }
   static std::uint64_t MoveClock() { return s_MoveClock; }
+  // Narrower still, per class of component (the object's own class, not its bases): how often one
+  // of that class was added or began to be destroyed, and the last one added, by which a lister
+  // tells whether the class is one of the type it lists (see ComponentsOfType). Classes are
+  // numbered in the order they first came; a number never changes.
+  struct ClassClock {
+    std::type_index type;
+    std::uint64_t ticks = 0;
+    Ref<Component> latest;
+  };
+  static const std::vector<ClassClock>& ClassClocks() { return s_ClassClocks; }
+  static void ClassTicked(Component& c, bool added);
 
  private:
   friend class Scene;
@@ -150,6 +162,7 @@ class SceneObject : public Tracked {
   static inline std::uint64_t s_StructureEpoch = 0;
   static inline std::uint64_t s_ComponentEpoch = 0;
   static inline std::uint64_t s_MoveClock = 0;
+  static inline std::vector<ClassClock> s_ClassClocks;
 };
 
 template <class T>

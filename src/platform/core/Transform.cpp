@@ -44,8 +44,7 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(m_LocalRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-  m_LocalRotation = FromEuler(d);
-  Touch();
+  Assign(m_LocalRotation, FromEuler(d));
 }
 
 std::uint64_t Transform::WorldStamp() const {
@@ -63,9 +62,42 @@ glm::mat4 Transform::LocalMatrix() const {
   return m;
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+const glm::mat4& Transform::WorldMatrix(std::uint64_t& stamp) const {
   const Transform* parent = ParentOf(*this);
-  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+  const glm::mat4* parentWorld = nullptr;
+  stamp = m_Stamp;
+  if (parent) {
+    std::uint64_t above = 0;
+    parentWorld = &parent->WorldMatrix(above);
+    stamp = std::max(stamp, above);
+  }
+  // Stamps only grow: the same latest stamp means nothing in the chain has changed.
+  if (stamp != m_WorldAt) {
+    m_World = parentWorld ? *parentWorld * LocalMatrix() : LocalMatrix();
+    m_WorldAt = stamp;
+  }
+  return m_World;
+}
+
+const glm::quat& Transform::WorldRotation(std::uint64_t& stamp) const {
+  const Transform* parent = ParentOf(*this);
+  const glm::quat* parentRotation = nullptr;
+  stamp = m_Stamp;
+  if (parent) {
+    std::uint64_t above = 0;
+    parentRotation = &parent->WorldRotation(above);
+    stamp = std::max(stamp, above);
+  }
+  if (stamp != m_RotationAt) {
+    m_WorldRotation = parentRotation ? *parentRotation * m_LocalRotation : m_LocalRotation;
+    m_RotationAt = stamp;
+  }
+  return m_WorldRotation;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  std::uint64_t stamp = 0;
+  return WorldMatrix(stamp);
 }
 
 glm::vec3 Transform::Position() const {
@@ -75,19 +107,17 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* parent = ParentOf(*this);
-  m_LocalPosition = parent ? parent->InverseTransformPoint(world) : world;
-  Touch();
+  Assign(m_LocalPosition, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
-  const Transform* parent = ParentOf(*this);
-  return parent ? parent->Rotation() * m_LocalRotation : m_LocalRotation;
+  std::uint64_t stamp = 0;
+  return WorldRotation(stamp);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* parent = ParentOf(*this);
-  m_LocalRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
-  Touch();
+  Assign(m_LocalRotation, glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world));
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }

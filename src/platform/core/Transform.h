@@ -1,6 +1,9 @@
 #pragma once
-// Transform: where a scene object sits, relative to its parent. World values are composed on demand.
+// Transform: where a scene object sits, relative to its parent. World values are composed on demand
+// and kept until this transform or one of its parents changes (by the stamps below), so reading
+// where a deep part stands does not multiply out its whole chain every time.
 #include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,21 +14,14 @@ class Transform {
  public:
   explicit Transform(SceneObject& owner) : m_Owner(&owner) {}
 
+  // A setter that leaves the value as it was, bit for bit (a part held still every frame), leaves
+  // the stamp too: nothing that moves the object has happened.
   glm::vec3 LocalPosition() const { return m_LocalPosition; }
-  void SetLocalPosition(const glm::vec3& p) {
-    m_LocalPosition = p;
-    Touch();
-  }
+  void SetLocalPosition(const glm::vec3& p) { Assign(m_LocalPosition, p); }
   glm::quat LocalRotation() const { return m_LocalRotation; }
-  void SetLocalRotation(const glm::quat& q) {
-    m_LocalRotation = glm::normalize(q);
-    Touch();
-  }
+  void SetLocalRotation(const glm::quat& q) { Assign(m_LocalRotation, glm::normalize(q)); }
   glm::vec3 LocalScale() const { return m_LocalScale; }
-  void SetLocalScale(const glm::vec3& s) {
-    m_LocalScale = s;
-    Touch();
-  }
+  void SetLocalScale(const glm::vec3& s) { Assign(m_LocalScale, s); }
   // Euler angles in degrees (x pitch, y yaw, z roll), applied as yaw * pitch * roll.
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -68,4 +64,16 @@ class Transform {
   glm::vec3 m_LocalScale{1};
   std::uint64_t m_Stamp = ++s_Clock;
   static inline std::uint64_t s_Clock = 0;
+  template <class V>
+  void Assign(V& field, const V& value) {
+    if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+    field = value;
+    Touch();
+  }
+  // The world matrix and rotation as last composed, with the world stamp they were composed at.
+  const glm::mat4& WorldMatrix(std::uint64_t& stamp) const;
+  const glm::quat& WorldRotation(std::uint64_t& stamp) const;
+  mutable glm::mat4 m_World{1};
+  mutable glm::quat m_WorldRotation{1, 0, 0, 0};
+  mutable std::uint64_t m_WorldAt = 0, m_RotationAt = 0;
 };

@@ -29,7 +29,7 @@ std::optional<std::string> AtomicFile::Write(const std::string& path, const std:
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (s_Flush && ::fsync(fd) != 0) return fail("cannot flush");
   if (::close(fd) != 0) {
     ::unlink(temp.c_str());
     return "cannot close " + path + ": " + std::strerror(errno);
@@ -40,6 +40,7 @@ std::optional<std::string> AtomicFile::Write(const std::string& path, const std:
     return message;
   }
   // The rename itself reaches the disk with the folder's entry.
+  if (!s_Flush) return std::nullopt;
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

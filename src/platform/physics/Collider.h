@@ -60,6 +60,11 @@ class Collider : public Component {
 
  private:
   void Leave();
+  friend class PhysicsWorld;
+  // The physics world's record of this collider, found without a lookup: the world's serial and
+  // the record's place (the world forgets it here when it drops the record).
+  std::uint64_t m_RecordWorld = 0;
+  void* m_Record = nullptr;
   static inline std::vector<Collider*> s_InWorld;
   static inline std::uint64_t s_NextSerial = 1;
   std::uint64_t m_Serial;

@@ -25,6 +25,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std:
   s_Current = this;
   // Sleeping bodies would stop their contacts from being updated.
   m_World->SetAllowSleeping(false);
+  // Nothing pushes anything: there are no forces to clear after a step.
+  m_World->SetAutoClearForces(false);
   m_Hook = engine.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(); });
 }
 
@@ -52,37 +54,55 @@ void PhysicsWorld::Step() {
   for (auto& k : exited) Deliver(k, Kind::Exit);
 
   // Colliders switched off by a callback leave their pairs now, without an exit.
-  std::erase_if(m_Contacts, [this](const PairKey& k) { return !Live(k.a) || !Live(k.b); });
+  std::erase_if(m_Contacts, [](const PairKey& k) { return !Live(k.ra) || !Live(k.rb); });
+}
+
+Collider* PhysicsWorld::Live(const Record* r) {
+  Collider* c = r ? r->alive.Get() : nullptr;
+  if (!c || !c->IsInWorld() || c->Generation() != r->generation) return nullptr;
+  return r->collider;
 }
 
 const PhysicsWorld::Record* PhysicsWorld::LiveRecord(std::uint64_t serial) const {
   auto it = m_Records.find(serial);
   if (it == m_Records.end()) return nullptr;
-  const Record& r = it->second;
-  Collider* c = r.alive.Get();
-  if (!c || !c->IsInWorld() || c->Generation() != r.generation) return nullptr;
-  return &r;
+  return Live(&it->second) ? &it->second : nullptr;
 }
 
-Collider* PhysicsWorld::Live(std::uint64_t serial) const {
-  const Record* r = LiveRecord(serial);
-  return r ? r->collider : nullptr;
-}
+Collider* PhysicsWorld::Live(std::uint64_t serial) const { return Live(LiveRecord(serial)); }
 
 void PhysicsWorld::Sync() {
+  size_t seen = 0;
   for (Collider* c : Collider::InWorld()) {
-    auto found = m_Records.find(c->Serial());
-    if (found != m_Records.end() && (found->second.alive.Get() != c || found->second.generation != c->Generation()))
-      Drop(c->Serial());  // back in the world after leaving it: a fresh start, old pairs forgotten
-    Record& r = m_Records[c->Serial()];
-    if (!r.collider) {
-      r.collider = c;
-      r.alive = Ref<Collider>(c);
-      r.generation = c->Generation();
+    // A record the collider points at was made for it (and the pointer is taken back when the
+    // record goes); one found by serial may be an old one's.
+    Record* r = c->m_RecordWorld == m_Serial ? static_cast<Record*>(c->m_Record) : nullptr;
+    bool ours = r != nullptr;
+    if (!r) {
+      auto found = m_Records.find(c->Serial());
+      r = found != m_Records.end() ? &found->second : nullptr;
     }
-    r.seenStep = m_StepIndex;
-    Place(r);
+    if (r && ((!ours && r->alive.Get() != c) || r->generation != c->Generation())) {
+      Drop(c->Serial());  // back in the world after leaving it: a fresh start, old pairs forgotten
+      r = nullptr;
+    }
+    if (!r) {
+      r = &m_Records[c->Serial()];
+      r->serial = c->Serial();
+      r->collider = c;
+      r->alive = Ref<Collider>(c);
+      r->generation = c->Generation();
+      c->m_RecordWorld = m_Serial;
+      c->m_Record = r;
+    }
+    r->seenStep = m_StepIndex;
+    ++seen;
+    Place(*r);
   }
+  for (const b2AABB& box : m_StaticBoxes) WakeAround(box);
+  m_StaticBoxes.clear();
+  // Each collider in the world has its own record: when they are as many, none is gone.
+  if (seen == m_Records.size()) return;
   std::vector<std::uint64_t> gone;
   for (auto& [serial, r] : m_Records)
     if (r.seenStep != m_StepIndex) gone.push_back(serial);
@@ -93,6 +113,10 @@ void PhysicsWorld::Drop(std::uint64_t serial) {
   auto it = m_Records.find(serial);
   if (it == m_Records.end()) return;
   if (it->second.body) m_World->DestroyBody(it->second.body);
+  if (Collider* c = it->second.alive.Get(); c && c->m_RecordWorld == m_Serial) {
+    c->m_RecordWorld = 0;
+    c->m_Record = nullptr;
+  }
   m_Records.erase(it);
   std::erase_if(m_Contacts, [serial](const PairKey& k) { return k.a == serial || k.b == serial; });
 }
@@ -104,7 +128,13 @@ void PhysicsWorld::Place(Record& r) {
   // is as it was keeps its body as it stands.
   const Placed placed{t.WorldStamp(), static_cast<int>(c.shape), static_cast<int>(c.direction), static_cast<int>(c.motion),
                       c.center, c.size, c.radius, c.length, c.height};
-  if (r.body && placed == r.placed) return;
+  // A moving collider that stayed where it was sleeps through the step: Box2D then leaves its
+  // contacts with what does not move either as they were, which is what working them out again
+  // would give. (Every fixture is a sensor, so Box2D itself never wakes a body.)
+  if (r.body && placed == r.placed) {
+    if (r.body->GetType() == b2_dynamicBody && r.body->IsAwake()) r.body->SetAwake(false);
+    return;
+  }
   r.placed = placed;
   r.heightRange = c.HeightRange();
   const glm::vec3 scale = glm::abs(t.LossyScale());
@@ -125,6 +155,9 @@ void PhysicsWorld::Place(Record& r) {
       break;
   }
   s.c = c.motion == Collider::Motion::Moving ? 1.0f : 0.0f;
+  // A fixed collider about to change wakes the moving ones round where it stood as well as round
+  // where it comes to stand: their contacts with it are worked out again.
+  if (r.body && r.body->GetType() == b2_staticBody) NoteStaticBoxes(*r.body);
   if (!r.body || !(s == r.signature)) Rebuild(r, s);
 
   const glm::vec3 right = t.Right();
@@ -133,6 +166,30 @@ void PhysicsWorld::Place(Record& r) {
   const b2Transform& now = r.body->GetTransform();
   if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
     r.body->SetTransform(pos, angle);
+  if (r.body->GetType() == b2_dynamicBody)
+    r.body->SetAwake(true);
+  else
+    NoteStaticBoxes(*r.body);
+}
+
+void PhysicsWorld::NoteStaticBoxes(const b2Body& body) {
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) m_StaticBoxes.push_back(f->GetAABB(0));
+}
+
+void PhysicsWorld::WakeAround(const b2AABB& around) {
+  // Box2D works out a contact only while one of its bodies is awake: a fixed collider that came,
+  // changed or moved wakes every moving one whose box may meet its own (a metre round it is more
+  // than the margins Box2D pads its boxes with).
+  struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  b2AABB box = around;
+  box.lowerBound -= b2Vec2(1, 1);
+  box.upperBound += b2Vec2(1, 1);
+  m_World->QueryAABB(&waker, box);
 }
 
 void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
@@ -147,7 +204,7 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   b2FixtureDef fd;
   fd.isSensor = true;
   fd.density = 1;
-  fd.userData.pointer = static_cast<uintptr_t>(r.collider->Serial());
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
   auto addCircle = [&](b2Vec2 at, float radius) {
     b2CircleShape circle;
     circle.m_p = at;
@@ -187,17 +244,15 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
   std::vector<PairKey> out;
   for (b2Contact* k = m_World->GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
-    std::uint64_t a = k->GetFixtureA()->GetUserData().pointer;
-    std::uint64_t b = k->GetFixtureB()->GetUserData().pointer;
-    if (a == b) continue;
-    if (a > b) std::swap(a, b);
-    const Record* ra = LiveRecord(a);
-    const Record* rb = LiveRecord(b);
-    if (!ra || !rb || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
+    const Record* ra = reinterpret_cast<const Record*>(k->GetFixtureA()->GetUserData().pointer);
+    const Record* rb = reinterpret_cast<const Record*>(k->GetFixtureB()->GetUserData().pointer);
+    if (ra == rb) continue;
+    if (ra->serial > rb->serial) std::swap(ra, rb);
+    if (!Live(ra) || !Live(rb) || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
     // Every live collider was placed in this step, its height range with it.
     const glm::vec2 ha = ra->heightRange, hb = rb->heightRange;
     if (ha.y < hb.x || hb.y < ha.x) continue;
-    out.push_back({a, b});
+    out.push_back({ra->serial, rb->serial, ra, rb});
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -206,8 +261,10 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
 
 void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
   for (int side = 0; side < 2; ++side) {
-    Collider* self = Live(side == 0 ? key.a : key.b);
-    Collider* other = Live(side == 0 ? key.b : key.a);
+    const Record* selfRecord = side == 0 ? key.ra : key.rb;
+    const Record* otherRecord = side == 0 ? key.rb : key.ra;
+    Collider* self = Live(selfRecord);
+    Collider* other = Live(otherRecord);
     if (!self || !other) return;
     // The components the object has now: one a callback adds hears from the next step on. Within
     // a step the list only grows (destroyed components keep their place until the frame ends).
@@ -216,15 +273,14 @@ void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
     bool first = true;
     for (size_t i = 0; i < count; ++i) {
       Component* c = object.Components()[i].get();
-      if (c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
       // Most components on a zone or a walker have none of the three trigger hooks.
       const bool has = kind == Kind::Enter  ? ComponentHooks::HasTriggerEnter(*c)
                        : kind == Kind::Stay ? ComponentHooks::HasTriggerStay(*c)
                                             : ComponentHooks::HasTriggerExit(*c);
-      if (!has) continue;
+      if (!has || c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
       if (!first) {
-        self = Live(side == 0 ? key.a : key.b);
-        other = Live(side == 0 ? key.b : key.a);
+        self = Live(selfRecord);
+        other = Live(otherRecord);
         if (!self || !other) return;  // switched off by an earlier callback of this step
       }
       first = false;

@@ -27,6 +27,7 @@ class Engine;
 class Collider;
 class b2World;
 class b2Body;
+struct b2AABB;
 
 class PhysicsWorld {
  public:
@@ -63,6 +64,7 @@ class PhysicsWorld {
     bool operator==(const Placed&) const = default;
   };
   struct Record {
+    std::uint64_t serial = 0;
     Collider* collider = nullptr;
     Ref<Collider> alive;
     std::uint32_t generation = 0;
@@ -72,10 +74,14 @@ class PhysicsWorld {
     glm::vec2 heightRange{0};
     long seenStep = 0;
   };
+  // A pair by its colliders' serials (a < b), with their records: a record stays where it is in
+  // the map until it is dropped, and a dropped record's pairs go with it.
   struct PairKey {
-    std::uint64_t a, b;  // a < b
+    std::uint64_t a, b;
+    const Record* ra = nullptr;
+    const Record* rb = nullptr;
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
-    bool operator==(const PairKey& o) const = default;
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
   };
   enum class Kind { Enter, Stay, Exit };
 
@@ -83,16 +89,22 @@ class PhysicsWorld {
   void Place(Record& r);
   void Rebuild(Record& r, const Signature& s);
   void Drop(std::uint64_t serial);
+  void NoteStaticBoxes(const b2Body& body);
+  void WakeAround(const b2AABB& box);
   std::vector<PairKey> Gather() const;
   void Deliver(const PairKey& key, Kind kind);
   Collider* Live(std::uint64_t serial) const;
   const Record* LiveRecord(std::uint64_t serial) const;
+  static Collider* Live(const Record* r);
 
   static inline PhysicsWorld* s_Current = nullptr;
+  static inline std::uint64_t s_Serials = 0;
+  const std::uint64_t m_Serial = ++s_Serials;
   PhysicsWorld* m_Previous;
   std::unique_ptr<b2World> m_World;
   std::unordered_map<std::uint64_t, Record> m_Records;
   std::vector<PairKey> m_Contacts;  // sorted
+  std::vector<b2AABB> m_StaticBoxes;  // where fixed colliders placed anew in this step stood and stand
   long m_StepIndex = 0;
   Subscription m_Hook;
 };

@@ -235,3 +235,22 @@ TEST_F(TriggerTest, AFootprintFollowsItsObjectsScaleAndMoves) {
 }
 
 }  // namespace
+
+// A walker that stands still is not worked out again every step; a fixed zone that comes under it,
+// grows to it or is moved away from it still meets it or leaves it at once.
+TEST_F(TriggerTest, AStandingWalkerMeetsZonesThatComeChangeAndGo) {
+  Collider& walker = Body("Walker", {0, 0, 0}, Collider::Motion::Moving, "AI");
+  Steps(3);
+  Collider& zone = Body("Zone", {0.3f, 0, 0}, Collider::Motion::Static, "Zone");
+  Steps(1);
+  EXPECT_TRUE(world.AreTouching(zone, walker)) << "a zone placed under it";
+  EXPECT_EQ(CountOf("Walker enter Zone(Zone)"), 1);
+  zone.Object().GetTransform().SetPosition({3, 0, 0});
+  Steps(2);
+  EXPECT_FALSE(world.AreTouching(zone, walker)) << "moved away";
+  EXPECT_EQ(CountOf("Walker exit Zone(Zone)"), 1);
+  zone.size = {6, 6};
+  Steps(1);
+  EXPECT_TRUE(world.AreTouching(zone, walker)) << "grown to reach it";
+  EXPECT_EQ(CountOf("Walker enter Zone(Zone)"), 2);
+}
