@@ -95,6 +95,15 @@ std::shared_ptr<AudioClip> AudioAssets::LoadClip(const std::string& fileName) {
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioAssets::StreamClip(const std::string& fileName) {
+  std::string error;
+  const AudioEngine* engine = AudioEngine::Instance();
+  const std::string path = (Directory() / fileName).string();
+  auto clip = engine && engine->NeverMixed() ? AudioClip::LoadLengthOnly(path, &error) : AudioClip::Stream(path, &error);
+  if (!clip) Log::Warning("Audio: " + error);
+  return clip;
+}
+
 std::shared_ptr<Sounds> AudioAssets::LoadSounds() {
   auto placed = std::make_shared<SoundSettings3D>();
   placed->rolloffMode = RolloffMode::Linear;  // the camera hangs about 15 m above the floor
@@ -134,7 +143,7 @@ bool AudioAssets::LoadMusic(DynamicMusicSystem& system) {
   system.tracks.reserve(std::size(layers));
   for (const Layer& layer : layers) {
     const std::string file = std::string("music_") + layer.name + ".wav";
-    auto clip = LoadClip(file);
+    auto clip = StreamClip(file);
     auto metadata = Reader::GetMetadata((Directory() / file).string());
     music::Track track;
     std::string error;

@@ -18,6 +18,8 @@ class AudioAssets {
   static std::filesystem::path Directory();
   // Logs and returns null when the file is missing or unreadable.
   static std::shared_ptr<AudioClip> LoadClip(const std::string& fileName);
+  // The same clip read from its file as it plays (the music layers, too long to hold whole).
+  static std::shared_ptr<AudioClip> StreamClip(const std::string& fileName);
   // A sound bank with every slot filled from "sfx_<slot>.wav" and the play rules the game uses;
   // a file that cannot be read leaves its slot empty.
   static std::shared_ptr<Sounds> LoadSounds();

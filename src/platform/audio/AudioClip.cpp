@@ -3,7 +3,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 // More than two channels are folded to the first two: the mixer's output is stereo.
@@ -33,7 +35,92 @@ std::vector<Sample> ReadAll(SNDFILE* file, int channels, int64_t limit, size_t e
   data.shrink_to_fit();
   return data;
 }
+// A streamed clip decodes this many frames at a time and keeps the last few chunks it used: two
+// voices of one clip in a crossfade, each crossing from one chunk into the next, find theirs.
+constexpr int64_t kChunkFrames = 8192;
+constexpr int kChunkSlots = 4;
 }  // namespace
+
+struct AudioClip::StreamState {
+  std::mutex mutex;  // the file handle: the mixer reads chunks, Sample may read from another thread
+  SNDFILE* file = nullptr;
+  struct Slot {
+    int64_t chunk = -1;
+    uint64_t used = 0;
+    std::vector<int16_t> samples;
+  };
+  std::array<Slot, kChunkSlots> slots;
+  uint64_t uses = 0;
+
+  ~StreamState() {
+    if (file) sf_close(file);
+  }
+  // Reads `frames` frames from `frame` on into out, with silence past what the file holds.
+  void Read(int64_t frame, int64_t frames, int channels, int16_t* out) {
+    std::lock_guard<std::mutex> lock(mutex);
+    sf_count_t got = 0;
+    if (sf_seek(file, frame, SEEK_SET) == frame) got = std::max<sf_count_t>(0, sf_readf_short(file, out, frames));
+    std::fill(out + got * channels, out + frames * channels, int16_t(0));
+  }
+};
+
+AudioClip::AudioClip() = default;
+AudioClip::~AudioClip() = default;
+
+std::shared_ptr<AudioClip> AudioClip::Stream(const std::string& path, std::string* error) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    if (error) *error = std::string("cannot read audio file ") + path + ": " + sf_strerror(nullptr);
+    return nullptr;
+  }
+  const bool pcm16 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && info.channels >= 1 &&
+                     info.channels <= 2 && info.samplerate >= 1 && info.seekable;
+  // The header's count is the clip's length here; a damaged file that holds less plays silence
+  // for the rest. It is cut at the same limit as a clip read whole.
+  const int64_t frames = std::min<int64_t>(info.frames, int64_t(info.samplerate) * kMaxSeconds);
+  if (!pcm16 || frames <= 0) {
+    sf_close(file);
+    return Load(path, error);
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->m_Name = std::filesystem::path(path).stem().string();
+  clip->m_Channels = info.channels;
+  clip->m_Frequency = info.samplerate;
+  clip->m_Frames = frames;
+  clip->m_Stream = std::make_unique<StreamState>();
+  clip->m_Stream->file = file;
+  for (StreamState::Slot& slot : clip->m_Stream->slots) slot.samples.resize(size_t(kChunkFrames * info.channels));
+  return clip;
+}
+
+const int16_t* AudioClip::Window(int64_t k, int64_t& first, int64_t& end) const {
+  StreamState& s = *m_Stream;
+  const int64_t span = kChunkFrames * m_Channels;
+  const int64_t chunk = k / span;
+  StreamState::Slot* slot = &s.slots[0];
+  for (StreamState::Slot& candidate : s.slots) {
+    if (candidate.chunk == chunk) {
+      slot = &candidate;
+      break;
+    }
+    if (candidate.used < slot->used) slot = &candidate;
+  }
+  if (slot->chunk != chunk) {
+    s.Read(chunk * kChunkFrames, kChunkFrames, m_Channels, slot->samples.data());
+    slot->chunk = chunk;
+  }
+  slot->used = ++s.uses;
+  first = chunk * span;
+  end = first + span;
+  return slot->samples.data();
+}
+
+float AudioClip::StreamedSample(int64_t k) const {
+  int16_t frame[2] = {0, 0};
+  m_Stream->Read(k / m_Channels, 1, m_Channels, frame);
+  return float(frame[k % m_Channels]) * kPcm16Scale;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string* error) {
   SF_INFO info{};

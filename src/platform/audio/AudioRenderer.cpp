@@ -200,15 +200,8 @@ void AudioRenderer::MixVoice(int index, int n, bool audible) {
   double pos = v.pos;
   bool ended = false;
   // The clip keeps 16-bit files as they came (half the memory of floats); a sample reads the same
-  // either way.
-  auto mix = [&](const auto* data) {
-    using Stored = std::remove_const_t<std::remove_pointer_t<decltype(data)>>;
-    auto At = [data](int64_t k) -> float {
-      if constexpr (std::is_same_v<Stored, float>)
-        return data[k];
-      else
-        return float(data[k]) * AudioClip::kPcm16Scale;
-    };
+  // either way, and so does a streamed clip's (the music), read from its file a chunk at a time.
+  auto mix = [&](auto At) {
     int i = first;
     while (i < last && !ended) {
       // Frames that stay clear of the clip's last frame need no edge checks: mix them in one run.
@@ -274,10 +267,14 @@ void AudioRenderer::MixVoice(int index, int n, bool audible) {
       }
     }
   };
-  if (const int16_t* pcm = v.clip->Pcm16())
-    mix(pcm);
-  else
-    mix(v.clip->Data());
+  if (v.clip->Streamed()) {
+    mix(AudioClip::StreamCursor(*v.clip));
+  } else if (const int16_t* pcm = v.clip->Pcm16()) {
+    mix([pcm](int64_t k) { return float(pcm[k]) * AudioClip::kPcm16Scale; });
+  } else {
+    const float* data = v.clip->Data();
+    mix([data](int64_t k) { return data[k]; });
+  }
   v.gainL = targetL;
   v.gainR = targetR;
   v.pos = pos;

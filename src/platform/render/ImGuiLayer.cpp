@@ -61,7 +61,7 @@ void ImGuiLayer::LoadShaper() {
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   atlas.ClearDirty();
@@ -76,7 +76,7 @@ void ImGuiLayer::UploadAtlas() {
   // Only the shelves that took new glyphs go up.
   const int first = atlas.DirtyBegin(), rows = atlas.DirtyEnd() - atlas.DirtyBegin();
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), rows, GL_RED, GL_UNSIGNED_BYTE,
-                  atlas.Pixels().data() + size_t(first) * size_t(atlas.Size()));
+                  atlas.Pixels() + size_t(first) * size_t(atlas.Size()));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   atlas.ClearDirty();
@@ -132,9 +132,12 @@ void ImGuiLayer::BeginFrame() {
   if (m_FrameOpen) ImGui::EndFrame();
   ImGui_ImplOpenGL3_NewFrame();
   // The back end has made the font texture by now; the atlas's own copy of its pixels is not read
-  // again.
+  // again, nor the font file it was rasterised from (the font is built once, at start).
   ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
-  if (fonts.TexPixelsAlpha8 || fonts.TexPixelsRGBA32) fonts.ClearTexData();
+  if (fonts.TexPixelsAlpha8 || fonts.TexPixelsRGBA32) {
+    fonts.ClearTexData();
+    fonts.ClearInputData();
+  }
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   m_FrameOpen = true;

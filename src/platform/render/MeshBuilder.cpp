@@ -321,6 +321,8 @@ std::shared_ptr<Mesh> MeshBuilder::Build() {
   auto mesh = std::move(m_Mesh);
   mesh->hasBlendShape = m_Blend;
   mesh->RecomputeBounds();
+  // The mesh is kept for the game's whole run: no spare room left over from growing it.
+  mesh->vertices.shrink_to_fit();
   // The next mesh starts afresh: a placement left over from this one would shift it.
   m_Mesh = std::make_shared<Mesh>();
   m_Blend = false;

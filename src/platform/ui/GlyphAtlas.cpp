@@ -1,11 +1,19 @@
 #include "platform/ui/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
-GlyphAtlas::GlyphAtlas(int size) : m_Size(size), m_Pixels(static_cast<size_t>(size) * size, 0) { Reset(); }
+GlyphAtlas::GlyphAtlas(int size)
+    : m_Size(size), m_Pixels(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size) * size, 1))) {
+  if (!m_Pixels) throw std::bad_alloc();
+  Reset();
+}
 
 void GlyphAtlas::Reset() {
-  std::fill(m_Pixels.begin(), m_Pixels.end(), 0);
+  // Only the rows the shelves reached were ever written; the rest are still zero.
+  const int used = std::min(m_Size, m_ShelfY + m_ShelfHeight + 1);
+  std::memset(m_Pixels.get(), 0, static_cast<size_t>(used) * m_Size);
   m_Entries.clear();
   m_ShelfX = m_ShelfY = 1;
   m_ShelfHeight = 0;
@@ -42,7 +50,7 @@ const GlyphAtlas::Entry& GlyphAtlas::Add(uint64_t key, const uint8_t* coverage, 
   const int x = m_ShelfX, y = m_ShelfY;
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col)
-      m_Pixels[static_cast<size_t>(y + row) * m_Size + x + col] = coverage[row * pitch + col];
+      m_Pixels.get()[static_cast<size_t>(y + row) * m_Size + x + col] = coverage[row * pitch + col];
   m_ShelfX += width + 1;
   m_ShelfHeight = std::max(m_ShelfHeight, height);
   MarkRows(y, y + height);

@@ -2,8 +2,11 @@
 // GlyphAtlas: one texture of rasterised glyphs, packed in shelves. It keeps one byte a pixel, the
 // glyph's coverage; the presentation layer shows it as white with that coverage as alpha, so the
 // interface tints glyphs with any colour, and uploads the rows `DirtyRows()` names whenever `Dirty()`
-// says they changed (a new glyph touches a shelf, not the whole texture).
+// says they changed (a new glyph touches a shelf, not the whole texture). The pixels start as
+// untouched zeroed memory, so rows no shelf has reached take no memory.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +20,7 @@ class GlyphAtlas {
 
   explicit GlyphAtlas(int size = 2048);
   int Size() const { return m_Size; }
-  const std::vector<uint8_t>& Pixels() const { return m_Pixels; }  // coverage, Size() x Size()
+  const uint8_t* Pixels() const { return m_Pixels.get(); }  // coverage, Size() x Size()
   bool Dirty() const { return m_DirtyEnd > m_DirtyBegin; }
   // The rows changed since the last ClearDirty: [first, end).
   int DirtyBegin() const { return m_DirtyBegin; }
@@ -34,8 +37,12 @@ class GlyphAtlas {
   void Reset();
   void MarkRows(int first, int end);
 
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+
   int m_Size;
-  std::vector<uint8_t> m_Pixels;
+  std::unique_ptr<uint8_t, Free> m_Pixels;
   std::unordered_map<uint64_t, Entry> m_Entries;
   int m_ShelfX = 1, m_ShelfY = 1, m_ShelfHeight = 0;
   int m_DirtyBegin = 0, m_DirtyEnd = 0;

@@ -13,9 +13,23 @@ struct TextShaper::Face {
   FontFile file;
   FT_Face ft = nullptr;
   hb_font_t* hb = nullptr;
-  ~Face() {
+  ~Face() { Close(); }
+  // Opens the face at the raster size; an open face stays open.
+  bool Open(FT_Library library) {
+    if (ft) return true;
+    if (!library || FT_New_Face(library, file.path.c_str(), file.faceIndex, &ft) != 0) {
+      ft = nullptr;
+      return false;
+    }
+    FT_Set_Pixel_Sizes(ft, 0, kRasterPixels);
+    hb = hb_ft_font_create_referenced(ft);
+    return true;
+  }
+  void Close() {
     if (hb) hb_font_destroy(hb);
     if (ft) FT_Done_Face(ft);
+    hb = nullptr;
+    ft = nullptr;
   }
 };
 
@@ -105,12 +119,7 @@ bool TextShaper::Load(const std::vector<FontFile>& fonts) {
     if (!std::filesystem::is_regular_file(file.path, ec)) continue;
     auto face = std::make_unique<Face>();
     face->file = file;
-    if (FT_New_Face(static_cast<FT_Library>(m_Library), file.path.c_str(), file.faceIndex, &face->ft) != 0) {
-      face->ft = nullptr;
-      continue;
-    }
-    FT_Set_Pixel_Sizes(face->ft, 0, kRasterPixels);
-    face->hb = hb_ft_font_create_referenced(face->ft);
+    if (!face->Open(static_cast<FT_Library>(m_Library))) continue;
     m_Faces.push_back(std::move(face));
   }
   // Line metrics come from the Latin face, so every language sits the same way in a widget.
@@ -120,6 +129,10 @@ bool TextShaper::Load(const std::vector<FontFile>& fonts) {
     m_LineHeight = static_cast<float>(face->ft->size->metrics.ascender - face->ft->size->metrics.descender) / 64.0f;
     break;
   }
+  // The Chinese, Japanese and Korean faces are large (tables of tens of thousands of glyphs): they
+  // are let go until a text needs one of their letters, and opened again then.
+  for (const auto& face : m_Faces)
+    if (face->file.role == Role::Cjk) face->Close();
   return IsLoaded();
 }
 
@@ -141,8 +154,15 @@ std::string TextShaper::Describe() const {
   return out;
 }
 
+TextShaper::Face* TextShaper::Opened(uint32_t face) const {
+  if (face >= m_Faces.size()) return nullptr;
+  Face& f = *m_Faces[face];
+  return f.Open(static_cast<FT_Library>(m_Library)) ? &f : nullptr;
+}
+
 bool TextShaper::HasGlyph(uint32_t face, char32_t c) const {
-  return face < m_Faces.size() && FT_Get_Char_Index(m_Faces[face]->ft, c) != 0;
+  const Face* f = Opened(face);
+  return f && FT_Get_Char_Index(f->ft, c) != 0;
 }
 
 uint32_t TextShaper::FaceFor(char32_t c, int script, uint32_t previous) const {
@@ -216,7 +236,9 @@ TextShaper::Line TextShaper::ShapeLine(const std::u32string& text) {
   for (Run& run : runs) {
     const uint32_t faceIndex = faces[run.start];
     if (faceIndex == kNoFace) continue;
-    Face& face = *m_Faces[faceIndex];
+    Face* opened = Opened(faceIndex);
+    if (!opened) continue;
+    Face& face = *opened;
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), n, run.start, run.length);
     hb_buffer_set_direction(buffer, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -297,8 +319,9 @@ const GlyphAtlas::Entry& TextShaper::GlyphEntry(uint32_t face, uint32_t glyph) {
   const uint64_t key = (static_cast<uint64_t>(face) << 32) | glyph;
   if (const GlyphAtlas::Entry* e = m_Atlas.Find(key)) return *e;
   static const uint8_t nothing = 0;
-  if (face >= m_Faces.size()) return m_Atlas.Add(key, &nothing, 0, 0, 0, 0, 0);
-  FT_Face ft = m_Faces[face]->ft;
+  const Face* opened = Opened(face);
+  if (!opened) return m_Atlas.Add(key, &nothing, 0, 0, 0, 0, 0);
+  FT_Face ft = opened->ft;
   if (FT_Load_Glyph(ft, glyph, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
     return m_Atlas.Add(key, &nothing, 0, 0, 0, 0, 0);
   const FT_Bitmap& bitmap = ft->glyph->bitmap;

@@ -73,6 +73,8 @@ class TextShaper {
   uint32_t FaceFor(char32_t c, int script, uint32_t previous) const;
   Line ShapeLine(const std::u32string& text);
   bool HasGlyph(uint32_t face, char32_t c) const;
+  // The face, opened again if it was closed after loading; null when it cannot be opened.
+  Face* Opened(uint32_t face) const;
 
   std::vector<std::unique_ptr<Face>> m_Faces;
   void* m_Library = nullptr;  // FT_Library

@@ -52,18 +52,20 @@ TEST_F(AudioEngineTest, CuedPositionIsWherePlayStarts) {
   EXPECT_FLOAT_EQ(Left(out, 0), 1 / 1000.0f);
 }
 
-// A clip read from a 16-bit file mixes exactly as the same samples held as floats: resampled at an
-// odd pitch (every frame between two samples), looped over its end.
-TEST_F(AudioEngineTest, SixteenBitClipsMixAsTheirFloatTwins) {
+// A clip read from a 16-bit file mixes exactly as the same samples held as floats, and so does the
+// same file streamed a chunk at a time (the music): resampled at an odd pitch (every frame between
+// two samples), across many chunks, looped over its end; and two voices of one streamed clip, far
+// apart in it as in a crossfade, hear what two voices of the whole clip hear.
+TEST_F(AudioEngineTest, SixteenBitAndStreamedClipsMixAsTheirFloatTwins) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("pumped_pcm16_" + std::to_string(::getpid()) + ".wav");
   auto u16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
   auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-  const int frames = 3000;
+  const int frames = 30000;
   std::string data;
   std::vector<float> floats;
   for (int i = 0; i < frames; ++i) {
-    const int16_t v = int16_t(std::lround(30000 * std::sin(i * 0.05)));
+    const int16_t v = int16_t(std::lround(30000 * std::sin(i * 0.05) * std::cos(i * 0.0003)));
     data += u16(uint16_t(v)) + u16(uint16_t(-v));
     floats.push_back(float(v) / 32768.0f);
     floats.push_back(float(int16_t(-v)) / 32768.0f);
@@ -73,24 +75,46 @@ TEST_F(AudioEngineTest, SixteenBitClipsMixAsTheirFloatTwins) {
                                                "fmt " + u32(uint32_t(fmt.size())) + fmt + "data" +
                                                u32(uint32_t(data.size())) + data;
   auto file = AudioClip::Load(path.string());
-  std::filesystem::remove(path);
+  auto streamed = AudioClip::Stream(path.string());
+  std::filesystem::remove(path);  // the open stream keeps reading it
   ASSERT_TRUE(file);
   ASSERT_NE(file->Pcm16(), nullptr);
+  ASSERT_TRUE(streamed);
+  ASSERT_TRUE(streamed->Streamed());
+  EXPECT_EQ(streamed->Samples(), frames);
+  EXPECT_EQ(streamed->Sample(12345, 1), file->Sample(12345, 1));
   auto twin = AudioClip::FromSamples("twin", 2, kRate, floats);
-  std::vector<float> heard[2];
+  std::vector<float> heard[3], pair[2];
   int k = 0;
-  for (auto clip : {file, twin}) {
+  for (auto clip : {file, streamed, twin}) {
     AudioSource& s = Source(clip, "Source" + std::to_string(k));
     s.SetPitch(0.731f);
     s.SetLoop(true);
     s.Play();
-    heard[k] = Render(5000);
+    heard[k] = Render(45000);
     s.Stop();
     Render(10);
     ++k;
   }
-  ASSERT_GT(Rms(heard[1], 0, 5000), 0.1);
-  EXPECT_EQ(heard[0], heard[1]);
+  ASSERT_GT(Rms(heard[2], 0, 45000), 0.1);
+  EXPECT_EQ(heard[0], heard[2]);
+  EXPECT_EQ(heard[1], heard[2]);
+  k = 0;
+  for (auto clip : {streamed, twin}) {
+    AudioSource& a = Source(clip, "Early" + std::to_string(k));
+    AudioSource& b = Source(clip, "Late" + std::to_string(k));
+    b.SetTimeSamples(21000);
+    a.SetLoop(true);
+    b.SetLoop(true);
+    a.Play();
+    b.Play();
+    pair[k] = Render(20000);
+    a.Stop();
+    b.Stop();
+    Render(10);
+    ++k;
+  }
+  EXPECT_EQ(pair[0], pair[1]);
 }
 
 // Scheduled start and end land on the exact output frame, across block boundaries.

@@ -78,3 +78,19 @@ TEST_F(TextShaperTest, LineBreaksMakeLinesAndTheWidestSetsTheWidth) {
   EXPECT_GT(e.width, 0);
   EXPECT_LT(e.u0, e.u1);
 }
+
+// The large Chinese, Japanese and Korean faces are let go after loading; a text that needs them
+// opens them again and gets inked glyphs, not blanks.
+TEST_F(TextShaperTest, CjkFacesOpenAgainWhenATextNeedsThem) {
+  shaper.SetLanguage("ja");
+  const auto glyphs = Glyphs("設定");
+  ASSERT_EQ(glyphs.size(), 2u);
+  const auto latin = Glyphs("A").at(0).face;
+  for (const auto& g : glyphs) {
+    EXPECT_NE(g.face, latin);
+    EXPECT_NE(g.glyph, 0u) << "a real glyph, not the missing mark";
+    const GlyphAtlas::Entry& e = shaper.GlyphEntry(g.face, g.glyph);
+    EXPECT_GT(e.width, 0);
+    EXPECT_GT(e.height, 0);
+  }
+}
