@@ -41,6 +41,10 @@ class FieldReader {
   void operator()(const char* name, T& field, RequiredField) {
     (*this)(name, field);
   }
+  template <class T>
+  void operator()(const char* name, T& field, HandedOutField) {
+    (*this)(name, field);
+  }
   // Every field the file set must exist on the component.
   void CheckAllUsed() const;
   // References found while reading, resolved once every object of the level exists.
@@ -69,6 +73,10 @@ class FieldWriter {
   void operator()(const char* name, T& field, RequiredField) {
     (*this)(name, field);
   }
+  template <class T>
+  void operator()(const char* name, T& field, HandedOutField) {
+    (*this)(name, field);
+  }
   Json out = Json::object();
 
  private:
@@ -76,16 +84,25 @@ class FieldWriter {
   static Json Write(const T& field);
 };
 
-// Lists the required references of a component that are unset (once its level is wired).
+// Lists the required references of a component that are unset (once its level is wired); those the
+// scene's builder hands out only once `wired` says the builder has handed them out.
 class RequiredCheck {
  public:
+  explicit RequiredCheck(bool wired = false) : m_Wired(wired) {}
   template <class T>
   void operator()(const char*, T&) {}
   template <class T>
   void operator()(const char* name, Ref<T>& field, RequiredField) {
     if (!field) missing.push_back(name);
   }
+  template <class T>
+  void operator()(const char* name, Ref<T>& field, HandedOutField) {
+    if (m_Wired && !field) missing.push_back(name);
+  }
   std::vector<std::string> missing;
+
+ private:
+  bool m_Wired;
 };
 
 // ---- implementation ----

@@ -66,11 +66,11 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       const SceneServices services = SceneServices::From({systems, &gym});
       services.Wire(*systems);
       services.Wire(gym);
-      // The level checked its own objects; the core's systems, the panels and the player's parts are
-      // wired only now.
-      LevelFile::CheckRequired(*systems, "the game's systems");
-      if (SceneObject* panels = systems->Find(PanelPrefabs::kPanels)) LevelFile::CheckRequired(*panels, "the game's panels");
-      LevelFile::CheckRequired(gym, level);
+      // The level checked what it and its prefabs set; the core's systems, the panels, the player's
+      // parts and every reference the scene's builder hands out are wired only now.
+      LevelFile::CheckWired(*systems, "the game's systems");
+      if (SceneObject* panels = systems->Find(PanelPrefabs::kPanels)) LevelFile::CheckWired(*panels, "the game's panels");
+      LevelFile::CheckWired(gym, level);
     } catch (const LevelError& e) {
       // A level refused once it was built (a required reference its player parts or the scene's
       // wiring left unset) does not run half-wired.

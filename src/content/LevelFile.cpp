@@ -131,17 +131,20 @@ SceneObject& LevelFile::MakePrefab(const std::string& prefab, Scene& scene, Scen
   return LevelFile::Prefabs().at(prefab)(scene, parent);
 }
 
-void LevelFile::CheckRequired(const SceneObject& o, const std::string& source) {
+void LevelFile::CheckRequired(const SceneObject& o, const std::string& source) { Check(o, source, false); }
+void LevelFile::CheckWired(const SceneObject& o, const std::string& source) { Check(o, source, true); }
+
+void LevelFile::Check(const SceneObject& o, const std::string& source, bool wired) {
   for (auto& c : o.Components()) {
     const ComponentTypes::Entry* entry = ComponentTypes::Find(c->TypeName());
     if (!entry) continue;
-    RequiredCheck check;
+    RequiredCheck check{wired};
     entry->check(*c, check);
     if (!check.missing.empty())
       throw LevelError(source + ": object \"" + o.Path() + "\", component " + c->TypeName() + ": field \"" +
                        check.missing.front() + "\" is required and not set");
   }
-  for (auto& child : o.Children()) CheckRequired(*child, source);
+  for (auto& child : o.Children()) Check(*child, source, wired);
 }
 
 SceneObject& LevelFile::BuildPrefab(const std::string& name, Scene& scene, SceneObject* parent) {

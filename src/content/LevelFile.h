@@ -42,6 +42,9 @@ class LevelFile {
   // first that is not: "<source>: object "Gym/Pump", component Pump: field "m_Machine" is required
   // and not set". A missing one would otherwise be an object that quietly does nothing.
   static void CheckRequired(const SceneObject& root, const std::string& source);
+  // The same once the scene's builder has handed out the scene's shared objects: the references
+  // marked kHandedOut are required too.
+  static void CheckWired(const SceneObject& root, const std::string& source);
 
   // Builds the level under a new root object named after it; the objects stay dormant until the
   // scene (or the caller) brings them into play. Throws LevelError; nothing is left behind then.
@@ -55,5 +58,6 @@ class LevelFile {
   static constexpr int kDeepestNesting = 64;
 
  private:
+  static void Check(const SceneObject& root, const std::string& source, bool wired);
   static std::map<std::string, Prefab>& Prefabs();
 };

@@ -38,7 +38,7 @@ bool RewardPanel::IsOpen() const { return m_Panel ? m_Panel->ActiveSelf() : Obje
 
 void RewardPanel::ActivatePanel() {
   PanelObject().SetActive(true);
-  if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(false);
+  m_FloatingJoystick->SetEnabled(false);
   Transform& window = m_UpgradePanel->GetTransform();
   Tweens::Kill(window);
   window.SetLocalScale(glm::vec3(0));
@@ -53,7 +53,7 @@ void RewardPanel::ActivatePanel() {
 
 void RewardPanel::DiActivatePanel() {
   PanelObject().SetActive(false);
-  if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(true);
+  m_FloatingJoystick->SetEnabled(true);
 }
 
 void RewardPanel::BagRewardButton() {
@@ -71,11 +71,11 @@ void RewardPanel::BagRewardButton() {
 }
 
 void RewardPanel::Paid() {
-  Transform* bagAt = m_RewardManager ? m_RewardManager->ReturnRewardPosition() : nullptr;
+  Transform* bagAt = m_RewardManager->ReturnRewardPosition();
   const glm::vec3 bag = bagAt ? bagAt->Position() : glm::vec3(0);
   DiActivatePanel();
-  if (m_RewardManager) m_RewardManager->DiactivateReward();
-  if (m_SaveProgression) m_SaveProgression->AddMoney(m_MoneyReward);
+  m_RewardManager->DiactivateReward();
+  m_SaveProgression->AddMoney(m_MoneyReward);
   OnRewardPaid.Invoke(m_MoneyReward);
   const int share = m_MoneyReward / kShowerIcons;
   int unshown = m_MoneyReward;
@@ -84,7 +84,7 @@ void RewardPanel::Paid() {
     const float delay = 0.005f * static_cast<float>(k);
     if (m_SpawnMoneyUI)
       m_SpawnMoneyUI(bag, value, delay);
-    else if (m_MoneyUISpawner && bagAt)
+    else if (bagAt)
       m_MoneyUISpawner->SpawnMoneyUI(*bagAt, value, true, delay, false);
     unshown = std::max(0, unshown - share);
   }

@@ -63,6 +63,11 @@ class RewardPanel : public Component, public IRewardPanel {
     v("m_FreeButton", m_FreeButton, kRequired);
     v("m_WatchButton", m_WatchButton, kRequired);
     v("m_CloseButton", m_CloseButton, kRequired);
+    // Handed out by the scene's builder.
+    v("m_FloatingJoystick", m_FloatingJoystick, kHandedOut);
+    v("m_SaveProgression", m_SaveProgression, kHandedOut);
+    v("m_RewardManager", m_RewardManager, kHandedOut);
+    v("m_MoneyUISpawner", m_MoneyUISpawner, kHandedOut);
   }
 
  protected:

@@ -13,18 +13,15 @@ void GymUpgradeManager::OnCreated() {
 void GymUpgradeManager::OnStart() {
   // The panel's rows read their saved steps only when the panel first opens; a worker owed a
   // paid step is raised now, when the gym opens, not when the player next walks into the office.
-  if (UpgradePanel* panel = m_UpgradePanel.Get())
-    for (auto& row : panel->m_WorkerUpgrades)
-      if (WorkerUpgrade* r = row.Get()) r->SettleWithWorker();
+  for (auto& row : m_UpgradePanel->m_WorkerUpgrades)
+    if (WorkerUpgrade* r = row.Get()) r->SettleWithWorker();
 }
 
 void GymUpgradeManager::OpenUpgradePanel() {
-  UpgradePanel* panel = m_UpgradePanel.Get();
-  if (!panel) return;
-  panel->UpdateSortingButtonByCost();
-  panel->ActivatePanel();
+  m_UpgradePanel->UpdateSortingButtonByCost();
+  m_UpgradePanel->ActivatePanel();
 }
 
 void GymUpgradeManager::CloseUpgradePanel() {
-  if (UpgradePanel* panel = m_UpgradePanel.Get()) panel->Object().SetActive(false);
+  m_UpgradePanel->Object().SetActive(false);
 }

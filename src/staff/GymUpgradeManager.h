@@ -16,7 +16,7 @@ class GymUpgradeManager : public Component {
 
   template <class V>
   void Visit(V& v) {
-    v("m_UpgradePanel", m_UpgradePanel);
+    v("m_UpgradePanel", m_UpgradePanel, kHandedOut);  // the level's, or the scene's builder's
     v("m_UpgradeText", m_UpgradeText, kRequired);
   }
 

@@ -5,6 +5,7 @@
 #include "content/ComponentTypes.h"
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
+#include "content/SceneServices.h"
 #include "core/SaveableEntity.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -210,6 +211,20 @@ TEST_F(LevelFileTest, ARequiredReferenceLeftUnsetIsRefusedWhereverTheObjectIsBui
     return o;
   };
   SceneObject& holder = scene->CreateObject("Pools");
+  // A level the way the game's scene builds it: built (which leaves what the scene's builder hands
+  // out to it), then given the scene's shared objects, then checked whole.
+  GamePrefabs::RegisterAll();
+  const auto wired = [&](const char* text) -> SceneObject& {
+    SceneObject& root = Build(text);
+    SceneServices::From({&root}).Wire(root);
+    try {
+      LevelFile::CheckWired(root, "the game's scene");
+    } catch (...) {
+      engine.DestroyNow(root);
+      throw;
+    }
+    return root;
+  };
   struct Case {
     const char* what;
     std::function<SceneObject&()> build;
@@ -231,6 +246,13 @@ TEST_F(LevelFileTest, ARequiredReferenceLeftUnsetIsRefusedWhereverTheObjectIsBui
       {"a pool's template that leaves the machine unset",
        [&]() -> SceneObject& { return LevelFile::Checked("prefab Pump", pumpAlone)(*scene, &holder); },
        "prefab Pump: object \"Pools/Pump\", component LevelTestPump: field \"m_Machine\""},
+      // The level accepts what the scene's builder is to hand out; the wired scene refuses it unset.
+      {"a reward window the scene's builder had no stick for",
+       [&]() -> SceneObject& { return wired(R"({"name": "Gym", "objects": [{"name": "Bag", "prefab": "RewardPanel"}]})"); },
+       "the game's scene: object \"Gym/Bag\", component RewardPanel: field \"m_FloatingJoystick\" is required and not set"},
+      {"an upgrade office the scene's builder had no panel for",
+       [&]() -> SceneObject& { return wired(R"({"name": "Gym", "objects": [{"name": "Office", "prefab": "GymUpgradeZone"}]})"); },
+       "the game's scene: object \"Gym/Office\", component GymUpgradeManager: field \"m_UpgradePanel\" is required"},
       {"a prefab built whole", [&]() -> SceneObject& { return LevelFile::BuildPrefab("PumpedMachine", *scene, &holder); },
        nullptr},
       {"a template built whole, its optional hose empty",

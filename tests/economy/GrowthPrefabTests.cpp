@@ -34,7 +34,9 @@ class EveryPrefab : public GrowthPrefabTest, public ::testing::WithParamInterfac
 
 TEST_P(EveryPrefab, BuildsAndComesIntoPlay) {
   const std::string name = GetParam();
-  Level(R"({"name": "One", "objects": [ { "prefab": ")" + name + R"(" } ]})");
+  // The reward window needs the scene's money bag and coin icons, which the scene's builder hands it.
+  const std::string with = name == "RewardPanel" ? R"(, { "prefab": "RewardManager" }, { "prefab": "MoneyHud" })" : "";
+  Level(R"({"name": "One", "objects": [ { "prefab": ")" + name + R"(" })" + with + "]}");
   Steps(30);
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << name;
 }
@@ -205,7 +207,9 @@ TEST_F(GrowthPrefabTest, TheOfferWindowsButtonsWatchAndClose) {
     void Show(std::function<void(bool)>) override { asked = true; }
     bool asked = false;
   } video;
-  SceneObject& root = Level(R"({"name": "Ui", "objects": [ { "name": "Panel", "prefab": "RewardPanel" } ]})");
+  SceneObject& root = Level(R"({"name": "Ui", "objects": [ { "name": "Panel", "prefab": "RewardPanel" },
+                                                         { "name": "Bag", "prefab": "RewardManager" },
+                                                         { "name": "Coins", "prefab": "MoneyHud" } ]})");
   auto* panel = root.Find("Panel")->GetComponent<RewardPanel>();
   EXPECT_EQ(panel->m_RewardedVideo, &RewardedVideo::Publisher()) << "the prefab offers the publisher's video";
   panel->m_RewardedVideo = &video;

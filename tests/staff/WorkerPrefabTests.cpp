@@ -54,7 +54,9 @@ class WorkerPrefabTest : public WorkerFixture {
 class EveryStaffPrefab : public WorkerPrefabTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryStaffPrefab, BuildsAndComesIntoPlay) {
-  Level(std::string(R"({"name": "One", "objects": [ { "prefab": ")") + GetParam() + R"(" } ]})");
+  // The office zone opens the scene's upgrade panel, which the scene's builder hands it.
+  const std::string with = std::string(GetParam()) == "GymUpgradeZone" ? R"(, { "prefab": "UpgradePanel" })" : "";
+  Level(std::string(R"({"name": "One", "objects": [ { "prefab": ")") + GetParam() + R"(" })" + with + "]}");
   Steps(30);
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << GetParam();
 }

@@ -44,6 +44,13 @@ std::weak_ptr<char> AliveTokenOf(T* target) {
 // naming the object and the field, so the object's code need not guard against its absence.
 struct RequiredField {};
 inline constexpr RequiredField kRequired{};
+// Marks a reference the object cannot work without that the scene's builder hands out once the
+// scene is built (the stick, the wallet, the game manager, ...: content/SceneServices):
+//   v("m_SaveProgression", m_SaveProgression, kHandedOut);
+// A level or a prefab built on its own may leave it unset; the scene's builder refuses the scene
+// where it is still unset once the builder has handed out what it has.
+struct HandedOutField {};
+inline constexpr HandedOutField kHandedOut{};
 
 template <class T>
 class Ref {
