@@ -27,6 +27,7 @@ class PlumberAiController : public WalkingWorker {
     v("m_MeshRender", m_MeshRender);
     v("m_UnlockParticals", m_UnlockParticals);
     v("m_Saveable", m_Saveable);
+    v("m_SavingWrapper", m_SavingWrapper, kHandedOut);
     v("m_Animator", m_Animator);
     v("m_AiMover", m_AiMover);
   }

@@ -37,8 +37,7 @@ void Receptionist::Upgrade() {
   ++m_LevelWorker;
   ChangeDetails();
   m_IsPurcharedWorker = true;
-  if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = m_Saveable.Get()) saver->SaveOne(*entity);
+  if (SaveableEntity* entity = m_Saveable.Get()) m_SavingWrapper->SaveOne(*entity);
 }
 
 void Receptionist::ChangeDetails() {

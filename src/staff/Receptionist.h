@@ -37,6 +37,7 @@ class Receptionist : public Component, public IWorkerStats, public ISaveable {
     v("m_UnlockParticals", m_UnlockParticals, kRequired);
     v("m_MeshRender", m_MeshRender, kRequired);
     v("m_Saveable", m_Saveable);
+    v("m_SavingWrapper", m_SavingWrapper, kHandedOut);
   }
 
  protected:

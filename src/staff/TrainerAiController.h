@@ -33,6 +33,7 @@ class TrainerAiController : public WalkingWorker {
     v("m_Animator", m_Animator);
     v("m_AiMover", m_AiMover);
     v("m_Saveable", m_Saveable);
+    v("m_SavingWrapper", m_SavingWrapper, kHandedOut);
   }
 
  protected:

@@ -36,8 +36,7 @@ void WalkingWorker::Upgrade() {
   ++m_LevelWorker;
   ChangeDetails();
   m_IsPurcharedWorker = true;
-  if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = m_Saveable.Get()) saver->SaveOne(*entity);
+  if (SaveableEntity* entity = m_Saveable.Get()) m_SavingWrapper->SaveOne(*entity);
 }
 
 void WalkingWorker::ChangeDetails() {

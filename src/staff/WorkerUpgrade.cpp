@@ -56,15 +56,14 @@ void WorkerUpgrade::OnStart() {
 
 void WorkerUpgrade::LoadSavedStep() {
   // The panel is hidden when the scene loads, so the load of every entity missed this row.
-  if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
-      // A record that cannot be read is logged and the row shows the level it was authored with.
-      try {
-        saver->loadOneState(*entity);
-      } catch (const std::exception& e) {
-        Log::Error(e.what());
-      }
+  if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
+    // A record that cannot be read is logged and the row shows the level it was authored with.
+    try {
+      m_SavingWrapper->loadOneState(*entity);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
     }
+  }
 }
 
 void WorkerUpgrade::SettleWithWorker() {
@@ -94,8 +93,7 @@ int WorkerUpgrade::ReturnButtonCost() const {
 }
 
 int WorkerUpgrade::Money() {
-  const SaveProgression* wallet = m_SaveProgression.Get();
-  return wallet ? wallet->m_Money : 0;
+  return m_SaveProgression->m_Money;
 }
 
 void WorkerUpgrade::UpdateTextButtons() {
@@ -163,7 +161,7 @@ void WorkerUpgrade::Hire(int price) {
 }
 
 void WorkerUpgrade::Pay(int price) {
-  if (SaveProgression* wallet = m_SaveProgression.Get()) wallet->RemoveMoney(price);
+  m_SaveProgression->RemoveMoney(price);
 }
 
 void WorkerUpgrade::SendBought(const char* eventName, const char* key, int price) const {
@@ -172,8 +170,7 @@ void WorkerUpgrade::SendBought(const char* eventName, const char* key, int price
 }
 
 void WorkerUpgrade::Save() {
-  if (SavingWrapper* saver = m_SavingWrapper.Get())
-    if (SaveableEntity* entity = GetComponent<SaveableEntity>()) saver->SaveOne(*entity);
+  if (SaveableEntity* entity = GetComponent<SaveableEntity>()) m_SavingWrapper->SaveOne(*entity);
 }
 
 void WorkerUpgrade::ChangeWorkerSprite() {

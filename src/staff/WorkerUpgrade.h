@@ -65,6 +65,8 @@ class WorkerUpgrade : public Component, public ISaveable {
     v("m_IWorker", m_IWorker);
     v("m_UpgradePanel", m_UpgradePanel);
     v("m_CameraTransition", m_CameraTransition);
+    v("m_SavingWrapper", m_SavingWrapper, kHandedOut);
+    v("m_SaveProgression", m_SaveProgression, kHandedOut);
   }
 
  protected:

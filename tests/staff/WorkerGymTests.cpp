@@ -11,12 +11,13 @@
 #include "staff/PlumberAiController.h"
 #include "staff/Receptionist.h"
 #include "staff/TrainerAiController.h"
-#include "support/EngineFixture.h"
+#include "support/GymFixture.h"
 
 namespace {
 
-// The visit's tiny gym with the three workers hired and the player standing in a corner.
-class WorkerGymTest : public EngineFixture {
+// The visit's tiny gym with the three workers hired and the player standing in a corner; the core's
+// systems keep the hired workers' records.
+class WorkerGymTest : public GymFixture {
  protected:
   WorkerGymTest() {
     Random::Seed(11);
@@ -30,6 +31,7 @@ class WorkerGymTest : public EngineFixture {
   T& Hire(SceneObject& (*prefab)(Scene&, SceneObject*, WorkerStatsPtr), glm::vec3 at) {
     SceneObject& o = prefab(*scene, gym.root, nullptr);
     o.GetTransform().SetLocalPosition(at);
+    Wire(o);
     engine.Place(o);
     Frames(1);
     T& worker = *o.GetComponent<T>();
@@ -37,8 +39,6 @@ class WorkerGymTest : public EngineFixture {
     return worker;
   }
 
-  Tweens tweens{engine};
-  PhysicsWorld physics{engine};
   Navigation nav{engine};
   TinyGym gym{engine, *scene};
   int repairs = 0, trainings = 0, coached = 0;
