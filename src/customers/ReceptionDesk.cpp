@@ -22,7 +22,7 @@ constexpr int kBundlesPerVisit = 2;
 void ReceptionDesk::OnCreated() {
   m_AiControllers.clear();
   StartRoutine(ActivateClients());
-  if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
+  m_Label = m_LabelManager->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
     label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();

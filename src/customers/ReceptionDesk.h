@@ -48,6 +48,7 @@ class ReceptionDesk : public Component {
     v("m_WaitingPositions", m_WaitingPositions);
     v("m_GymCost", m_GymCost);
     v("m_ClientSpawnTime", m_ClientSpawnTime);
+    v("m_LabelManager", m_LabelManager, kHandedOut);
     v("m_ClientPayMoney", m_ClientPayMoney, kRequired);
     v("m_LabelEnum", m_LabelEnum);
     v("m_LabelPosition", m_LabelPosition, kRequired);

@@ -34,7 +34,7 @@ constexpr float kNobodyCoaching = 0.0501f;
 }  // namespace
 
 void TrainingArea::OnCreated() {
-  if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
+  m_Label = m_LabelManager->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
     label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();

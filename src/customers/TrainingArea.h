@@ -64,6 +64,7 @@ class TrainingArea : public Component {
     v("m_MaxTrainingTime", m_MaxTrainingTime);
     v("m_TrainingAnimationSpeed", m_TrainingAnimationSpeed);
     v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
+    v("m_LabelManager", m_LabelManager, kHandedOut);
     v("m_CostumerTip", m_CostumerTip, kRequired);
     v("m_TrainingEndParticalSystem", m_TrainingEndParticalSystem, kRequired);
     v("m_SweatParticals", m_SweatParticals, kRequired);

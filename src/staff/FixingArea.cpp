@@ -20,7 +20,7 @@ const ProcessState::Resetter kEventsReset("FixingArea's events", [] {
 }  // namespace
 
 void FixingArea::OnCreated() {
-  if (LabelManager* labels = m_LabelManager.Get()) m_Label = labels->ReturnLabel(m_LabelEnum);
+  m_Label = m_LabelManager->ReturnLabel(m_LabelEnum);
   if (Label* label = m_Label.Get()) {
     label->GetTransform().SetPosition(m_LabelPosition->GetTransform().Position());
     m_CostumerServiceTimer = label->GetComponent<CostumerServiceTimer>();

@@ -54,6 +54,7 @@ class FixingArea : public Component, public IFixingArea {
   template <class V>
   void Visit(V& v) {
     v("m_InteractiveEnvironment", m_InteractiveEnvironment, kRequired);
+    v("m_LabelManager", m_LabelManager, kHandedOut);
     v("m_LabelEnum", m_LabelEnum);
     v("m_LabelPosition", m_LabelPosition, kRequired);
     v("m_MaxFixingTime", m_MaxFixingTime);

@@ -9,6 +9,7 @@ namespace {
 
 class PaymentTest : public VisitFixture {
  protected:
+  LabelManager& labels = Labels();  // the desk's label, handed out by the scene's builder
   MoneyObjectPool& pool = Pool();
 
   // The desk's pile with a chosen number of stack spots; nobody comes to the desk.
