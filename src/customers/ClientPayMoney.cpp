@@ -41,8 +41,7 @@ void ClientPayMoney::ClientPay(int32_t value, int count) {
 }
 
 void ClientPayMoney::LayBundle(int32_t value) {
-  MoneyObjectPool* pool = m_MoneyObjectPool.Get();
-  Money* money = pool ? pool->SpawnMoney() : nullptr;
+  Money* money = m_MoneyObjectPool->SpawnMoney();
   MoneyPositionPtr slot = money ? ReturnMoneyMovePosition() : nullptr;
   if (!money || !slot) {
     if (money) money->ReleaseMoney();

@@ -35,6 +35,7 @@ class ClientPayMoney : public Component, public IMoneyPayer {
   void Visit(V& v) {
     v("m_MoneySpawnPosition", m_MoneySpawnPosition, kRequired);
     v("m_MoneyMovePositions", m_MoneyMovePositions);
+    v("m_MoneyObjectPool", m_MoneyObjectPool, kHandedOut);
   }
 
  protected:

@@ -26,8 +26,7 @@ void CostumerTips::ClientPay(int32_t minimum, int32_t maximum, int count, bool f
 }
 
 void CostumerTips::DropBundle(int32_t value, bool forPlayer) {
-  MoneyObjectPool* pool = m_MoneyObjectPool.Get();
-  Money* money = pool ? pool->SpawnMoney() : nullptr;
+  Money* money = m_MoneyObjectPool->SpawnMoney();
   if (!money) return;
   Transform& t = money->GetTransform();
   t.SetPosition(GetTransform().Position());

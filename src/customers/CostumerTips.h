@@ -34,6 +34,7 @@ class CostumerTips : public Component, public IMoneyPayer {
     v("m_PlayerMoneySpawnPosition", m_PlayerMoneySpawnPosition, kRequired);
     v("m_TrainerMoneySpawnPosition", m_TrainerMoneySpawnPosition, kRequired);
     v("m_MaxSpawnMoney", m_MaxSpawnMoney);
+    v("m_MoneyObjectPool", m_MoneyObjectPool, kHandedOut);
   }
 
  private:

@@ -1,5 +1,5 @@
 #pragma once
-// A 20 x 20 m gym floor for the walking workers, with the visit's systems and labels, the game's
+// A 20 x 20 m gym floor for the walking workers, with the visit's systems, labels and money pool, the game's
 // machines where a test puts them, and the game's workers with the level data a test hands in.
 #include <memory>
 #include <string>
@@ -23,6 +23,7 @@ class WalkerFixture : public WorkerFixture {
     nav.Mesh().Build();
     engine.Place(VisitPrefabs::VisitSystems(*scene, nullptr));
     engine.Place(VisitPrefabs::LabelManager(*scene, nullptr));
+    engine.Place(VisitPrefabs::MoneyPool(*scene, nullptr));  // the bundles a training's tips lay out
   }
 
   // The game's worker from its builder with the given level data, saved under `id`, standing at
