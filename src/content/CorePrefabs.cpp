@@ -22,12 +22,7 @@
 namespace {
 
 RectTransform& Rect(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size) {
-  auto& r = o.AddComponent<RectTransform>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.anchoredPosition = pos;
-  r.sizeDelta = size;
-  return r;
+  return RectTransform::AddTo(o, anchorMin, anchorMax, pos, size);
 }
 
 Image& Picture(SceneObject& o, const char* sprite, glm::vec4 color) {

@@ -37,12 +37,9 @@ class FieldReader {
     m_Used.insert(name);
     Read(name, *it, field);
   }
-  template <class T>
-  void operator()(const char* name, T& field, RequiredField) {
-    (*this)(name, field);
-  }
-  template <class T>
-  void operator()(const char* name, T& field, HandedOutField) {
+  // A field's mark (kRequired, kHandedOut) matters to the checks, not to reading or writing it.
+  template <class T, class Mark>
+  void operator()(const char* name, T& field, Mark) {
     (*this)(name, field);
   }
   // Every field the file set must exist on the component.
@@ -69,12 +66,9 @@ class FieldWriter {
   void operator()(const char* name, T& field) {
     out[name] = Write(field);
   }
-  template <class T>
-  void operator()(const char* name, T& field, RequiredField) {
-    (*this)(name, field);
-  }
-  template <class T>
-  void operator()(const char* name, T& field, HandedOutField) {
+  // A field's mark (kRequired, kHandedOut) matters to the checks, not to reading or writing it.
+  template <class T, class Mark>
+  void operator()(const char* name, T& field, Mark) {
     (*this)(name, field);
   }
   Json out = Json::object();

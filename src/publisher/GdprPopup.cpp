@@ -10,12 +10,7 @@
 namespace {
 
 RectTransform& Rect(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
-  auto& r = o.AddComponent<RectTransform>();
-  r.anchorMin = anchorMin;
-  r.anchorMax = anchorMax;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
+  return RectTransform::AddTo(o, anchorMin, anchorMax, position, size);
 }
 
 // A text of the popup in the player's language, looked up by its key.

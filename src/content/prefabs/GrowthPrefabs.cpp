@@ -80,11 +80,7 @@ Collider& Zone(SceneObject& o, glm::vec2 size, float height = 2) {
 // ---- interface pieces ----
 
 RectTransform& Rect(SceneObject& o, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  auto& r = o.AddComponent<RectTransform>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
+  return RectTransform::AddTo(o, anchor, anchor, position, size);
 }
 
 // A picture or a few words centred on a place of their parent, drawn with the panels' widgets.

@@ -10,10 +10,7 @@ namespace PanelWidgets {
 SceneObject& Box(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 anchor, glm::vec2 position,
                  glm::vec2 size) {
   SceneObject& o = s.CreateObject(name, &parent);
-  auto& r = o.AddComponent<RectTransform>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
+  RectTransform::AddTo(o, anchor, anchor, position, size);
   return o;
 }
 
@@ -37,10 +34,7 @@ Text& Caption(Scene& s, const std::string& name, SceneObject& parent, glm::vec2 
 
 SceneObject& Fill(Scene& s, const std::string& name, SceneObject& parent) {
   SceneObject& o = s.CreateObject(name, &parent);
-  auto& r = o.AddComponent<RectTransform>();
-  r.anchorMin = {0, 0};
-  r.anchorMax = {1, 1};
-  r.sizeDelta = {0, 0};
+  RectTransform::AddTo(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   return o;
 }
 

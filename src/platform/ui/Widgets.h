@@ -22,6 +22,10 @@ class RectTransform : public Component {
   glm::vec2 Size() const { return sizeDelta; }
   float Width() const { return sizeDelta.x; }
   float Height() const { return sizeDelta.y; }
+
+  // Gives a widget object its rectangle: its anchors in the parent, its place from them, its size.
+  static RectTransform& AddTo(SceneObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                              glm::vec2 size);
 };
 
 // The root of a screen of widgets. Disabled canvases draw nothing.
