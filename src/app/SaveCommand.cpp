@@ -11,20 +11,28 @@ int Commands::Save(const CommandLine& cl) {
     return 2;
   }
   const std::string path = DataPaths::PersistentDataPath() + "/preferences.db";
-  PreferenceStore store;
-  const bool opened = store.Open(path);
   if (action == "dump") {
-    for (const std::string& key : store.Keys()) std::cout << key << '\t' << store.GetString(key) << '\n';
-    // A game running on the folder does not stop a look at what it has saved.
-    return opened || store.WasRead() ? 0 : 1;
+    // A look from outside: no lock taken (a game playing on the folder goes on saving), nothing
+    // created where there is nothing yet.
+    std::string error;
+    const auto records = PreferenceStore::ReadRecords(path, error);
+    if (!records) {
+      std::cerr << "pumped save dump: " << error << ".\n";
+      return 1;
+    }
+    for (const auto& [key, value] : *records) std::cout << key << '\t' << value << '\n';
+    return 0;
   }
+  PreferenceStore store;
+  store.Open(path);
   if (store.InUseElsewhere()) {
     std::cerr << "pumped save reset: the data folder " << DataPaths::PersistentDataPath()
               << " is in use by a running game; nothing was cleared.\n";
     return 1;
   }
   if (!store.IsPersistent()) {
-    std::cerr << "pumped save reset: the saved progress at " << path << " cannot be opened; nothing was cleared.\n";
+    std::cerr << "pumped save reset: the saved progress at " << path << " cannot be opened ("
+              << store.NotKeptReason() << "); nothing was cleared.\n";
     return 1;
   }
   const size_t count = store.Count();

@@ -199,11 +199,10 @@ void PurchareArea::UnlockWorkerSpot() {
 
 void PurchareArea::HireWorker() {
   if (!m_Worker) return;
-  for (auto& c : m_Worker->Components())
-    if (auto* stats = dynamic_cast<IWorkerStats*>(c.get())) {
-      stats->Upgrade();
-      return;
-    }
+  if (IWorkerStats* stats = FindWorkerStats()) {
+    stats->Upgrade();
+    return;
+  }
   Log::Warning("Worker " + m_Worker->Path() + " has no worker stats to hire.");
 }
 
@@ -305,18 +304,40 @@ void PurchareArea::RestoreState(const StateMap& s) {
   // The group's own flag is kept only by a full save, so the bought spot opens its group again:
   // a restart never loses the spots a purchase put on offer.
   if (m_UnlockPurchares) m_UnlockPurchares->UnlockGameObject();
-  if (!completeNow) return;
+  // A bought worker spot whose worker was never hired: the game was closed during the camera's
+  // flight to the worker, after the spot was saved bought but before the hire at the flight's end.
+  // The coins are gone, so the worker is hired now, as the flight would have.
+  const bool hireNow = !completeNow && !m_UnlockObject && static_cast<bool>(m_Worker);
+  if (!completeNow && !hireNow) return;
   // Saving, counting and hiring wait until every saved record has been applied and the scene has
-  // started, so the game manager's restored level is not overwritten afterwards.
+  // started, so the game manager's restored level is not overwritten afterwards, and a worker
+  // restored after this spot has its own record read before it is asked whether it is hired.
   Ref<PurchareArea> self = this;
   if (Tweens::Current())
-    Tweens::DelayedCall(0, [self] {
-      if (self) self->FinishRestoredPurchase();
+    Tweens::DelayedCall(0, [self, completeNow] {
+      if (!self) return;
+      if (completeNow)
+        self->FinishRestoredPurchase();
+      else if (self->WorkerLevel() == 0)
+        self->HireWorker();
     }, true);
 }
 
 void PurchareArea::FinishRestoredPurchase() {
   Save();
-  HireWorker();
+  // A worker that says it is hired already keeps its level.
+  if (WorkerLevel() <= 0) HireWorker();
   GameEvents::IncreaseHowMuchObjectCountUnlocked.Invoke();
+}
+
+IWorkerStats* PurchareArea::FindWorkerStats() const {
+  if (!m_Worker) return nullptr;
+  for (auto& c : m_Worker->Components())
+    if (auto* stats = dynamic_cast<IWorkerStats*>(c.get())) return stats;
+  return nullptr;
+}
+
+int PurchareArea::WorkerLevel() const {
+  const IWorkerStats* stats = FindWorkerStats();
+  return stats ? stats->ReturnLevelWorker() : -1;
 }

@@ -16,6 +16,7 @@
 class BuildSurfaceNavmesh;
 class DisableWall;
 class IGameProgression;
+class IWorkerStats;
 class Label;
 class LabelManager;
 class LabelText;
@@ -121,5 +122,8 @@ class PurchareArea : public Component, public ISaveable {
   void FinishBuild();
   void HireWorker();
   void FinishRestoredPurchase();
+  IWorkerStats* FindWorkerStats() const;
+  // The worker's level (0 while not hired), -1 when there is no worker or it cannot tell.
+  int WorkerLevel() const;
   void FindReferences();
 };

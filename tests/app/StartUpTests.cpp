@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 
 #include "app/Commands.h"
@@ -102,6 +104,48 @@ TEST_F(StartUpTest, SaveDumpShowsAndSaveResetRefusesWhileAGameHasTheFolder) {
   PreferenceStore after;
   ASSERT_TRUE(after.Open(dir / "preferences.db"));
   EXPECT_EQ(after.GetString("Wallet"), "12");
+}
+
+// A dump is a look from outside: it takes no lock, creates no folder, database, log or lock file,
+// and says plainly when there is nothing to show.
+TEST_F(StartUpTest, SaveDumpReadsWithoutTouchingTheFolder) {
+  CommandLine dump;
+  dump.command = "save";
+  dump.args = {"dump"};
+  auto listing = [&] {
+    std::set<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) names.insert(e.path().filename().string());
+    return names;
+  };
+  struct Case {
+    const char* folder;
+    const char* says;
+  } missing[] = {{"none", "there is no data folder"}, {"empty", "there is no saved progress at"}};
+  std::filesystem::create_directories(dir / "empty");
+  for (auto& c : missing) {
+    DataPaths::SetPersistentDataPath(dir / c.folder);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Commands::Save(dump), 1) << c.folder;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "none"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "empty"));
+
+  DataPaths::SetPersistentDataPath(dir.Path());
+  {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(dir / "preferences.db"));
+    store.SetString("Wallet", "7");
+    ASSERT_TRUE(store.Save());
+  }
+  std::filesystem::remove(dir / "preferences.db.lock");
+  const auto before = listing();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Commands::Save(dump), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Wallet\t7\n");
+  EXPECT_EQ(listing(), before) << "no lock, no log, nothing new";
 }
 
 TEST_F(StartUpTest, SaveDumpAndResetWorkOnTheDataFolder) {

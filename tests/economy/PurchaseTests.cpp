@@ -530,6 +530,55 @@ TEST_F(RestoreTest, AWorkerSpotPaidInFullHiresItsWorkerWhenRestored) {
   EXPECT_EQ(hire.upgrades, 1);
 }
 
+// A worker that keeps its level in its own record, as the game's workers do.
+class SavedHire : public Component, public IWorkerStats, public ISaveable {
+ public:
+  void Upgrade() override { ++level; }
+  int ReturnLevelWorker() const override { return level; }
+  StateMap CaptureState() override {
+    StateMap s;
+    s.SetInt("WorkerLevel", level);
+    return s;
+  }
+  void RestoreState(const StateMap& s) override { level = s.GetInt("WorkerLevel"); }
+  int level = 0;
+};
+
+// The game closed during the camera's flight to a bought worker: the spot was saved bought, the
+// worker not yet hired. The worker's record is read after the spot's (it comes later in the
+// scene), so the hire must wait for it.
+TEST_F(RestoreTest, ABoughtWorkerSpotHiresAWorkerTheFlightNeverReached) {
+  struct Case {
+    const char* level;  // the worker's saved level; none when nullptr
+    int levelAfter;
+  } cases[] = {
+      {nullptr, 1},
+      {"0", 1},
+      {"2", 2},  // hired and raised before the close: left alone
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.level ? c.level : "no record");
+    const std::string spotId = "spot" + std::to_string(&c - cases);
+    Seed(spotId, R"({"PurchareArea":{"IsPurchare":"True","MoneyPaid":"50"}})");
+    PurchareArea& spot = MakeSpot(spotId, {0, 0, 0}, 50, false);
+    SceneObject& w = scene->CreateObject("Worker");
+    auto& hire = w.AddComponent<SavedHire>();
+    const std::string workerId = "worker" + std::to_string(&c - cases);
+    w.AddComponent<SaveableEntity>().SetUniqueIdentifier(workerId);
+    if (c.level)
+      Seed(workerId, "{\"" + TypeNameOf(typeid(SavedHire)) + "\":{\"WorkerLevel\":\"" + c.level + "\"}}");
+    spot.m_Worker = &w;
+    engine.Place(spot.Object());
+    engine.Place(w);
+    Engine::Guard([&] { wrapper->Load(); });
+    Steps(2);
+    EXPECT_EQ(hire.level, c.levelAfter);
+    Steps(10);
+    EXPECT_EQ(hire.level, c.levelAfter) << "hired once";
+    EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, levelBefore) << "the purchase was counted before the flight";
+  }
+}
+
 TEST_F(RestoreTest, ABoughtSpotOpensItsGroupAgainThoughTheGroupWasNeverSaved) {
   SceneObject& g = MakeGroup("group");
   auto& group = *g.GetComponent<UnlockPurchares>();

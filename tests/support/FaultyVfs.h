@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 class FaultyVfs {
@@ -70,6 +71,11 @@ class FaultyVfs {
   }
   static sqlite3_vfs* Real() { return RealSlot(); }
   static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+  // A real full disk leaves ENOSPC behind, which SQLite hands on as the failure's system error.
+  static int Full(int code) {
+    errno = ENOSPC;
+    return code;
+  }
 
   static void Install() {
     if (!RealSlot()) RealSlot() = sqlite3_vfs_find(nullptr);
@@ -122,11 +128,11 @@ class FaultyVfs {
         },
         [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
           if (Later() > 0 && --Later() == 0) Current() = Pending().load();
-          if (Get() == Fault::DiskFull) return SQLITE_FULL;
+          if (Get() == Fault::DiskFull) return Full(SQLITE_FULL);
           return R(f)->pMethods->xWrite(R(f), in, n, at);
         },
         [](sqlite3_file* f, sqlite3_int64 size) {
-          if (Get() == Fault::DiskFull) return SQLITE_FULL;
+          if (Get() == Fault::DiskFull) return Full(SQLITE_FULL);
           return R(f)->pMethods->xTruncate(R(f), size);
         },
         [](sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); },
@@ -136,14 +142,14 @@ class FaultyVfs {
         [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
         [](sqlite3_file* f, int op, void* arg) {
           // Size hints grow the file ahead of writes: on a full disk they fail too.
-          if (op == SQLITE_FCNTL_SIZE_HINT && Get() == Fault::DiskFull) return SQLITE_FULL;
+          if (op == SQLITE_FCNTL_SIZE_HINT && Get() == Fault::DiskFull) return Full(SQLITE_FULL);
           return R(f)->pMethods->xFileControl(R(f), op, arg);
         },
         [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); },
         [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); },
         [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
           // The shared index beside a log in WAL mode cannot grow on a full disk either.
-          if (extend && Get() == Fault::DiskFull) return SQLITE_IOERR_SHMSIZE;
+          if (extend && Get() == Fault::DiskFull) return Full(SQLITE_IOERR_SHMSIZE);
           return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
         },
         [](sqlite3_file* f, int offset, int n, int flags) { return R(f)->pMethods->xShmLock(R(f), offset, n, flags); },

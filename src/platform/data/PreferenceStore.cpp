@@ -1,11 +1,13 @@
 #include "platform/data/PreferenceStore.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -43,6 +45,60 @@ std::string FreeAsideName(const std::string& path) {
 bool IsNotADatabase(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// What went wrong, in words. SQLite reports a disk that has run out of room while it grows the
+// log's shared index (or a file it cannot extend) as a plain "disk I/O error"; the error number
+// underneath says what it was, and a full disk is worth saying as such.
+std::string Describe(sqlite3* db) {
+  if (!db) return "out of memory";
+  const int primary = sqlite3_extended_errcode(db) & 0xff;
+  const int system = sqlite3_system_errno(db);
+  if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (system == ENOSPC || system == EDQUOT))
+    return "disk full";
+  return sqlite3_errmsg(db);
+}
+
+// A URI naming the file for SQLite, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// Reads every record of the database at uri without writing a byte: a connection opened with the
+// given flags, one SELECT.
+bool SelectAll(const std::string& uri, int flags, std::map<std::string, std::string>& out, std::string& error) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(uri.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+  sqlite3_stmt* all = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &all, nullptr) == SQLITE_OK;
+  std::map<std::string, std::string> values;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+    values[k ? k : ""] = v ? v : "";
+  }
+  ok = ok && rc == SQLITE_DONE;
+  if (!ok) error = Describe(db);
+  sqlite3_finalize(all);
+  sqlite3_close(db);
+  if (ok) out = std::move(values);
+  return ok;
 }
 
 // Past this many pages in the write-ahead log, the store folds the log into the database itself
@@ -119,7 +175,8 @@ void PreferenceStore::SetCurrent(PreferenceStore* store) { s_Current = store; }
 bool PreferenceStore::Exec(const char* sql, std::string& error, int* code) {
   char* message = nullptr;
   if (sqlite3_exec(m_Db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message ? message : sqlite3_errmsg(m_Db);
+  error = Describe(m_Db);
+  if (error != "disk full" && message) error = message;
   if (code) *code = sqlite3_extended_errcode(m_Db);
   sqlite3_free(message);
   return false;
@@ -133,7 +190,7 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
   code = SQLITE_OK;
   if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
-    error = m_Db ? sqlite3_errmsg(m_Db) : "out of memory";
+    error = Describe(m_Db);
     code = m_Db ? sqlite3_extended_errcode(m_Db) : SQLITE_NOMEM;
     return false;
   }
@@ -155,7 +212,7 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
 
   sqlite3_stmt* check = nullptr;
   if (sqlite3_prepare_v2(m_Db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(m_Db);
+    error = Describe(m_Db);
     code = sqlite3_extended_errcode(m_Db);
     return false;
   }
@@ -164,7 +221,7 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
   if (rc == SQLITE_ROW) {
     verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
   } else {
-    error = sqlite3_errmsg(m_Db);
+    error = Describe(m_Db);
     code = sqlite3_extended_errcode(m_Db);
   }
   sqlite3_finalize(check);
@@ -177,7 +234,7 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
 
   sqlite3_stmt* all = nullptr;
   if (sqlite3_prepare_v2(m_Db, "SELECT key, value FROM preferences", -1, &all, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(m_Db);
+    error = Describe(m_Db);
     code = sqlite3_extended_errcode(m_Db);
     return false;
   }
@@ -189,7 +246,7 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
   }
   sqlite3_finalize(all);
   if (step != SQLITE_DONE) {
-    error = sqlite3_errmsg(m_Db);
+    error = Describe(m_Db);
     code = sqlite3_extended_errcode(m_Db);
     m_Values.clear();
     return false;
@@ -202,7 +259,7 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
           SQLITE_OK ||
       sqlite3_prepare_v2(m_Db, "BEGIN IMMEDIATE", -1, &m_Begin, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(m_Db, "COMMIT", -1, &m_Commit, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(m_Db);
+    error = Describe(m_Db);
     code = sqlite3_extended_errcode(m_Db);
     return false;
   }
@@ -221,15 +278,22 @@ bool PreferenceStore::TryOpen(const std::string& path, std::string& error, int& 
   return true;
 }
 
-bool PreferenceStore::TakeLock(const std::string& path) {
+PreferenceStore::LockResult PreferenceStore::TakeLock(const std::string& path) {
   // One running copy per data folder: the lock lasts as long as the store is open and goes with
   // the process, however it ends.
-  m_LockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (m_LockFd < 0) return true;  // a folder we cannot write to: opening the database will say more
-  if (flock(m_LockFd, LOCK_EX | LOCK_NB) == 0) return true;
+  const std::string lockPath = path + ".lock";
+  m_LockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (m_LockFd < 0) {
+    // Something that is not a file in the lock's place (a folder, say) would leave the folder
+    // unguarded: two copies of the game could then save over each other.
+    std::error_code ec;
+    if (fs::exists(lockPath, ec) && !fs::is_regular_file(lockPath, ec)) return LockResult::NotAFile;
+    return LockResult::Taken;  // a folder we cannot write to: opening the database will say more
+  }
+  if (flock(m_LockFd, LOCK_EX | LOCK_NB) == 0) return LockResult::Taken;
   ::close(m_LockFd);
   m_LockFd = -1;
-  return false;
+  return LockResult::HeldElsewhere;
 }
 
 bool PreferenceStore::Open(const std::string& path) {
@@ -245,10 +309,17 @@ bool PreferenceStore::Open(const std::string& path) {
   m_Values.clear();
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-  if (!TakeLock(path)) {
-    m_InUseElsewhere = true;
-    RunInMemory("the data folder is in use by another running copy of the game");
-    return false;
+  switch (TakeLock(path)) {
+    case LockResult::Taken:
+      break;
+    case LockResult::HeldElsewhere:
+      m_InUseElsewhere = true;
+      RunInMemory("the data folder is in use by another running copy of the game");
+      return false;
+    case LockResult::NotAFile:
+      RunInMemory(path + ".lock is not a file, so the game cannot make sure it is the only copy saving here; "
+                  "remove it to save again");
+      return false;
   }
   // Something that is not a file where the database belongs is no database of ours.
   if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
@@ -275,23 +346,46 @@ bool PreferenceStore::Open(const std::string& path) {
   return false;
 }
 
-bool PreferenceStore::ReadOnly(const std::string& path) {
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-  sqlite3_stmt* all = nullptr;
-  ok = ok && sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &all, nullptr) == SQLITE_OK;
-  std::map<std::string, std::string> values;
-  int rc = SQLITE_DONE;
-  while (ok && (rc = sqlite3_step(all)) == SQLITE_ROW) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-    values[k ? k : ""] = v ? v : "";
+bool PreferenceStore::ReadOnly(const std::string& path, bool mayReadImmutable) {
+  std::string error;
+  if (SelectAll(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY, m_Values, error)) return true;
+  // An ordinary read needs the log's shared index beside the file, which a full disk may not let
+  // SQLite make. With nobody else writing the file (this copy holds the folder), it can be read as
+  // it stands; only what is still in the write-ahead log, and not yet in the file, is missed.
+  if (!mayReadImmutable) return false;
+  if (!SelectAll(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, m_Values, error)) return false;
+  std::error_code ec;
+  if (fs::file_size(path + "-wal", ec) > 0 && !ec)
+    Log::Warning("The preference store at " + path + " was read without its write-ahead log (" + path +
+                 "-wal): the last saves before the game closed may not show.");
+  return true;
+}
+
+std::optional<std::map<std::string, std::string>> PreferenceStore::ReadRecords(const std::string& path,
+                                                                               std::string& error) {
+  std::error_code ec;
+  const fs::path file(path);
+  if (file.has_parent_path() && !fs::is_directory(file.parent_path(), ec)) {
+    error = "there is no data folder " + file.parent_path().string();
+    return std::nullopt;
   }
-  ok = ok && rc == SQLITE_DONE;
-  sqlite3_finalize(all);
-  sqlite3_close(db);
-  if (ok) m_Values = std::move(values);
-  return ok;
+  if (!fs::exists(file, ec)) {
+    error = "there is no saved progress at " + path;
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(file, ec)) {
+    error = path + " is not a file";
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> records;
+  // A game running on the folder (or one that ended without closing) has the log and its index
+  // beside the file: read with them, for its latest saves. Without them, an ordinary read would
+  // create both; the file alone holds everything then, and is read as it stands.
+  const bool logBeside = Exists(path + "-wal") || Exists(path + "-shm");
+  const bool ok = logBeside ? SelectAll(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY, records, error)
+                            : SelectAll(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, records, error);
+  if (!ok) return std::nullopt;
+  return records;
 }
 
 void PreferenceStore::RunInMemory(const std::string& reason) {
@@ -301,7 +395,8 @@ void PreferenceStore::RunInMemory(const std::string& reason) {
   m_NotKept = reason;
   std::error_code ec;
   // Play on with what the file holds, if it can be read at all; it is never written.
-  m_Read = m_MovedAside.empty() && fs::is_regular_file(m_Path, ec) && ReadOnly(m_Path);
+  m_Read = m_MovedAside.empty() && fs::is_regular_file(m_Path, ec) && ReadOnly(m_Path, m_LockFd >= 0);
+  if (!m_Read) m_Values.clear();
   Log::Error("The preference store at " + m_Path + " cannot be used (" + reason + "). " +
              (m_MovedAside.empty() ? "The file is left as it is. " : "") +
              (m_Read ? "This session plays on the progress saved there, in memory only: nothing it does is saved."
@@ -332,7 +427,7 @@ bool PreferenceStore::Step(sqlite3_stmt* stmt, std::string& error) {
   const int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
   if (rc == SQLITE_DONE) return true;
-  error = sqlite3_errmsg(m_Db);
+  error = Describe(m_Db);
   return false;
 }
 
@@ -406,7 +501,7 @@ bool PreferenceStore::Write(std::string& error) {
       sqlite3_bind_text(stmt, 2, value->second.data(), static_cast<int>(value->second.size()),
                         SQLITE_STATIC);
     if (sqlite3_step(stmt) != SQLITE_DONE) {
-      error = sqlite3_errmsg(m_Db);
+      error = Describe(m_Db);
       ok = false;
     }
     sqlite3_reset(stmt);

@@ -10,7 +10,8 @@
 // - any other trouble opening it (no permission, a read-only or full disk, an I/O error): the file
 //   stays where it is, untouched; what can be read of it is played on in memory, nothing is saved,
 //   and the log says so once;
-// - another running copy of the game holds the data folder: the same, in memory only;
+// - another running copy of the game holds the data folder, or something that is not a file stands
+//   where its lock file belongs: the same, in memory only;
 // - a save fails (a full disk): the first failure is logged, later ones are counted; the changes
 //   stay pending and every later Save() tries them again.
 #include <map>
@@ -73,6 +74,12 @@ class PreferenceStore {
   // The bytes of the write-ahead log beside the database now.
   uint64_t LogBytes() const;
 
+  // The records of the database at path, read without taking the folder's lock and without
+  // creating or changing anything (no folder, no file, no log): a look from outside, as
+  // `pumped save dump` takes while a game may be playing. Nothing when there is no such folder or
+  // file, or it cannot be read; error says which.
+  static std::optional<std::map<std::string, std::string>> ReadRecords(const std::string& path, std::string& error);
+
   // The store the game uses; set by the application at start-up, empty in memory until then.
   static PreferenceStore& Current();
   static void SetCurrent(PreferenceStore* store);
@@ -80,13 +87,16 @@ class PreferenceStore {
  private:
   bool TryOpen(const std::string& path, std::string& error, int& code);
   void RunInMemory(const std::string& reason);
-  bool ReadOnly(const std::string& path);
+  // Reads the records without writing; an immutable read (the file as it stands, without its
+  // write-ahead log) only when allowed, that is while no other copy can be writing the file.
+  bool ReadOnly(const std::string& path, bool mayReadImmutable);
   void MoveAside(const std::string& reason);
   bool Exec(const char* sql, std::string& error, int* code = nullptr);
   bool Step(sqlite3_stmt* stmt, std::string& error);
   bool Write(std::string& error);
   void CloseDatabase();
-  bool TakeLock(const std::string& path);
+  enum class LockResult { Taken, HeldElsewhere, NotAFile };
+  LockResult TakeLock(const std::string& path);
   void SaveFailed(const std::string& error);
 
   std::map<std::string, std::string> m_Values;

@@ -12,8 +12,13 @@ template <class T>
 std::string ShortestText(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Room for the largest double written out in full (309 digits and a sign).
+  char buffer[400];
+  // A whole number is written out in digits: the shortest form alone would show a price of
+  // 100000 as "1e+05". Fixed notation still gives the fewest digits that read back the same.
+  const bool whole = std::trunc(value) == value;
+  auto [end, ec] = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                         : std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TextFormat: how numbers and switches are written as text in saved records and read back.
-// Floats use the shortest text that reads back to the same value; booleans are "True"/"False" and
-// are read back whatever their case. The parsers are strict: anything else is a FormatError.
+// Floats use the shortest text that reads back to the same value, whole numbers always in plain
+// digits (100000, never 1e+05); booleans are "True"/"False" and are read back whatever their case.
+// The parsers are strict: anything else is a FormatError.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -183,11 +183,96 @@ TEST_P(OpenFaultTest, KeepsTheFileAndPlaysInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, OpenFaultTest,
-    ::testing::Values(OpenFault{"DiskFull", FaultyVfs::Fault::DiskFull, false},
+    ::testing::Values(OpenFault{"DiskFull", FaultyVfs::Fault::DiskFull, true},
                       OpenFault{"CannotOpen", FaultyVfs::Fault::CannotOpen, false},
                       OpenFault{"ReadOnly", FaultyVfs::Fault::ReadOnly, true},
                       OpenFault{"ReadError", FaultyVfs::Fault::ReadError, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk at start: SQLite cannot make the log's shared index an ordinary read needs, and
+// says "disk I/O error". The store names the cause and plays the saved gym from the file as it
+// stands, never an empty one.
+TEST_F(PreferenceStoreTest, AFullDiskAtStartIsSaidAsSuchAndThePlayerKeepsTheGym) {
+  FaultyVfs::Scope faults;
+  {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetString("Wallet", "900");
+    ASSERT_TRUE(store.Save());
+  }
+  FaultyVfs::Set(FaultyVfs::Fault::DiskFull);
+  PreferenceStore store;
+  EXPECT_FALSE(store.Open(path));
+  EXPECT_EQ(store.NotKeptReason(), "disk full");
+  EXPECT_TRUE(store.WasRead());
+  EXPECT_EQ(store.GetString("Wallet"), "900");
+  EXPECT_TRUE(log.Contains("(disk full)", LogLevel::Error));
+  EXPECT_FALSE(log.Contains("disk I/O error", LogLevel::Error));
+}
+
+// Something in the lock file's place would leave the folder unguarded, two copies saving over each
+// other; the store refuses to save there, says why, and leaves the progress as it is.
+TEST_F(PreferenceStoreTest, AFolderWhereTheLockBelongsIsNamedAndNothingIsSaved) {
+  {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetString("Wallet", "40");
+    ASSERT_TRUE(store.Save());
+  }
+  fs::remove(path + ".lock");
+  fs::create_directory(path + ".lock");
+  PreferenceStore store;
+  EXPECT_FALSE(store.Open(path));
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_NE(store.NotKeptReason().find("preferences.db.lock is not a file"), std::string::npos) << store.NotKeptReason();
+  EXPECT_EQ(store.GetString("Wallet"), "40") << "the saved gym is played in memory";
+  store.SetString("Wallet", "0");
+  store.Save();
+  EXPECT_EQ(OnDisk(path).at("Wallet"), "40");
+  EXPECT_TRUE(fs::is_directory(path + ".lock")) << "the folder is not the store's to remove";
+}
+
+// A look at the file from outside reads every record and leaves nothing behind: no log, no index,
+// no lock, and for a missing folder or file, no folder or file.
+TEST_F(PreferenceStoreTest, ReadingRecordsFromOutsideCreatesNothing) {
+  {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetString("a", "1");
+    store.SetString("b", "2");
+    ASSERT_TRUE(store.Save());
+  }
+  fs::remove(path + ".lock");
+  std::string error;
+  const auto records = PreferenceStore::ReadRecords(path, error);
+  ASSERT_TRUE(records) << error;
+  EXPECT_EQ(*records, (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
+  std::vector<std::string> left;
+  for (auto& e : fs::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"preferences.db"});
+
+  // While a game has it open, its latest saves (still in the write-ahead log) show too.
+  PreferenceStore game;
+  ASSERT_TRUE(game.Open(path));
+  game.SetString("a", "3");
+  ASSERT_TRUE(game.Save());
+  const auto live = PreferenceStore::ReadRecords(path, error);
+  ASSERT_TRUE(live) << error;
+  EXPECT_EQ(live->at("a"), "3");
+
+  struct Case {
+    std::string path;
+    const char* says;
+  } cases[] = {{dir / "nowhere/preferences.db", "there is no data folder"},
+               {dir / "other.db", "there is no saved progress at"},
+               {dir.Path(), "is not a file"}};
+  for (auto& c : cases) {
+    EXPECT_FALSE(PreferenceStore::ReadRecords(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_FALSE(fs::exists(dir / "other.db"));
+}
 
 TEST_F(PreferenceStoreTest, AFullDiskIsSaidOnceCountedAndCaughtUpWhenItClears) {
   FaultyVfs::Scope faults;

@@ -10,8 +10,26 @@ TEST(TextFormat, FloatsUseTheShortestTextThatReadsBack) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{0.1f, "0.1"}, {1.0f, "1"}, {-3.25f, "-3.25"}, {1e-7f, "1e-07"}, {123456.7f, "123456.7"}};
+  } cases[] = {{0.1f, "0.1"}, {1.0f, "1"}, {-3.25f, "-3.25"}, {1e-7f, "1e-07"}, {123456.7f, "123456.7"},
+               // Whole numbers in plain digits: a price label must not read "1e+05".
+               {100000.0f, "100000"}, {200000.0f, "200000"}, {-3000000.0f, "-3000000"}, {16777216.0f, "16777216"},
+               {0.0f, "0"}, {-0.0f, "-0"}};
   for (auto& c : cases) EXPECT_EQ(TextFormat::Float(c.value), c.text);
+  EXPECT_EQ(TextFormat::Double(1e6), "1000000");
+  EXPECT_EQ(TextFormat::Double(2.5e-3), "0.0025");
+}
+
+TEST(TextFormat, WholeNumbersReadBackTheSameWhicheverWayTheyWereStored) {
+  // Records written before whole numbers were spelt out hold "1e+05"; both forms read the same.
+  EXPECT_EQ(TextFormat::ParseFloat("1e+05"), 100000.0f);
+  EXPECT_EQ(TextFormat::ParseFloat(TextFormat::Float(100000.0f)), 100000.0f);
+  for (float v : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 16777216.0f, 3e9f}) {
+    const std::string text = TextFormat::Float(v);
+    EXPECT_EQ(text.find('e'), std::string::npos) << text;
+    EXPECT_EQ(TextFormat::ParseFloat(text), v) << text;
+  }
+  const double biggest = std::numeric_limits<double>::max();
+  EXPECT_EQ(TextFormat::ParseDouble(TextFormat::Double(biggest)), biggest);
 }
 
 TEST(TextFormat, EveryFloatRoundTrips) {
