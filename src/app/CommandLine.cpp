@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +12,31 @@ namespace {
 bool IsCommand(const std::string& s) {
   return s == "play" || s == "sim" || s == "sweep" || s == "run" || s == "save" || s == "wavinfo" ||
          s == "config" || s == "backend";
+}
+
+// A value that begins like an option (--json, -h) was most likely not meant as the value: the
+// option before it was left without one. Negative numbers are not options.
+bool LooksLikeOption(const std::string& s) {
+  return s.size() > 1 && s[0] == '-' && !(std::isdigit(static_cast<unsigned char>(s[1])) || s[1] == '.');
+}
+
+// The maker's backend is reached over HTTP: a scheme, a host and nothing a URL cannot hold.
+bool IsWebAddress(const std::string& url) {
+  size_t at = 0;
+  if (url.rfind("http://", 0) == 0) at = 7;
+  else if (url.rfind("https://", 0) == 0) at = 8;
+  else return false;
+  const size_t hostEnd = url.find_first_of("/?#", at);
+  const std::string host = url.substr(at, hostEnd == std::string::npos ? std::string::npos : hostEnd - at);
+  if (host.empty() || host[0] == ':') return false;
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '"' || c == '<' || c == '>' || c == '\\')
+      return false;
+  for (const char c : host)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']' ||
+          c == '_'))
+      return false;
+  return true;
 }
 
 template <class T>
@@ -84,6 +111,38 @@ namespace {
 
 // The positional arguments a command takes: none for play, sim and backend, one script for run, one action
 // for save, any number of files for wavinfo. Returns the message for the first one too many.
+// The options each command takes besides the common ones; any other is refused, so that a
+// mistyped run (`save dump --minutes 5`) says so instead of quietly doing something else.
+const std::vector<std::string>& OptionsOf(const std::string& command) {
+  static const std::vector<std::string> none;
+  static const std::vector<std::string> play = {"--headless",   "--fullscreen",   "--demo",
+                                                "--frames",     "--screenshot",   "--bench-frames",
+                                                "--publisher-backend"};
+  static const std::vector<std::string> sim = {"--minutes", "--json", "--plot", "--set"};
+  static const std::vector<std::string> sweep = {"--minutes", "--json", "--plot",  "--set",  "--seeds",
+                                                 "--jobs",    "--compare", "--slurm", "--wait", "--merge"};
+  static const std::vector<std::string> backend = {"--port", "--configs", "--fault"};
+  if (command == "play") return play;
+  if (command == "sim") return sim;
+  if (command == "sweep") return sweep;
+  if (command == "backend") return backend;
+  return none;  // run, save, wavinfo, config
+}
+
+bool IsCommonOption(const std::string& option) {
+  return option == "--data-dir" || option == "--seed" || option == "--level" || option == "--language" ||
+         option == "--help" || option == "-h" || option == "--version";
+}
+
+std::optional<std::string> CheckOptions(const CommandLine& cl, const std::vector<std::string>& given) {
+  const auto& own = OptionsOf(cl.command);
+  for (const std::string& option : given)
+    if (!IsCommonOption(option) && std::find(own.begin(), own.end(), option) == own.end())
+      return "Option " + option + " is not one that " + cl.command + " takes.";
+  if (cl.wait && cl.slurm.empty()) return "Option --wait works only with --slurm DIR.";
+  return std::nullopt;
+}
+
 std::optional<std::string> CheckArguments(const CommandLine& cl) {
   auto stray = [&](size_t first) -> std::optional<std::string> {
     if (cl.args.size() <= first) return std::nullopt;
@@ -106,16 +165,26 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
   } else if (i < a.size() && !a[i].empty() && a[i][0] != '-') {
     return "Unknown command \"" + a[i] + "\".";
   }
+  std::vector<std::string> given;  // the options named, as typed
+  std::string optionAsValue;       // the option that stood where a value belonged
   auto value = [&](const std::string& option) -> std::optional<std::string> {
+    (void)option;
     if (i + 1 >= a.size()) return std::nullopt;
+    if (LooksLikeOption(a[i + 1])) {
+      optionAsValue = a[i + 1];
+      return std::nullopt;
+    }
     return a[++i];
   };
   for (; i < a.size(); ++i) {
     const std::string& arg = a[i];
     std::optional<std::string> v;
+    optionAsValue.clear();
     auto needs = [&](const std::string& what) -> std::optional<std::string> {
+      if (!optionAsValue.empty()) return "Option " + arg + " needs " + what + ", not the option " + optionAsValue + ".";
       return "Option " + arg + " needs " + what + ".";
     };
+    if (arg.size() > 1 && arg[0] == '-') given.push_back(arg);
     if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--version") {
@@ -141,7 +210,7 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
       if (!(v = value(arg))) return needs("a file name");
       out.screenshot = *v;
     } else if (arg == "--publisher-backend") {
-      if (!(v = value(arg)) || v->empty()) return needs("a URL");
+      if (!(v = value(arg)) || !IsWebAddress(*v)) return needs("a URL such as http://127.0.0.1:8421");
       out.publisherBackend = *v;
     } else if (arg == "--configs") {
       if (!(v = value(arg)) || v->empty()) return needs("a folder");
@@ -167,7 +236,7 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     } else if (arg == "--jobs") {
       if (!(v = value(arg)) || !ParseNumber(*v, out.jobs) || out.jobs < 1) return needs("a positive number");
     } else if (arg == "--compare") {
-      if (i + 2 >= a.size()) return needs("two files");
+      if (i + 2 >= a.size() || LooksLikeOption(a[i + 1]) || LooksLikeOption(a[i + 2])) return needs("two files");
       out.compare = {a[i + 1], a[i + 2]};
       i += 2;
     } else if (arg == "--slurm" || arg == "--merge") {
@@ -193,5 +262,6 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
     }
   }
   if (out.help || out.version) return std::nullopt;
+  if (auto error = CheckOptions(out, given)) return error;
   return CheckArguments(out);
 }

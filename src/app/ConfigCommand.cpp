@@ -14,7 +14,7 @@ int Commands::Config(const CommandLine& cl) {
   const std::string& file = cl.args[1];
   const auto text = DataPaths::ReadTextFile(file);
   if (!text) {
-    std::cerr << "pumped config: " << file << " cannot be read.\n";
+    std::cerr << "pumped config: " << file << " cannot be read: " << DataPaths::WhyUnreadable(file) << ".\n";
     return 1;
   }
   const OrvaleConfigReading reading = OrvaleConfigReader::Read(*text);

@@ -351,6 +351,18 @@ int Commands::Sim(const CommandLine& cl) {
   {
     GameSession session(dataDir, level, GameSession::Audio::Unmixed);
     Engine& engine = session.GetEngine();
+    // The console shows errors only. A failed save is one; the warning that saving works again
+    // ends it, and is shown too, or the sim's output would leave the failure standing.
+    bool saveFailing = false;
+    Subscription savingAgain = Log::OnMessage.Subscribe([&](LogLevel at, const std::string& text) {
+      const PreferenceStore& store = session.Store();
+      if (at == LogLevel::Error && store.IsFailing()) {
+        saveFailing = true;
+      } else if (at == LogLevel::Warning && saveFailing && !store.IsFailing()) {
+        saveFailing = false;
+        std::fprintf(stderr, "[%s] %s\n", std::string(Log::LevelName(at)).c_str(), text.c_str());
+      }
+    });
     // The changed tuning values are in force from the first frame.
     overrides.ApplyToConfig(Orvale::remoteConfig);
     const int interstitialsBefore = Orvale::interstitialRequests;

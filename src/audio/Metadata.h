@@ -21,6 +21,10 @@ struct Metadata {
   uint32_t bitRate = 0;
   uint64_t sampleCount = 0;
   std::optional<std::vector<Cue>> cues;
+  // The chunk walk stopped at its limit with part of the file still unread.
+  bool cutShort = false;
 
+  // The record as lines of text; control characters in the texts taken from the file (and in the
+  // file's name) are escaped, as \n, \t or \x1b.
   std::string GetAllMetadataAsString() const;
 };

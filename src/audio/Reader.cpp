@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +82,7 @@ class ChunkWalk {
       if (!ReadChunk()) break;
       if (++chunks >= Reader::kMaxChunks) {
         Log::Error("Cancelled infinite loop upon reading wave file metadata...");
+        m_M.cutShort = Position() < m_Size;
         break;
       }
     }
@@ -146,7 +148,9 @@ class ChunkWalk {
     m_DataSize64 = GetUInt64(m_S);
     GetUInt64(m_S);  // the sample count of a compressed file's fact chunk
     const uint32_t entries = Reader::GetUInt(m_S, 4);
-    if (m_M.fileBytes == uint64_t(kSizeInDs64) + 8) m_M.fileBytes = riffSize + 8;
+    // The claimed length, held at the largest number rather than wrapping past it.
+    if (m_M.fileBytes == uint64_t(kSizeInDs64) + 8)
+      m_M.fileBytes = riffSize > UINT64_MAX - 8 ? UINT64_MAX : riffSize + 8;
     const uint64_t room = (size - 28) / 12;
     for (uint64_t i = 0; i < std::min<uint64_t>(entries, room) && m_S; ++i) {
       std::string id = Upper(Reader::GetString(m_S, 4));
@@ -165,13 +169,16 @@ class ChunkWalk {
   }
 
   // A frame takes the block align in bytes, which may be more than the bits need (12-bit audio is
-  // stored in 2-byte samples).
+  // stored in 2-byte samples). Only the bytes the file holds count: a size claimed past its end
+  // (a cut copy, or a lie) would give a length the file does not have.
   void ReadData(uint64_t size) {
     if (m_M.bitRate < 8 || m_M.channelCount == 0 || m_M.blockAlign == 0) {
       m_M.sampleCount = 0;
       return;
     }
-    m_M.sampleCount = size / m_M.blockAlign;
+    const uint64_t start = Position();
+    const uint64_t held = m_Size > start ? m_Size - start : 0;
+    m_M.sampleCount = std::min(size, held) / m_M.blockAlign;
   }
 
   void ReadCues(uint64_t size) {

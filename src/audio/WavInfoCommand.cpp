@@ -24,6 +24,8 @@ int WavInfoMain(const std::vector<std::string>& files, std::ostream& out, std::o
       err << "error: " << files[i] << " is not a RIFF file\n";
       status = 1;
     }
+    // Stopped at the chunk limit: what was read is shown, but the file was not read to its end.
+    if (metadata->cutShort) status = 1;
     if (i > 0) out << "\n";
     out << metadata->GetAllMetadataAsString() << "\n";
   }

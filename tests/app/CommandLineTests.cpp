@@ -25,6 +25,23 @@ TEST(CommandLine, PlayIsTheDefaultAndOptionsGoAnywhere) {
   EXPECT_EQ(save.args, (std::vector<std::string>{"dump"}));
 }
 
+TEST(CommandLine, EachCommandTakesItsOwnOptions) {
+  const std::vector<std::vector<std::string>> good = {
+      {"play", "--headless", "--frames", "3", "--publisher-backend", "http://127.0.0.1:8421/", "--seed", "2"},
+      {"--publisher-backend", "https://backend.example:443/base"},
+      {"sim", "--minutes", "2", "--json", "--set", "A=-1", "--level", "gym.json"},
+      {"sweep", "--seeds", "1-3", "--slurm", "out", "--wait", "--jobs", "2"},
+      {"backend", "--port", "0", "--fault", "delay=5"},
+      {"save", "dump", "--data-dir", "d"},
+      {"sim", "--help", "--port", "1"},  // help is given whatever else is asked
+  };
+  for (const auto& args : good) {
+    CommandLine cl;
+    auto error = ParseArgs(args, cl);
+    EXPECT_FALSE(error) << args[0] << ": " << error.value_or("");
+  }
+}
+
 TEST(CommandLine, MistakesAreNamed) {
   struct Case {
     std::vector<std::string> args;
@@ -36,6 +53,21 @@ TEST(CommandLine, MistakesAreNamed) {
       {{"--data-dir"}, "--data-dir needs"},
       {{"--minutes", "0"}, "--minutes needs"},
       {{"--bogus"}, "Unknown option --bogus"},
+      // An option the command does not take is named, not ignored.
+      {{"save", "dump", "--minutes", "5"}, "Option --minutes is not one that save takes"},
+      {{"sim", "--headless"}, "Option --headless is not one that sim takes"},
+      {{"wavinfo", "a.wav", "--json"}, "Option --json is not one that wavinfo takes"},
+      {{"--port", "80"}, "Option --port is not one that play takes"},
+      {{"backend", "--wait"}, "Option --wait is not one that backend takes"},
+      // An option where a value belongs leaves the first one without it.
+      {{"--data-dir", "--json"}, "Option --data-dir needs a folder, not the option --json"},
+      {{"sim", "--level", "--json"}, "Option --level needs a file, not the option --json"},
+      {{"sweep", "--compare", "a.json", "--json"}, "Option --compare needs two files"},
+      {{"sweep", "--wait"}, "Option --wait works only with --slurm DIR"},
+      {{"--publisher-backend", "not a url"}, "Option --publisher-backend needs a URL"},
+      {{"--publisher-backend", "ftp://host"}, "Option --publisher-backend needs a URL"},
+      {{"--publisher-backend", "http://"}, "Option --publisher-backend needs a URL"},
+      {{"--publisher-backend", "http://host name"}, "Option --publisher-backend needs a URL"},
   };
   for (auto& c : cases) {
     CommandLine cl;

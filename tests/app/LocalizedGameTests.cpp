@@ -68,10 +68,21 @@ TEST(ConfigCheck, SaysWhatWouldApplyAndRefusesABadDocumentWithStatusTwo) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(c.shows), std::string::npos) << out;
   }
-  CommandLine missing;
-  missing.command = "config";
-  missing.args = {"check", dir / "absent.json"};
-  EXPECT_EQ(Commands::Config(missing), 1);
+  // A document that cannot be read at all: status 1, and the reason on the line.
+  struct Unreadable {
+    std::string file;
+    const char* says;
+  } unreadable[] = {{dir / "absent.json", "cannot be read: there is no such file."},
+                    {dir.Path(), "cannot be read: it is a folder, not a file."}};
+  for (const Unreadable& u : unreadable) {
+    CommandLine cl;
+    cl.command = "config";
+    cl.args = {"check", u.file};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Commands::Config(cl), 1) << u.file;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(u.says), std::string::npos) << err;
+  }
 }
 
 TEST(RunScript, DumpsTheConfigurationInUseWhereItCameFromAndTheLanguage) {

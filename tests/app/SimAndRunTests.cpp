@@ -106,6 +106,34 @@ TEST(Sim, ProgressThatIsNotKeptIsSaidOnceAndReportedInTheSummary) {
   }
 }
 
+// The sim's console shows errors only: a disk that fills up and then has room again shows the
+// failure and, after it, the line that says saving works again; the end is on disk.
+TEST(Sim, SavingThatWorksAgainIsShownAfterTheFailure) {
+  TempDir dir;
+  FaultyVfs::Scope faults;
+  CommandLine cl;
+  cl.command = "sim";
+  cl.json = true;
+  cl.seed = 11;
+  cl.minutes = 2;
+  cl.dataDir = dir.Path();
+  FaultyVfs::SetForWrites(FaultyVfs::Fault::DiskFull, 40, 30);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = Commands::Sim(cl);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const Json summary = Json::parse(testing::internal::GetCapturedStdout());
+  FaultyVfs::Set(FaultyVfs::Fault::None);
+  const size_t failed = err.find("[error] Saving progress to");
+  const size_t again = err.find("[warning] Saving progress to");
+  ASSERT_NE(failed, std::string::npos) << err;
+  ASSERT_NE(again, std::string::npos) << "the all-clear is shown\n" << err;
+  EXPECT_LT(failed, again);
+  EXPECT_NE(err.find("works again after", again), std::string::npos) << err;
+  EXPECT_TRUE(summary["progressNotKept"]["endIsSaved"].get<bool>()) << summary.dump();
+  EXPECT_EQ(status, 0);
+}
+
 TEST(RunScript, BadStepsAreRefusedNamingTheStep) {
   struct Case {
     const char* script;

@@ -306,9 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, Rf64LongerThanFourGigabytesKeepsItsSizesAndItsText) {
-  // A long field recording: the header claims 10 GiB of data; the copy at hand holds its start.
+  // A long field recording: 10 GiB of data (a sparse file: only its start is written to disk).
   const uint64_t dataSize = uint64_t(10) << 30;
-  Metadata m = Read(Rf64(4 + 36 + 24 + 8 + dataSize, dataSize, Format(), Data(4800), Bytes()), "long.bwf");
+  const std::string path = Write(Rf64(4 + 36 + 24 + 8 + dataSize, dataSize, Format(), Data(4800), Bytes()), "long.bwf");
+  fs::resize_file(path, 8 + 4 + 36 + 24 + 8 + dataSize);
+  const auto read = Reader::GetMetadata(path);
+  ASSERT_TRUE(read);
+  const Metadata& m = *read;
   EXPECT_EQ(m.riffTypeID, "WAVE");
   EXPECT_EQ(m.fileBytes, 4 + 36 + 24 + 8 + dataSize + 8);
   EXPECT_EQ(m.sampleCount, dataSize / 2);
@@ -322,6 +326,42 @@ TEST_F(ReaderTest, Rf64LongerThanFourGigabytesKeepsItsSizesAndItsText) {
   EXPECT_EQ(WavInfoMain({(dir / "long.bwf").string()}, out, err), 0);
   EXPECT_EQ(err.str(), "");
   EXPECT_NE(out.str().find("Riff type ID: WAVE\n"), std::string::npos) << out.str();
+}
+
+// Sizes claimed past the end of the file count only the bytes it holds; a claimed length beyond
+// what 64 bits hold is held at the largest, never wrapped round to a small one.
+TEST_F(ReaderTest, SizesPastTheFilesEndAreNotTrusted) {
+  {
+    Bytes body;
+    body.Chunk("fmt ", Format()).Chunk("data", Data(64), 0xFFFFFFFFL);  // a 108-byte file
+    Metadata m = Read(Riff(body));
+    EXPECT_EQ(m.sampleCount, 32u) << "the 64 bytes there, not 4 GiB";
+    EXPECT_LT(m.duration, 0.001f);
+  }
+  {
+    // RF64 whose ds64 claims 2^64 - 1 bytes for the whole file and for its data.
+    const uint64_t most = UINT64_MAX;
+    Metadata m = Read(Rf64(most, most, Format(), Data(96), Bytes()), "huge.bwf");
+    EXPECT_EQ(m.fileBytes, most) << "held at the largest, not wrapped to 7";
+    EXPECT_EQ(m.sampleCount, 48u);
+  }
+}
+
+// A label is one line of the listing: its control characters (a line break, a terminal's escape,
+// the C1 controls) are shown escaped, never sent to the terminal.
+TEST_F(ReaderTest, ControlCharactersInLabelsAreShownEscaped) {
+  Bytes body;
+  body.Chunk("fmt ", Format()).Chunk("data", Data(960));
+  body.Chunk("cue ", Cues({{1, 10}, {2, 20}}));
+  body.Chunk("LIST", Labels({{1, "Intro\x1b[2J\nDuration: NaN"}, {2, "Tab\there \xc2\x9b" "31m \xc3\xa9t\xc3\xa9"}}));
+  Metadata m = Read(Riff(body));
+  ASSERT_TRUE(m.cues);
+  EXPECT_EQ((*m.cues)[0].name, "Intro\x1b[2J\nDuration: NaN") << "the record keeps the label as written";
+  const std::string text = m.GetAllMetadataAsString();
+  EXPECT_NE(text.find(" - Name: Intro\\x1b[2J\\nDuration: NaN - Position"), std::string::npos) << text;
+  EXPECT_NE(text.find(" - Name: Tab\\there \\u009b31m \xc3\xa9t\xc3\xa9 - Position"), std::string::npos) << text;
+  for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14) << text;
 }
 
 // Files that lie about their sizes: read what is there, allocate nothing more, never hang.
@@ -433,6 +473,25 @@ TEST_F(ReaderTest, EndlessChunkChainIsCutOffAndWhatWasReadKept) {
   Metadata m = Read(Riff(body));
   EXPECT_TRUE(log.Contains("Cancelled infinite loop upon reading wave file metadata...", LogLevel::Error));
   EXPECT_EQ(m.sampleRate, 48000u);
+  EXPECT_TRUE(m.cutShort);
+}
+
+// wavinfo fails a file it could not read to its end; one whose last chunk is the 1001st was read
+// whole.
+TEST_F(ReaderTest, WavInfoFailsAFileCutOffAtTheChunkLimit) {
+  struct Case {
+    int junk;
+    int status;
+  } cases[] = {{999, 0}, {1000, 1}, {1200, 1}};
+  for (auto& c : cases) {
+    Bytes body;
+    body.Chunk("fmt ", Format());
+    for (int i = 0; i < c.junk; ++i) body.Chunk("junk", Bytes());
+    const std::string path = Write(Riff(body), "chunks" + std::to_string(c.junk) + ".wav");
+    std::ostringstream out, err;
+    EXPECT_EQ(WavInfoMain({path}, out, err), c.status) << c.junk << " chunks of junk\n" << err.str();
+    EXPECT_NE(out.str().find("Sample rate: 48000"), std::string::npos) << "what was read is shown";
+  }
 }
 
 TEST(ReaderHelpers, LittleEndianReads) {

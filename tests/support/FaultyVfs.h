@@ -37,6 +37,7 @@ class FaultyVfs {
 
   static void Set(Fault fault) {
     Later() = 0;
+    Lasting() = 0;
     Current() = fault;
   }
   // The fault begins after this many more writes have gone through (a disk that fills up in play).
@@ -44,6 +45,12 @@ class FaultyVfs {
     Current() = Fault::None;
     Pending() = fault;
     Later() = writes;
+  }
+  // The same, and the fault clears by itself after failing this many writes (a disk that fills
+  // up and then has room again).
+  static void SetForWrites(Fault fault, int after, int failing) {
+    SetAfterWrites(fault, after);
+    Lasting() = failing;
   }
   static Fault Get() { return Current(); }
 
@@ -62,6 +69,10 @@ class FaultyVfs {
     return fault;
   }
   static std::atomic<int>& Later() {
+    static std::atomic<int> writes{0};
+    return writes;
+  }
+  static std::atomic<int>& Lasting() {
     static std::atomic<int> writes{0};
     return writes;
   }
@@ -128,7 +139,10 @@ class FaultyVfs {
         },
         [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
           if (Later() > 0 && --Later() == 0) Current() = Pending().load();
-          if (Get() == Fault::DiskFull) return Full(SQLITE_FULL);
+          if (Get() == Fault::DiskFull) {
+            if (Lasting() > 0 && --Lasting() == 0) Current() = Fault::None;
+            return Full(SQLITE_FULL);
+          }
           return R(f)->pMethods->xWrite(R(f), in, n, at);
         },
         [](sqlite3_file* f, sqlite3_int64 size) {
