@@ -381,10 +381,15 @@ std::optional<std::map<std::string, std::string>> PreferenceStore::ReadRecords(c
   // A game running on the folder (or one that ended without closing) has the log and its index
   // beside the file: read with them, for its latest saves. Without them, an ordinary read would
   // create both; the file alone holds everything then, and is read as it stands.
+  // When the ordinary read fails all the same (a full disk gives its index no room), the file as it
+  // stands is better than nothing.
   const bool logBeside = Exists(path + "-wal") || Exists(path + "-shm");
-  const bool ok = logBeside ? SelectAll(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY, records, error)
-                            : SelectAll(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, records, error);
-  if (!ok) return std::nullopt;
+  if (logBeside && SelectAll(FileUri(path, "mode=ro"), SQLITE_OPEN_READONLY, records, error)) return records;
+  std::string asItStands;
+  if (!SelectAll(FileUri(path, "immutable=1"), SQLITE_OPEN_READONLY, records, asItStands)) {
+    if (!logBeside) error = asItStands;
+    return std::nullopt;
+  }
   return records;
 }
 

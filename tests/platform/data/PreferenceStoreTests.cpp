@@ -208,6 +208,14 @@ TEST_F(PreferenceStoreTest, AFullDiskAtStartIsSaidAsSuchAndThePlayerKeepsTheGym)
   EXPECT_EQ(store.GetString("Wallet"), "900");
   EXPECT_TRUE(log.Contains("(disk full)", LogLevel::Error));
   EXPECT_FALSE(log.Contains("disk I/O error", LogLevel::Error));
+
+  // A look from outside on the same disk, beside the log files a game left there, reads it too.
+  std::ofstream(path + "-shm").put('\0');
+  std::ofstream(path + "-wal");
+  std::string error;
+  const auto records = PreferenceStore::ReadRecords(path, error);
+  ASSERT_TRUE(records) << error;
+  EXPECT_EQ(records->at("Wallet"), "900");
 }
 
 // Something in the lock file's place would leave the folder unguarded, two copies saving over each
