@@ -348,21 +348,24 @@ int Commands::Sim(const CommandLine& cl) {
   int32_t money = 0, levelReached = 1;
   Json workers = Json::object();
   Json notKept;  // what the data folder could not keep, when it could not
+  // The console shows errors only. A failed save is one; the warning that saving works again
+  // ends it, and is shown too (also when it comes with the last try as the store closes), or the
+  // sim's output would leave the failure standing.
+  const PreferenceStore* watched = nullptr;
+  bool saveFailing = false;
+  Subscription savingAgain = Log::OnMessage.Subscribe([&](LogLevel at, const std::string& text) {
+    if (!watched) return;
+    if (at == LogLevel::Error && watched->IsFailing()) {
+      saveFailing = true;
+    } else if (at == LogLevel::Warning && saveFailing && !watched->IsFailing()) {
+      saveFailing = false;
+      std::fprintf(stderr, "[%s] %s\n", std::string(Log::LevelName(at)).c_str(), text.c_str());
+    }
+  });
   {
     GameSession session(dataDir, level, GameSession::Audio::Unmixed);
+    watched = &session.Store();
     Engine& engine = session.GetEngine();
-    // The console shows errors only. A failed save is one; the warning that saving works again
-    // ends it, and is shown too, or the sim's output would leave the failure standing.
-    bool saveFailing = false;
-    Subscription savingAgain = Log::OnMessage.Subscribe([&](LogLevel at, const std::string& text) {
-      const PreferenceStore& store = session.Store();
-      if (at == LogLevel::Error && store.IsFailing()) {
-        saveFailing = true;
-      } else if (at == LogLevel::Warning && saveFailing && !store.IsFailing()) {
-        saveFailing = false;
-        std::fprintf(stderr, "[%s] %s\n", std::string(Log::LevelName(at)).c_str(), text.c_str());
-      }
-    });
     // The changed tuning values are in force from the first frame.
     overrides.ApplyToConfig(Orvale::remoteConfig);
     const int interstitialsBefore = Orvale::interstitialRequests;
@@ -411,6 +414,7 @@ int Commands::Sim(const CommandLine& cl) {
       notKept["endIsSaved"] = store.IsPersistent() && !store.IsFailing();
     }
   }
+  watched = nullptr;  // the session and its store are gone
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
   tally.WatchGrowth(tally.start + cl.minutes * 60);
 
