@@ -9,7 +9,8 @@
 //   the game goes on with an empty store;
 // - any other trouble opening it (no permission, a read-only or full disk, an I/O error): the file
 //   stays where it is, untouched; what can be read of it is played on in memory, nothing is saved,
-//   and the log says so once;
+//   and the log says so once (a full disk as "disk full"). Where an ordinary read cannot be had
+//   (a full disk leaves no room for the log's index) the file is read as it stands;
 // - another running copy of the game holds the data folder, or something that is not a file stands
 //   where its lock file belongs: the same, in memory only;
 // - a save fails (a full disk): the first failure is logged, later ones are counted; the changes
