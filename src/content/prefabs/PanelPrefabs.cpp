@@ -210,8 +210,13 @@ SceneObject& PanelPrefabs::Panels(Scene& scene, SceneObject* parent) {
 
 void PanelPrefabs::UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette,
                                std::shared_ptr<Material> ground) {
-  std::vector<Textures> palettes =
-      PanelPalettes::Variants(palette ? palette->MainTexture() : nullptr, ground ? ground->MainTexture() : nullptr);
+  UsePalettes(panels, palette, ground,
+              PanelPalettes::Variants(palette ? palette->MainTexture() : nullptr,
+                                      ground ? ground->MainTexture() : nullptr));
+}
+
+void PanelPrefabs::UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette,
+                               std::shared_ptr<Material> ground, const std::vector<Textures>& palettes) {
   if (auto* developer = panels.GetComponent<DebugPanel>()) {
     developer->m_ColorPalateMaterial = palette;
     developer->m_GroundMaterial = ground;
