@@ -35,6 +35,7 @@
 #include "customers/TvPanelManager.h"
 #include "customers/WeightBarBench.h"
 #include "economy/CollectMoney.h"
+#include "content/prefabs/ZoneRing.h"
 #include "economy/DisableMoneyText.h"
 #include "economy/FixedRotation.h"
 #include "economy/Label.h"
@@ -321,9 +322,11 @@ SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer) {
 SceneObject& ReceptionDesk(Scene& s, SceneObject* parent, int places, int stackSpots) {
   SceneObject& o = s.CreateObject("ReceptionDesk", parent);
   Solid(s, "Counter", &o, DeskMesh(), {0, 0, 0});
-  SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.4f});
+  // The serving zone: the whole front of the counter and a good step out from it, outlined on the
+  // floor, so that a player who stops anywhere before the desk serves.
+  SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.65f});
   zone.SetTag("ReceptionDesk");
-  Zone(zone, {3.0f, 1.4f});
+  ZoneRing::Attach(s, Zone(zone, {3.6f, 2.0f}), Color(110, 186, 255));
   auto& desk = o.AddComponent<::ReceptionDesk>();
   SceneObject& queue = Point(s, "Queue", &o, {0, 0, 0});
   for (int i = 0; i < places; ++i)
@@ -413,6 +416,9 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
   return o;
 }
 
+// How far the player's money collector reaches from its middle: the outer edge of its gold ring.
+constexpr float kMoneyReach = 0.68f;
+
 // How much larger the owner stands than a customer: enough to find at a glance in a crowd.
 constexpr float kOwnerSize = 1.12f;
 
@@ -478,7 +484,17 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   bubbles.m_MoneyPickUpPopUp = &Bubble(s, speech, "speech.cha_ching");
 
   o.AddComponent<ClientService>();
-  o.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;
+  // The money collector reaches as far as the gold ring round the player's feet: a bundle the ring
+  // touches is picked up, so the edge of a pile is enough.
+  SceneObject& reach = s.CreateObject("MoneyReach", &o);
+  reach.SetTag("MoneyReach");
+  auto& reachZone = reach.AddComponent<Collider>();
+  reachZone.shape = Collider::Shape::Circle;
+  reachZone.radius = kMoneyReach;
+  reachZone.motion = Collider::Motion::Moving;
+  reachZone.center = w.collider.center;
+  reachZone.height = w.collider.height;
+  reach.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;
   auto& trainer = o.AddComponent<ClientTrainer>();
   trainer.m_Animator = &w.animator;
   trainer.m_SpeechPopUpHolder = &bubbles;
