@@ -196,6 +196,31 @@ SceneObject& BarLabel(Scene& s, SceneObject* parent) {
   return c;
 }
 
+// A repair spot's label: "REPAIR" over the progress bar, a wrench where a training shows its arm,
+// and a pulsing warning sign while the machine waits to be mended.
+SceneObject& RepairLabel(Scene& s, SceneObject* parent) {
+  SceneObject& c = LabelCanvas(s, "RepairLabel", parent, {240, 64});
+  SceneObject& fill = Panel(s, "Fill", c, {22, 0}, {170, 30}, Color(255, 150, 70), "pill");
+  auto& fillImage = *fill.GetComponent<Image>();
+  fillImage.filled = true;
+  fillImage.fillAmount = 0;
+  const glm::vec4 badge = Color(255, 206, 84);
+  SceneObject& icon = Panel(s, "Icon", c, {-92, 0}, {56, 56}, badge, "circle");
+  Panel(s, "WrenchHandle", icon, {0, -8}, {12, 30}, kInk, "pill");
+  Panel(s, "WrenchHead", icon, {0, 9}, {28, 28}, kInk, "circle");
+  Panel(s, "WrenchJaw", icon, {0, 19}, {11, 16}, badge, "square");
+  SceneObject& caption = Panel(s, "Caption", c, {-6, 60}, {200, 50}, Color(255, 150, 70), "pill");
+  SceneObject& words = Words(s, "Text", caption, {0, 0}, {190, 46}, "", 28);
+  Localized(*words.GetComponent<Text>(), "label.repair");
+  SceneObject& broken = Panel(s, "Broken", c, {124, 60}, {52, 52}, Color(255, 90, 80), "circle");
+  Words(s, "Mark", broken, {0, 1}, {40, 46}, "!", 38);
+  broken.AddComponent<BrokenImageAnimation>();
+  broken.SetActive(false);  // shown while the machine is broken
+  c.AddComponent<CostumerServiceTimer>().m_TimerImage = &fillImage;
+  c.AddComponent<FixLabel>().m_BrokenIconImage = &broken;
+  return c;
+}
+
 SceneObject& PriceLabel(Scene& s, SceneObject* parent) {
   SceneObject& c = LabelCanvas(s, "PriceLabel", parent, {210, 86});
   Panel(s, "Coin", c, {-62, 0}, {56, 56}, Color(255, 199, 40), "circle");
@@ -211,8 +236,8 @@ SceneObject& LabelManager(Scene& s, SceneObject* parent) {
   auto& m = o.AddComponent<::LabelManager>();
   for (int k = 0; k < kLabelKindCount; ++k) {
     const auto kind = static_cast<LabelEnum>(k);
-    const bool bar = kind == LabelEnum::ReceptionBarLabel || kind == LabelEnum::TrainingBarLabel || kind == LabelEnum::FixBarLabel;
-    m.m_PrefebLabels.push_back({kind, bar ? &BarLabel : &PriceLabel});
+    const bool bar = kind == LabelEnum::ReceptionBarLabel || kind == LabelEnum::TrainingBarLabel;
+    m.m_PrefebLabels.push_back({kind, kind == LabelEnum::FixBarLabel ? &RepairLabel : bar ? &BarLabel : &PriceLabel});
   }
   return o;
 }
