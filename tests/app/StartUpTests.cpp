@@ -6,6 +6,12 @@
 #include "app/GameSession.h"
 #include "content/GameScenes.h"
 #include "content/prefabs/GymPrefabs.h"
+#include "customers/CostumerTips.h"
+#include "customers/ShowerUsingPayment.h"
+#include "economy/Money.h"
+#include "economy/PurchareArea.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "player/DebugPanel.h"
 #include "publisher/Orvale.h"
@@ -102,6 +108,34 @@ TEST_F(StartUpTest, ThePaletteButtonAndTheRemoteChoiceRecolourTheGymOfTheGameSce
   developer->m_ButtonChangePallete->Press();
   EXPECT_EQ(developer->m_PalleteText->text, "PALETTE 1 OF 4");
   EXPECT_EQ(floor->MainTexture(), built);
+}
+
+// In the gym the showers stand in a row along the shower corner, each one's tips falling where the
+// next one's purchase spot is offered: with that spot on offer they land beside it, on the floor.
+TEST_F(StartUpTest, TheFirstShowersTipsLandBesideTheNextShowersSpotOnTheWalkableFloor) {
+  GameSession session(dir.Path());
+  ASSERT_GT(RunUntilGameScene(session), 0);
+  Engine& engine = session.GetEngine();
+  engine.Step(kFrame);
+  SceneObject* shower = engine.Find("Gym/Shower1");
+  SceneObject* next = engine.Find("Gym/Shower2Spot");
+  ASSERT_NE(shower, nullptr);
+  ASSERT_NE(next, nullptr);
+  next->GetComponent<PurchareArea>()->ActivatePurchare();
+  for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+  const glm::vec3 at = next->GetTransform().Position();
+  const glm::vec2 half = next->GetComponent<Collider>()->size * 0.5f;
+  auto& pay = *shower->GetComponent<ShowerUsingPayment>();
+  for (int i = 0; i < 4; ++i) pay.ActivateCostumerTips();
+  for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+  const auto& bundles = pay.m_CostumerTips->ReturnMoneyList();
+  ASSERT_GE(bundles.size(), 8u);
+  for (const auto& b : bundles) {
+    const glm::vec3 p = b->GetTransform().Position();
+    EXPECT_TRUE(std::abs(p.x - at.x) >= half.x + 0.3f || std::abs(p.z - at.z) >= half.y + 0.3f)
+        << "a tip at (" << p.x << ", " << p.z << ") lies on the spot";
+    EXPECT_TRUE(Navigation::Current()->Mesh().IsOnMesh({p.x, 0, p.z}, 0.3f)) << "a tip at (" << p.x << ", " << p.z << ") is off the floor";
+  }
 }
 
 TEST_F(StartUpTest, ProgressSurvivesARestartOnTheSameFolder) {

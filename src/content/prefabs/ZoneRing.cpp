@@ -19,7 +19,7 @@ namespace {
 constexpr float kLine = 0.09f;    // width of the line on the floor
 constexpr float kDash = 0.34f;    // a dash and the gap after it
 constexpr float kGap = 0.16f;
-constexpr float kLift = 0.014f;   // over the floor and the floor zones' tiles, under a spot's marker top
+constexpr float kLift = 0.02f;    // over the floor and the floor zones' tiles, under a spot's marker top
 
 // Dashes along the edge of a size.x by size.y rectangle, with a square dot at each corner; made once
 // for each size.
