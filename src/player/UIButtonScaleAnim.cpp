@@ -33,14 +33,15 @@ void UIButtonScaleAnim::OnDisabled() {
   m_Up.Reset();
   m_Exit.Reset();
   m_Enter.Reset();
-  // A window closed under a held press leaves no button shrunk for its next opening.
-  if (down) {
-    down = false;
+  // A window closed by its own button (or under a held press) leaves no button shrunk or half grown
+  // back for its next opening.
+  if (activeTween || down) {
     if (activeTween) activeTween->Kill();
     activeTween = nullptr;
     Transform& t = target ? target->GetTransform() : GetTransform();
     t.SetLocalScale(glm::vec3(scaleFrom, scaleFrom, t.LocalScale().z));
-    SetAnimatorEnabled(true);
+    if (down) SetAnimatorEnabled(true);
+    down = false;
   }
   if (Button* button = selectable.Get()) button->scalesItself = false;
 }

@@ -116,4 +116,21 @@ TEST_F(PanelButtonPressTest, TheSettingsButtonShrinksWhileHeldByItsOwnAnimationA
   EXPECT_TRUE(run->options->IsPanelOpen());
 }
 
+TEST_F(PanelButtonPressTest, AWindowClosedByItsOwnButtonOpensAgainWithTheButtonAtItsSize) {
+  run->options->ActivatePanel();
+  run->Frames(40);
+  layout.Build(*run->engine, view);
+  SceneObject& close = *run->panels->Find("OptionsWindow/Close");
+  auto r = layout.RectOf(close);
+  ASSERT_TRUE(r.has_value());
+  const glm::vec2 centre = (r->first + r->second) * 0.5f;
+  Frame("down", centre);
+  for (int i = 0; i < 3; ++i) Frame("move", centre);
+  Frame("up", centre);
+  ASSERT_FALSE(run->options->IsPanelOpen());
+  run->Frames(2);
+  run->options->ActivatePanel();
+  EXPECT_NEAR(close.GetTransform().LocalScale().x, 1, 1e-4);
+}
+
 }  // namespace
