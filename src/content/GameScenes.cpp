@@ -6,7 +6,11 @@
 #include "content/GamePrefabs.h"
 #include "content/LevelFile.h"
 #include "content/SceneServices.h"
+#include "content/prefabs/GrowthKit.h"
 #include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/GymPrefabs.h"
+#include "content/prefabs/PanelPalettes.h"
+#include "content/prefabs/WalkableFloor.h"
 #include "content/prefabs/PanelPrefabs.h"
 #include "content/prefabs/StaffPrefabs.h"
 #include "player/Mover.h"
@@ -16,10 +20,29 @@
 #include "economy/Unlockobecjtcount.h"
 #include "player/Tutorials.h"
 #include "core/GameManager.h"
+#include "player/DebugPanel.h"
 #include "player/OptionPanel.h"
+#include "platform/render/Material.h"
+#include "publisher/Orvale.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
+
+namespace {
+// The gym's palettes: the colours of its building (walls, door, mats) and its floor tiles, as built
+// and in the recoloured variants. Made once from the textures as they first are, so that a game
+// scene made again after a palette change starts its round from the gym's own colours.
+void UseGymPalettes(SceneObject& panels) {
+  const std::shared_ptr<Material> building = GrowthKit::Get().palette;
+  const std::shared_ptr<Material> floor = GymPrefabs::FloorMaterial();
+  static const std::vector<Textures> palettes = PanelPalettes::Variants(building->MainTexture(), floor->MainTexture());
+  PanelPrefabs::UsePalettes(panels, building, floor, palettes);
+  // The developer's round goes on from the palette the remote choice puts on the gym.
+  const int remote = Orvale::remoteConfig.ColorPalleteChange;
+  if (auto* developer = panels.GetComponent<DebugPanel>(); developer && remote >= 0 && remote < int(palettes.size()))
+    developer->m_PalleteIndex = remote;
+}
+}  // namespace
 
 std::string GameScenes::DefaultLevelFile() { return DataPaths::AssetsDir() + "/levels/gym.json"; }
 
@@ -66,10 +89,14 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
       const SceneServices services = SceneServices::From({systems, &gym});
       services.Wire(*systems);
       services.Wire(gym);
+      // A gym with a hall gets its palettes now that it is built; the remote choice dresses it as
+      // the panels come into play.
+      SceneObject* panels = systems->Find(PanelPrefabs::kPanels);
+      if (panels && gym.GetComponentInChildren<WalkableFloor>(true)) UseGymPalettes(*panels);
       // The level checked what it and its prefabs set; the core's systems, the panels, the player's
       // parts and every reference the scene's builder hands out are wired only now.
       LevelFile::CheckWired(*systems, "the game's systems");
-      if (SceneObject* panels = systems->Find(PanelPrefabs::kPanels)) LevelFile::CheckWired(*panels, "the game's panels");
+      if (panels) LevelFile::CheckWired(*panels, "the game's panels");
       LevelFile::CheckWired(gym, level);
     } catch (const LevelError& e) {
       // A level refused once it was built (a required reference its player parts or the scene's

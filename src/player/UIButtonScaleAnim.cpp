@@ -5,12 +5,45 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Widgets.h"
 
-bool UIButtonScaleAnim::Ignored() {
+Button* UIButtonScaleAnim::Selectable() {
   if (!m_LookedUp) {
     selectable = GetComponent<Button>();
     m_LookedUp = true;
   }
-  return selectable && !selectable->interactable;
+  return selectable.Get();
+}
+
+bool UIButtonScaleAnim::Ignored() {
+  Button* button = Selectable();
+  return button && !button->interactable;
+}
+
+void UIButtonScaleAnim::OnEnabled() {
+  Button* button = Selectable();
+  if (!button) return;
+  button->scalesItself = true;
+  m_Down = button->onPointerDown.Subscribe([this] { OnPointerDown(); });
+  m_Up = button->onPointerUp.Subscribe([this] { OnPointerUp(); });
+  m_Exit = button->onPointerExit.Subscribe([this] { OnPointerExit(); });
+  m_Enter = button->onPointerEnter.Subscribe([this] { OnPointerEnter(); });
+}
+
+void UIButtonScaleAnim::OnDisabled() {
+  m_Down.Reset();
+  m_Up.Reset();
+  m_Exit.Reset();
+  m_Enter.Reset();
+  // A window closed by its own button (or under a held press) leaves no button shrunk or half grown
+  // back for its next opening.
+  if (activeTween || down) {
+    if (activeTween) activeTween->Kill();
+    activeTween = nullptr;
+    Transform& t = target ? target->GetTransform() : GetTransform();
+    t.SetLocalScale(glm::vec3(scaleFrom, scaleFrom, t.LocalScale().z));
+    if (down) SetAnimatorEnabled(true);
+    down = false;
+  }
+  if (Button* button = selectable.Get()) button->scalesItself = false;
 }
 
 void UIButtonScaleAnim::ScaleTo(float scale, float seconds) {

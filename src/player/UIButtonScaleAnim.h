@@ -1,10 +1,11 @@
 #pragma once
 // UIButtonScaleAnim: the press feel of a button — it shrinks while held, grows back when the pointer
 // slides off, shrinks again when it comes back, and settles when released. A button that cannot be
-// pressed ignores the pointer.
+// pressed ignores the pointer. It listens to the pointer events of the button on its object.
 #include "platform/anim/Easing.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 class Button;
@@ -38,8 +39,13 @@ class UIButtonScaleAnim : public Component {
     v("restartAnimation", restartAnimation);
   }
 
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
  private:
   bool Ignored();
+  Button* Selectable();
   void ScaleTo(float scale, float seconds);
   void SetAnimatorEnabled(bool enabled);
 
@@ -47,4 +53,5 @@ class UIButtonScaleAnim : public Component {
   bool down = false;
   Ref<Button> selectable;
   bool m_LookedUp = false;
+  Subscription m_Down, m_Up, m_Exit, m_Enter;
 };

@@ -29,6 +29,10 @@ void UpgradePanel::ActivatePanel() {
 
 void UpgradePanel::DiActivatePanel() { Object().SetActive(false); }
 
+void UpgradePanel::OnEnabled() { m_OnClose = m_CloseButton->onClick.Subscribe([this] { DiActivatePanel(); }); }
+
+void UpgradePanel::OnDisabled() { m_OnClose.Reset(); }
+
 void UpgradePanel::UpdateUpgradeButtons() {
   for (auto& row : m_WorkerUpgrades)
     if (WorkerUpgrade* r = row.Get()) r->UpdateTextButtons();

@@ -1,12 +1,15 @@
 #pragma once
 // UpgradePanel: the window of worker rows in the office. It pops in with a bounce over a fading
-// backdrop, shows the cheapest next step first, and keeps every row's money state up to date.
+// backdrop, shows the cheapest next step first, and keeps every row's money state up to date. Its close
+// button puts it away while the player still stands in the office; walking out closes it too.
 #include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
+class Button;
 class CanvasGroup;
 class WorkerUpgrade;
 
@@ -31,6 +34,7 @@ class UpgradePanel : public Component {
   Ref<SceneObject> m_UpgradePanel;
   Ref<CanvasGroup> m_Background;
   Ref<SceneObject> UpgradeHolderPanel;
+  Ref<Button> m_CloseButton;
 
   template <class V>
   void Visit(V& v) {
@@ -38,8 +42,15 @@ class UpgradePanel : public Component {
     v("m_UpgradePanel", m_UpgradePanel, kRequired);
     v("m_Background", m_Background, kRequired);
     v("UpgradeHolderPanel", UpgradeHolderPanel);
+    v("m_CloseButton", m_CloseButton, kRequired);
   }
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
 
  private:
   void SetSiblingIndex(WorkerUpgrade& row, int index);
+
+  Subscription m_OnClose;
 };

@@ -7,6 +7,16 @@
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "content/GameScenes.h"
+#include "content/prefabs/GymPrefabs.h"
+#include "customers/CostumerTips.h"
+#include "customers/ShowerUsingPayment.h"
+#include "economy/Money.h"
+#include "economy/PurchareArea.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "player/DebugPanel.h"
+#include "publisher/Orvale.h"
 #include "core/SaveProgression.h"
 #include "core/SceneLoader.h"
 #include "platform/data/DataPaths.h"
@@ -60,6 +70,74 @@ TEST_F(StartUpTest, TheOpeningCameraFlightStaysOverTheGym) {
     lowest = std::min(lowest, camera->GetTransform().Position().y);
   }
   EXPECT_GT(lowest, 8.0f) << "the camera came down towards the floor during the opening flight";
+}
+
+// The developer panel's palette button and the remote palette choice dress the game's own gym: the
+// panels are handed the gym's palettes once the level is built.
+TEST_F(StartUpTest, ThePaletteButtonAndTheRemoteChoiceRecolourTheGymOfTheGameScene) {
+  const std::shared_ptr<Material> floor = GymPrefabs::FloorMaterial();
+  const auto built = floor->MainTexture();
+  {
+    GameSession session(dir.Path());
+    ASSERT_GT(RunUntilGameScene(session), 0);
+    session.GetEngine().Step(kFrame);
+    auto* developer = session.GetEngine().FindObjectOfType<DebugPanel>(true);
+    ASSERT_NE(developer, nullptr);
+    EXPECT_EQ(developer->m_PalleteText->text, "PALETTE 1 OF 4");
+    EXPECT_EQ(floor->MainTexture(), built);
+    developer->TogglePanel();
+    developer->m_ButtonChangePallete->Press();
+    EXPECT_EQ(developer->m_PalleteText->text, "PALETTE 2 OF 4");
+    EXPECT_NE(floor->MainTexture(), built) << "the next palette retints the hall's floor";
+  }
+  // A remote choice that came before the game scene is on the gym from its first frame, and the
+  // developer's round goes on from it; the round starts from the gym's own colours every time.
+  GameSession session(dir.Path());
+  session.Start();
+  for (int i = 0; i < 1200 && !Orvale::initialized; ++i) session.GetEngine().Step(kFrame);
+  ASSERT_TRUE(Orvale::initialized);
+  ASSERT_FALSE(session.InGameScene());
+  Orvale::remoteConfig.ColorPalleteChange = 3;
+  for (int i = 0; i < 1200 && !session.InGameScene(); ++i) session.GetEngine().Step(kFrame);
+  ASSERT_TRUE(session.InGameScene());
+  session.GetEngine().Step(kFrame);
+  auto* developer = session.GetEngine().FindObjectOfType<DebugPanel>(true);
+  ASSERT_NE(developer, nullptr);
+  EXPECT_EQ(developer->m_PalleteText->text, "PALETTE 4 OF 4");
+  const auto remote = floor->MainTexture();
+  EXPECT_NE(remote, built);
+  developer->TogglePanel();
+  developer->m_ButtonChangePallete->Press();
+  EXPECT_EQ(developer->m_PalleteText->text, "PALETTE 1 OF 4");
+  EXPECT_EQ(floor->MainTexture(), built);
+}
+
+// In the gym the showers stand in a row along the shower corner, each one's tips falling where the
+// next one's purchase spot is offered: with that spot on offer they land beside it, on the floor.
+TEST_F(StartUpTest, TheFirstShowersTipsLandBesideTheNextShowersSpotOnTheWalkableFloor) {
+  GameSession session(dir.Path());
+  ASSERT_GT(RunUntilGameScene(session), 0);
+  Engine& engine = session.GetEngine();
+  engine.Step(kFrame);
+  SceneObject* shower = engine.Find("Gym/Shower1");
+  SceneObject* next = engine.Find("Gym/Shower2Spot");
+  ASSERT_NE(shower, nullptr);
+  ASSERT_NE(next, nullptr);
+  next->GetComponent<PurchareArea>()->ActivatePurchare();
+  for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+  const glm::vec3 at = next->GetTransform().Position();
+  const glm::vec2 half = next->GetComponent<Collider>()->size * 0.5f;
+  auto& pay = *shower->GetComponent<ShowerUsingPayment>();
+  for (int i = 0; i < 4; ++i) pay.ActivateCostumerTips();
+  for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+  const auto& bundles = pay.m_CostumerTips->ReturnMoneyList();
+  ASSERT_GE(bundles.size(), 8u);
+  for (const auto& b : bundles) {
+    const glm::vec3 p = b->GetTransform().Position();
+    EXPECT_TRUE(std::abs(p.x - at.x) >= half.x + 0.3f || std::abs(p.z - at.z) >= half.y + 0.3f)
+        << "a tip at (" << p.x << ", " << p.z << ") lies on the spot";
+    EXPECT_TRUE(Navigation::Current()->Mesh().IsOnMesh({p.x, 0, p.z}, 0.3f)) << "a tip at (" << p.x << ", " << p.z << ") is off the floor";
+  }
 }
 
 TEST_F(StartUpTest, ProgressSurvivesARestartOnTheSameFolder) {

@@ -2,8 +2,11 @@
 
 #include <numeric>
 
+#include "content/prefabs/GrowthPrefabs.h"
 #include "customers/ShowerUsingPayment.h"
 #include "customers/VisitFixture.h"
+#include "economy/PurchareArea.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 
@@ -131,6 +134,38 @@ TEST_F(PaymentTest, AShowerTipDropsTwoOrThreeBundlesOfThreeToFiveAtThePlayerSpot
   for (auto& b : s.tips->ReturnMoneyList()) {
     EXPECT_GE(b->ReturnMoneyValue(), 3);
     EXPECT_LE(b->ReturnMoneyValue(), 5);
+  }
+}
+
+// Showers stand in a row, each one's tip spot where the next one's purchase spot is offered: tips
+// land clear of a spot on offer, and where they always did once it is bought.
+TEST_F(PaymentTest, ShowerTipsLandClearOfAPurchaseSpotOfferedOnTheirTipSpot) {
+  Machine shower = MakeMachine("Shower", {0, 0, 0}, InteractiveObjectEnum::Shower, EnvironmentType::AdditionalActivities);
+  auto& pay = *shower.root->GetComponent<ShowerUsingPayment>();
+  const glm::vec3 tipSpot = shower.tips->m_PlayerMoneySpawnPosition->GetTransform().Position();
+  SceneObject& next = GrowthPrefabs::PurchaseSpot(*scene, nullptr, false);
+  next.GetComponent<PurchareArea>()->m_PurchareObjectActivated = true;  // on offer
+  const glm::vec3 at = tipSpot + glm::vec3(0, 0, 0.2f);
+  Placed(next, at);
+  const glm::vec2 half = next.GetComponent<Collider>()->size * 0.5f;
+  for (int i = 0; i < 4; ++i) pay.ActivateCostumerTips();
+  Seconds(1);
+  ASSERT_FALSE(shower.tips->ReturnMoneyList().empty());
+  for (auto& b : shower.tips->ReturnMoneyList()) {
+    const glm::vec3 p = b->GetTransform().Position();
+    const bool clear = std::abs(p.x - at.x) >= half.x + 0.3f || std::abs(p.z - at.z) >= half.y + 0.3f;
+    EXPECT_TRUE(clear) << "a bundle at (" << p.x << ", " << p.z << ") lies on the spot";
+    EXPECT_LT(glm::distance(p, tipSpot), 3.0f) << "still by the shower";
+  }
+  for (auto& b : std::vector<Ref<Money>>(shower.tips->ReturnMoneyList())) b->ReleaseMoney();
+  next.SetActive(false);  // bought: the spot is gone
+  for (int i = 0; i < 4; ++i) pay.ActivateCostumerTips();
+  Seconds(1);
+  for (auto& b : shower.tips->ReturnMoneyList()) {
+    const glm::vec3 p = b->GetTransform().Position();
+    EXPECT_LE(std::abs(p.x - tipSpot.x), 1.0f);
+    EXPECT_LE(p.z - tipSpot.z, 0.0f);
+    EXPECT_GE(p.z - tipSpot.z, -1.0f);
   }
 }
 

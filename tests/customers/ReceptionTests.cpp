@@ -63,6 +63,32 @@ TEST_F(ReceptionTest, AServedCustomerPaysTwoBundlesTakesTheBenchAndTheQueueMoves
   EXPECT_TRUE(RunUntil([&] { return desk.IsSpawning() || desk.ReturnQueue().size() == 2; }, 0.1)) << "spawning again";
 }
 
+// The serving zone is the whole front of the counter and a good step out from it: a player stopping
+// anywhere there serves, one further off does not.
+TEST_F(ReceptionTest, APlayerAnywhereBeforeTheCounterServesAndOneFurtherOffDoesNot) {
+  MakeMachine("Bench", {8, 0, 0});
+  ReceptionDesk& desk = Desk(1, 0.5f);
+  ASSERT_TRUE(RunUntil([&] { return FirstArrived(desk); }, 20));
+  ClientService& player = Player({0, 0, -8});
+  struct Case {
+    const char* where;
+    glm::vec3 at;
+    bool serves;
+  } cases[] = {
+      {"a step out from the counter", {0, 0, -2.9f}, true},
+      {"before the end of the counter", {2.1f, 0, -1.2f}, true},
+      {"well away from the desk", {0, 0, -3.5f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    player.GetTransform().SetPosition(c.at);
+    Seconds(0.1);
+    const float before = desk.ReturnClientServiceTime();
+    Seconds(0.3);
+    EXPECT_EQ(desk.ReturnClientServiceTime() > before, c.serves);
+  }
+}
+
 TEST_F(ReceptionTest, ACustomerIsServedOnlyOnceItStandsAtPlaceZero) {
   MakeMachine("Bench", {8, 0, 0});  // a free place, so only the walk can hold the service back
   ReceptionDesk& desk = Desk(1, 0.2f);

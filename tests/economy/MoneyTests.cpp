@@ -24,7 +24,7 @@ class MoneyTest : public VisitFixture {
   CollectMoney& Collector(glm::vec3 at) {
     SceneObject& o = PlayerObject(at);
     engine.Place(o);
-    return *o.GetComponent<CollectMoney>();
+    return *o.GetComponentInChildren<CollectMoney>();
   }
   Money& Drop(glm::vec3 at, int value) {
     Money* m = pool.SpawnMoney();
@@ -52,6 +52,20 @@ TEST_F(MoneyTest, TwoBundlesUnderThePlayerAreBothCollectedOnceAndCreditedWhenThe
   EXPECT_EQ(wallet->ReturnMoney(), 12);
   Seconds(2);
   EXPECT_EQ(wallet->ReturnMoney(), 12) << "never twice";
+}
+
+// The player picks up what its gold ring touches, not only what lies under its middle: a bundle at
+// the edge of a pile comes, one a stride away stays.
+TEST_F(MoneyTest, ABundleTheRingRoundThePlayerTouchesIsPickedUpAndOneAStrideAwayIsNot) {
+  Money& edge = Drop({0.9f, 0, 0}, 5);
+  Money& corner = Drop({-0.6f, 0, 0.55f}, 3);
+  Money& away = Drop({0, 0, -1.3f}, 7);
+  Collector({0, 0, 0});
+  Frames(3);
+  EXPECT_FALSE(edge.Object().ActiveSelf());
+  EXPECT_FALSE(corner.Object().ActiveSelf());
+  EXPECT_TRUE(away.Object().ActiveSelf());
+  EXPECT_EQ(spawner->m_MoneyText->text, "+8");
 }
 
 TEST_F(MoneyTest, AReleasedBundleGoesToTheBackOfThePoolWithNoValueAndItsSlotFree) {

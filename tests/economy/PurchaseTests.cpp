@@ -109,6 +109,34 @@ class PurchaseTest : public GrowthFixture {
   int levelBefore = GameManager::m_HowMuchObjectUnlocked;
 };
 
+// Where standing on a spot counts: the player's body anywhere on the outline drawn round the marker,
+// a little past the marker's own edge; well beyond it, nothing is paid.
+TEST_F(PurchaseTest, APlayerStoppingWithItsBodyOnTheSpotsOutlinePaysAndOneBeyondItDoesNot) {
+  struct Case {
+    const char* where;
+    glm::vec3 at;
+    bool pays;
+  } cases[] = {
+      {"just past the marker's edge", {1.7f, 0, 0}, true},
+      {"on the outline's corner", {1.6f, 0, -1.6f}, true},
+      {"a stride beyond the outline", {2.1f, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    PurchareArea& spot = MakeSpot(std::string("spot ") + c.where, {10, 0, 10}, 20);
+    spot.m_PurchareObjectActivated = true;
+    engine.Place(spot.Object());
+    SceneObject& p = MakePlayer(glm::vec3(10, 0, 10) + c.at);
+    engine.Place(p);
+    wallet->m_Money = 50;
+    StepSeconds(1);
+    EXPECT_EQ(spot.m_PaidMoney > 0, c.pays);
+    engine.DestroyNow(p);
+    engine.DestroyNow(spot.Object());
+    Steps(1);
+  }
+}
+
 TEST_F(PurchaseTest, StandingStillPaysInStepsUntilTheSpotUnlocksAndBuilds) {
   PurchareArea& spot = StandOnSpot(50, 100);
   SceneObject& machine = *spot.m_UnlockObject;

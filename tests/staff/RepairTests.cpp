@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ProcessState.h"
+#include "support/BuiltInTexts.h"
 #include "customers/VisitFixture.h"
 #include "core/GameManager.h"
+#include "platform/ui/Widgets.h"
 #include "player/Mover.h"
 #include "staff/Fixing.h"
 #include "staff/FixingWrenchActivation.h"
@@ -13,7 +15,10 @@ class RepairTest : public VisitFixture {
  protected:
   // A fresh process before the gym's objects are made: they listen to class-wide events the reset clears.
   struct FreshProcess {
-    FreshProcess() { ProcessState::Reset(); }
+    FreshProcess() {
+      ProcessState::Reset();
+      UseBuiltInTexts();
+    }
   } fresh;
   LabelManager& labels = Labels();
   InteractiveActivitiesManager& registry = Registry();
@@ -66,6 +71,10 @@ TEST_F(RepairTest, ThePlayerRepairsInMaxTimeOverTheSpeedAndTheLabelAndIconFollow
   EXPECT_TRUE(bench.fix->ReturnFixLabel()->IsBrokenIconShown());
   Fixing& player = Player(bench.RepairSpot());
   Seconds(1);
+  // The label says what the spot is for.
+  SceneObject* caption = label->Object().Find("Caption/Text");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetComponent<Text>()->text, "REPAIR");
   EXPECT_FALSE(bench.fix->ReturnFixLabel()->IsBrokenIconShown()) << "hidden from the first frame of work";
   EXPECT_TRUE(player.m_FixingWrenchActivation->IsWrenchShown());
   player.GetTransform().SetPosition({10, 0, 10});

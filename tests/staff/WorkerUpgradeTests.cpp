@@ -432,4 +432,30 @@ TEST_F(UpgradePanelTest, TheOfficeZoneOpensThePanelSortedAndClosesItWhenThePlaye
   EXPECT_FALSE(panel->Object().ActiveSelf());
 }
 
+// The panel covers the gym: its close button puts it away while the player still stands in the
+// office, and it opens again only when the player comes back in.
+TEST_F(UpgradePanelTest, TheCloseButtonPutsThePanelAwayInTheOfficeAndComingBackInOpensItAgain) {
+  SceneObject& zoneObject = StaffPrefabs::GymUpgradeZone(*scene, nullptr);
+  zoneObject.GetComponent<GymUpgradeManager>()->m_UpgradePanel = panel;
+  panel->Object().SetActive(false);
+  engine.Place(panel->Object());
+  engine.Place(zoneObject);
+  SceneObject& p = MakePlayer({0, 0, 0});
+  Steps(2);
+  ASSERT_TRUE(panel->Object().ActiveSelf());
+  Button& close = *panel->m_CloseButton;
+  EXPECT_TRUE(close.Object().ActiveInHierarchy());
+  close.Press();
+  EXPECT_FALSE(panel->Object().ActiveSelf());
+  Steps(10);
+  EXPECT_FALSE(panel->Object().ActiveSelf()) << "standing on in the office leaves it closed";
+  p.GetTransform().SetPosition({10, 0, 0});
+  Steps(2);
+  p.GetTransform().SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(panel->Object().ActiveSelf());
+  close.Press();
+  EXPECT_FALSE(panel->Object().ActiveSelf()) << "the button works every time the panel opens";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/prefabs/GrowthKit.h"
 #include "content/prefabs/PanelWidgets.h"
 #include "content/prefabs/VisitPrefabs.h"
+#include "content/prefabs/ZoneRing.h"
 #include "core/SaveableEntity.h"
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
@@ -165,7 +166,9 @@ SceneObject& Spot(Scene& s, SceneObject* parent, bool worker) {
   SceneObject& root = s.CreateObject(worker ? "HireSpot" : "PurchaseSpot", parent);
   root.SetTag("UnlockArea");
   root.AddComponent<SaveableEntity>();
-  Zone(root, {2.2f, 2.2f});
+  // The zone reaches a little past the marker, to the outline drawn round it: a player who stops
+  // with a foot on the marker's edge pays.
+  ZoneRing::Attach(s, Zone(root, {2.8f, 2.8f}), kGold);
   auto& spot = root.AddComponent<PurchareArea>();
   spot.m_PurchareCost = worker ? 400.0f : 100.0f;
   spot.m_LabenEnum = worker ? LabelEnum::ReceptionPurchareLabel : LabelEnum::UnlockAreaLabel;

@@ -100,6 +100,8 @@ void FollowPlayer::Follow() {
   m_Following = true;
 }
 
+std::shared_ptr<Material> GymPrefabs::FloorMaterial() { return Tiles(); }
+
 SceneObject& GymPrefabs::Hall(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("GymHall", parent);
   root.AddComponent<WalkableFloor>();

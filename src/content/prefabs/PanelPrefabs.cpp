@@ -40,6 +40,13 @@ void AddPanelSounds(SceneObject& o) {
   sounds.uiCloseSound = PanelSounds::Close();
 }
 
+// The panels' buttons share one press feel: a quick shrink while held, back when let go.
+Button& Pressable(SceneObject& o) {
+  auto& button = o.AddComponent<Button>();
+  o.AddComponent<UIButtonScaleAnim>();
+  return button;
+}
+
 // The round settings button at the top right of the HUD.
 Button& SettingsButton(Scene& s, SceneObject& root) {
   Picture(s, "SettingsShadow", root, {1, 1}, {-96, -104}, {132, 132}, C::kShadow, "circle");
@@ -49,7 +56,7 @@ Button& SettingsButton(Scene& s, SceneObject& root) {
   SceneObject& icon = Box(s, "Gear", button, {0.5f, 0.5f}, {0, 0}, {100, 100});
   GearIcon(s, icon, C::kInk, C::kRow);
   button.AddComponent<SettingButton>();
-  return button.AddComponent<Button>();
+  return Pressable(button);
 }
 
 // One row of the options window: an icon, its name and a sliding switch.
@@ -65,7 +72,7 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
   Caption(s, "State", track, {-36, 0}, {90, 60}, Orvale::GetLocalizedText("options.on"), 32, C::kWhite);
   SceneObject& knob = Picture(s, "Knob", track, {0.5f, 0.5f}, {46, 0}, {72, 72}, C::kWhite, "circle").Object();
   Picture(s, "KnobDot", knob, {0.5f, 0.5f}, {0, 0}, {26, 26}, C::kRow, "circle");
-  return track.AddComponent<Button>();
+  return Pressable(track);
 }
 
 // The coloured ribbon with the window's title, standing over the window's top edge.
@@ -77,7 +84,7 @@ void TitleRibbon(Scene& s, SceneObject& window, const char* title, float y, glm:
 Button& CloseButton(Scene& s, SceneObject& window, glm::vec2 at) {
   Image& face = RaisedFace(s, "Close", window, at, {104, 104}, C::kCoral, "circle", 8);
   Caption(s, "X", face.Object(), {0, 2}, {90, 90}, "X", 52, C::kWhite);
-  return face.Object().AddComponent<Button>();
+  return Pressable(face.Object());
 }
 
 void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
@@ -127,7 +134,7 @@ Button& DeveloperButton(Scene& s, SceneObject& window, const std::string& name, 
   Text& t = Caption(s, "Text", face, {0, 0}, {600, 100}, Orvale::GetLocalizedText(caption), 42, C::kWhite);
   if (!text) Localized(t, caption);
   if (text) *text = &t;
-  return face.AddComponent<Button>();
+  return Pressable(face);
 }
 
 // The music demonstration: the sequencer's status, a button per section, the stinger and stop/fade.
@@ -210,8 +217,13 @@ SceneObject& PanelPrefabs::Panels(Scene& scene, SceneObject* parent) {
 
 void PanelPrefabs::UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette,
                                std::shared_ptr<Material> ground) {
-  std::vector<Textures> palettes =
-      PanelPalettes::Variants(palette ? palette->MainTexture() : nullptr, ground ? ground->MainTexture() : nullptr);
+  UsePalettes(panels, palette, ground,
+              PanelPalettes::Variants(palette ? palette->MainTexture() : nullptr,
+                                      ground ? ground->MainTexture() : nullptr));
+}
+
+void PanelPrefabs::UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette,
+                               std::shared_ptr<Material> ground, const std::vector<Textures>& palettes) {
   if (auto* developer = panels.GetComponent<DebugPanel>()) {
     developer->m_ColorPalateMaterial = palette;
     developer->m_GroundMaterial = ground;

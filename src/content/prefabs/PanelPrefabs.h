@@ -3,6 +3,9 @@
 // the options window it opens (sound, music and vibration switches) and the developer window behind
 // the developer key (ads, fast-forward, palettes) — and the registration a level needs.
 #include <memory>
+#include <vector>
+
+#include "player/Textures.h"
 
 class Material;
 class Scene;
@@ -21,4 +24,8 @@ SceneObject& Panels(Scene& scene, SceneObject* parent = nullptr);
 // gym's palettes made from their current textures. Call before the panels are placed, so the remote
 // choice is applied when they come into play.
 void UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette, std::shared_ptr<Material> ground);
+// The same with the palettes given (made once from the textures as built, so that a game scene made
+// again after a palette change still starts its round from the gym's own colours).
+void UsePalettes(SceneObject& panels, std::shared_ptr<Material> palette, std::shared_ptr<Material> ground,
+                 const std::vector<Textures>& palettes);
 }  // namespace PanelPrefabs

@@ -26,6 +26,7 @@
 #include "platform/ui/Widgets.h"
 #include "player/CameraTransition.h"
 #include "player/SetSprite.h"
+#include "player/UIButtonScaleAnim.h"
 #include "staff/GymUpgrade.h"
 #include "staff/GymUpgradeManager.h"
 #include "staff/PlumberAiController.h"
@@ -269,7 +270,14 @@ SceneObject& UpgradePanel(Scene& s, SceneObject* parent, const std::vector<Staff
   SceneObject& window = Panel(s, "Window", root, {0, 0}, {900, 1060}, Color(255, 255, 255), "rounded");
   panel.m_UpgradePanel = &window;
   Panel(s, "Header", window, {0, 450}, {900, 160}, Color(110, 186, 255), "rounded");
-  Localized(Words(s, "Title", window, {0, 456}, {860, 120}, "", 84), "staff.title");
+  Localized(Words(s, "Title", window, {0, 456}, {660, 120}, "", 84), "staff.title");
+  // The close button on the header's corner, clear of the title: the panel goes away while the
+  // player still stands in the office, and the gym is seen again.
+  SceneObject& close = Panel(s, "Close", window, {378, 456}, {112, 112}, Color(255, 107, 107), "circle");
+  Panel(s, "Rim", close, {0, 0}, {92, 92}, Color(238, 84, 98), "circle");
+  Words(s, "X", close, {0, 2}, {90, 90}, "X", 56);
+  panel.m_CloseButton = &close.AddComponent<Button>();
+  close.AddComponent<UIButtonScaleAnim>();
   Localized(Words(s, "Hint", window, {0, 338}, {860, 60}, "", 34, Color(110, 116, 150)), "staff.hint");
 
   SceneObject& holder = s.CreateObject("Holder", &window);

@@ -311,6 +311,18 @@ const std::shared_ptr<Mesh>& RepairSpotMesh() {
     b.SetUv(Uv(kOrange));
     b.SetTransform(At({0, 0.03f, 0}));
     b.RoundedBox({1.2f, 0.04f, 1.2f}, 0.02f, 1);
+    // A white wrench painted across the pad, its open jaw up to the right: the sign of a repair.
+    const auto along = [](float z, float lift) { return At({0, 0.06f + lift, 0}, 45) * At({0, 0, z}, 0); };
+    b.SetUv(Uv(kWhite));
+    b.SetTransform(along(0, 0));
+    b.RoundedBox({0.15f, 0.02f, 0.62f}, 0.01f, 1);
+    b.SetTransform(along(0.36f, 0));
+    b.Cylinder(0.19f, 0.02f, 16);
+    b.SetTransform(along(-0.34f, 0));
+    b.Cylinder(0.1f, 0.02f, 12);
+    b.SetUv(Uv(kOrange));
+    b.SetTransform(along(0.47f, 0.005f));
+    b.Box({0.13f, 0.02f, 0.2f});
   });
   return m;
 }

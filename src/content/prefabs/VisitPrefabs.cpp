@@ -35,6 +35,7 @@
 #include "customers/TvPanelManager.h"
 #include "customers/WeightBarBench.h"
 #include "economy/CollectMoney.h"
+#include "content/prefabs/ZoneRing.h"
 #include "economy/DisableMoneyText.h"
 #include "economy/FixedRotation.h"
 #include "economy/Label.h"
@@ -195,6 +196,31 @@ SceneObject& BarLabel(Scene& s, SceneObject* parent) {
   return c;
 }
 
+// A repair spot's label: "REPAIR" over the progress bar, a wrench where a training shows its arm,
+// and a pulsing warning sign while the machine waits to be mended.
+SceneObject& RepairLabel(Scene& s, SceneObject* parent) {
+  SceneObject& c = LabelCanvas(s, "RepairLabel", parent, {240, 64});
+  SceneObject& fill = Panel(s, "Fill", c, {22, 0}, {170, 30}, Color(255, 150, 70), "pill");
+  auto& fillImage = *fill.GetComponent<Image>();
+  fillImage.filled = true;
+  fillImage.fillAmount = 0;
+  const glm::vec4 badge = Color(255, 206, 84);
+  SceneObject& icon = Panel(s, "Icon", c, {-92, 0}, {56, 56}, badge, "circle");
+  Panel(s, "WrenchHandle", icon, {0, -8}, {12, 30}, kInk, "pill");
+  Panel(s, "WrenchHead", icon, {0, 9}, {28, 28}, kInk, "circle");
+  Panel(s, "WrenchJaw", icon, {0, 19}, {11, 16}, badge, "square");
+  SceneObject& caption = Panel(s, "Caption", c, {-6, 60}, {200, 50}, Color(255, 150, 70), "pill");
+  SceneObject& words = Words(s, "Text", caption, {0, 0}, {190, 46}, "", 28);
+  Localized(*words.GetComponent<Text>(), "label.repair");
+  SceneObject& broken = Panel(s, "Broken", c, {124, 60}, {52, 52}, Color(255, 90, 80), "circle");
+  Words(s, "Mark", broken, {0, 1}, {40, 46}, "!", 38);
+  broken.AddComponent<BrokenImageAnimation>();
+  broken.SetActive(false);  // shown while the machine is broken
+  c.AddComponent<CostumerServiceTimer>().m_TimerImage = &fillImage;
+  c.AddComponent<FixLabel>().m_BrokenIconImage = &broken;
+  return c;
+}
+
 SceneObject& PriceLabel(Scene& s, SceneObject* parent) {
   SceneObject& c = LabelCanvas(s, "PriceLabel", parent, {210, 86});
   Panel(s, "Coin", c, {-62, 0}, {56, 56}, Color(255, 199, 40), "circle");
@@ -210,8 +236,8 @@ SceneObject& LabelManager(Scene& s, SceneObject* parent) {
   auto& m = o.AddComponent<::LabelManager>();
   for (int k = 0; k < kLabelKindCount; ++k) {
     const auto kind = static_cast<LabelEnum>(k);
-    const bool bar = kind == LabelEnum::ReceptionBarLabel || kind == LabelEnum::TrainingBarLabel || kind == LabelEnum::FixBarLabel;
-    m.m_PrefebLabels.push_back({kind, bar ? &BarLabel : &PriceLabel});
+    const bool bar = kind == LabelEnum::ReceptionBarLabel || kind == LabelEnum::TrainingBarLabel;
+    m.m_PrefebLabels.push_back({kind, kind == LabelEnum::FixBarLabel ? &RepairLabel : bar ? &BarLabel : &PriceLabel});
   }
   return o;
 }
@@ -321,9 +347,11 @@ SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer) {
 SceneObject& ReceptionDesk(Scene& s, SceneObject* parent, int places, int stackSpots) {
   SceneObject& o = s.CreateObject("ReceptionDesk", parent);
   Solid(s, "Counter", &o, DeskMesh(), {0, 0, 0});
-  SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.4f});
+  // The serving zone: the whole front of the counter and a good step out from it, outlined on the
+  // floor, so that a player who stops anywhere before the desk serves.
+  SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.65f});
   zone.SetTag("ReceptionDesk");
-  Zone(zone, {3.0f, 1.4f});
+  ZoneRing::Attach(s, Zone(zone, {3.6f, 2.0f}), Color(110, 186, 255));
   auto& desk = o.AddComponent<::ReceptionDesk>();
   SceneObject& queue = Point(s, "Queue", &o, {0, 0, 0});
   for (int i = 0; i < places; ++i)
@@ -413,6 +441,9 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
   return o;
 }
 
+// How far the player's money collector reaches from its middle: the outer edge of its gold ring.
+constexpr float kMoneyReach = 0.68f;
+
 // How much larger the owner stands than a customer: enough to find at a glance in a crowd.
 constexpr float kOwnerSize = 1.12f;
 
@@ -478,7 +509,17 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   bubbles.m_MoneyPickUpPopUp = &Bubble(s, speech, "speech.cha_ching");
 
   o.AddComponent<ClientService>();
-  o.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;
+  // The money collector reaches as far as the gold ring round the player's feet: a bundle the ring
+  // touches is picked up, so the edge of a pile is enough.
+  SceneObject& reach = s.CreateObject("MoneyReach", &o);
+  reach.SetTag("MoneyReach");
+  auto& reachZone = reach.AddComponent<Collider>();
+  reachZone.shape = Collider::Shape::Circle;
+  reachZone.radius = kMoneyReach;
+  reachZone.motion = Collider::Motion::Moving;
+  reachZone.center = w.collider.center;
+  reachZone.height = w.collider.height;
+  reach.AddComponent<CollectMoney>().m_SpeechPopUpHolder = &bubbles;
   auto& trainer = o.AddComponent<ClientTrainer>();
   trainer.m_Animator = &w.animator;
   trainer.m_SpeechPopUpHolder = &bubbles;

@@ -97,7 +97,7 @@ void UiLayout::Walk(const SceneObject& object, Box parent, Context ctx, bool isR
     const bool pushed = button == m_Pressed ||
                         (button->lastPressTime >= 0 && Time::UnscaledTime() - button->lastPressTime < kPressFlash);
     if (pushed) {
-      scale *= kPressedScale;
+      if (!button->scalesItself) scale *= kPressedScale;
       shade = glm::vec4(0.85f, 0.85f, 0.85f, 1);
     }
   }

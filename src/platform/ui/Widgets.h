@@ -67,6 +67,9 @@ class Image : public Component {
 class Button : public Component {
  public:
   bool interactable = true;
+  // Set by a press animation on the button: the layout then darkens it when pushed but leaves its
+  // size to the animation.
+  bool scalesItself = false;
   Event<> onClick;
   // The pointer's way over the button, for press animations: down on it, up after a press that
   // began on it, and leaving or coming back over it while it is held.
