@@ -4,9 +4,11 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "content/GameScenes.h"
 #include "core/SaveProgression.h"
 #include "core/SceneLoader.h"
+#include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
 #include "platform/ui/Widgets.h"
 #include "support/EngineFixture.h"
@@ -42,6 +44,28 @@ TEST_F(StartUpTest, TheLoadingSceneLetsTheGameInOnceThePublisherLayerHasStarted)
   ASSERT_NE(loader, nullptr);
   EXPECT_FALSE(loader->ActiveSelf()) << "the loading screen is out of the way";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Headless play paces its frames at 60 a second on the clock it is given and steps each by the
+// time that passed on it: the loading screen's wait and the publisher's once-a-second tick go by
+// that clock, not by how fast the machine can step frames.
+TEST_F(StartUpTest, HeadlessPlayPacesItsFramesOnTheRealClock) {
+  struct StepClock : HeadlessClock {
+    double now = 1000;
+    int sleeps = 0;
+    double Now() override { return now; }
+    void SleepUntil(double seconds) override {
+      ++sleeps;
+      now = std::max(now, seconds);
+    }
+  } clock;
+  GameSession session(dir.Path());
+  const double realBefore = Time::RealtimeSinceStartup(), gameBefore = Time::UnscaledTime();
+  EXPECT_EQ(PlayHeadless(session, 120, clock), 0);
+  EXPECT_EQ(clock.sleeps, 120) << "every frame waits for its turn";
+  EXPECT_NEAR(clock.now - 1000, 2.0, 1e-6) << "120 frames take 2 s";
+  EXPECT_NEAR(Time::RealtimeSinceStartup() - realBefore, 2.0, 1e-3);
+  EXPECT_NEAR(Time::UnscaledTime() - gameBefore, 2.0, 1e-3);
 }
 
 // A fresh game opens with the camera flying to the first spot and back to the player: it stays up
