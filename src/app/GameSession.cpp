@@ -53,7 +53,7 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
   // The SDK remembers the player's consent between launches in the data folder, as a phone's SDK
   // does in its own storage; a copy that does not hold the folder leaves the file to the one that does.
-  AdSdk::Get().KeepConsentIn(m_Store.InUseElsewhere() ? "" : dataDir + "/ad-network-consent");
+  AdSdk::Get().KeepConsentIn(dataDir + "/ad-network-consent", !m_Store.InUseElsewhere());
   // Said once a process: a game that falls back from its window to headless starts a second
   // session on the same settings.
   static std::string adsErrorSaid;

@@ -240,7 +240,7 @@ void Orvale::LoadSettings() {
   if (text) parsed = OrvaleSavedSettings::FromJson(*text, &why);
   if (!parsed) {
     Log::Error("Orvale save file was invalid!");
-    MoveAsideUnreadableSettings(why);
+    if (filesKept) MoveAsideUnreadableSettings(why);  // the holder's file is the holder's to move
     return;
   }
   orvaleSavedSettings = *parsed;

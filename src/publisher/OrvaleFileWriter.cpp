@@ -76,20 +76,31 @@ class Writer {
   std::thread m_Thread;
 };
 
-Writer& TheWriter() {
-  static Writer* writer = nullptr;
-  if (!writer || writer->Pid() != ::getpid()) writer = new Writer();  // lives for the process
-  return *writer;
+Writer* s_Writer = nullptr;
+
+// The process's writer, made by the first write (a process that writes nothing has no thread).
+Writer* TheWriter(bool make) {
+  if (s_Writer && s_Writer->Pid() != ::getpid()) s_Writer = nullptr;  // the parent's, in a forked child
+  if (!s_Writer && make) s_Writer = new Writer();                      // lives for the process
+  return s_Writer;
 }
 
 }  // namespace
 
 void OrvaleFileWriter::Write(const std::string& path, std::string text, mode_t mode) {
-  TheWriter().Write(path, std::move(text), mode);
+  TheWriter(true)->Write(path, std::move(text), mode);
 }
 
-void OrvaleFileWriter::Flush() { TheWriter().Flush(); }
+void OrvaleFileWriter::Flush() {
+  if (Writer* w = TheWriter(false)) w->Flush();
+}
 
-std::vector<OrvaleFileWriter::Outcome> OrvaleFileWriter::TakeOutcomes() { return TheWriter().TakeOutcomes(); }
+std::vector<OrvaleFileWriter::Outcome> OrvaleFileWriter::TakeOutcomes() {
+  Writer* w = TheWriter(false);
+  return w ? w->TakeOutcomes() : std::vector<Outcome>{};
+}
 
-int OrvaleFileWriter::Waiting() { return TheWriter().Waiting(); }
+int OrvaleFileWriter::Waiting() {
+  Writer* w = TheWriter(false);
+  return w ? w->Waiting() : 0;
+}

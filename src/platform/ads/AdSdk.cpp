@@ -30,6 +30,7 @@ void AdSdk::ResetForNewProcess(const AdNetworkSettings& settings) {
   sdk.m_Order = sdk.m_Creative = 0;
   sdk.m_InitRequested = sdk.m_Initialized = sdk.m_HasConsent = false;
   sdk.m_ConsentFile.clear();
+  sdk.m_ConsentFileWritable = false;
   sdk.m_Slots.clear();
   sdk.m_Pending.clear();
   sdk.m_Showing.clear();
@@ -40,8 +41,9 @@ void AdSdk::ResetForNewProcess(const AdNetworkSettings& settings) {
   sdk.m_Stats = {};
 }
 
-void AdSdk::KeepConsentIn(const std::string& file) {
+void AdSdk::KeepConsentIn(const std::string& file, bool writable) {
   m_ConsentFile = file;
+  m_ConsentFileWritable = writable;
   if (file.empty()) return;
   if (auto text = DataPaths::ReadTextFile(file)) m_HasConsent = *text == "1";
 }
@@ -50,7 +52,7 @@ void AdSdk::SetHasUserConsent(bool consent) {
   ++m_Stats.consentCalls;
   const bool changed = consent != m_HasConsent;
   m_HasConsent = consent;
-  if (!changed || m_ConsentFile.empty()) return;
+  if (!changed || m_ConsentFile.empty() || !m_ConsentFileWritable) return;
   if (auto error = AtomicFile::Write(m_ConsentFile, consent ? "1" : "0", 0600))
     Log::Warning("Ad SDK: the consent could not be kept for the next launch: " + *error);
 }

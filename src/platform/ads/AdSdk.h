@@ -70,8 +70,9 @@ class AdSdk {
   void SetHasUserConsent(bool consent);
   bool HasUserConsent() const { return m_HasConsent; }
   // Where the SDK keeps the consent it was told ("" keeps it in memory only); reads what an
-  // earlier launch left there.
-  void KeepConsentIn(const std::string& file);
+  // earlier launch left there. A copy of the game that does not hold the data folder reads the
+  // file but leaves writing it to the one that does (`writable` false).
+  void KeepConsentIn(const std::string& file, bool writable = true);
   std::vector<MediatedNetworkInfo> GetAvailableMediatedNetworks() const;
 
   void LoadInterstitial(const std::string& adUnit) { Load(AdFormat::Interstitial, adUnit); }
@@ -154,6 +155,7 @@ class AdSdk {
   std::vector<Pending> m_Pending;
   std::deque<Showing> m_Showing;
   std::string m_ConsentFile;
+  bool m_ConsentFileWritable = false;
   std::string m_BannerUnit;
   bool m_BannerCreated = false, m_BannerVisible = false, m_BannerFilled = false;
   double m_NextBannerFill = 0;
