@@ -21,11 +21,12 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   ProcessState::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
-  // The local configuration (saved copy, else built-in copy) is in use before the first scene, so
-  // the loading screen already speaks the player's language.
-  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
+  // The store goes first: its lock tells whether this copy of the game holds the data folder.
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
+  // The local configuration (the saved copy over the built-in one) is in use before the first
+  // scene, so the loading screen already speaks the player's language.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
   m_Engine = std::make_unique<Engine>();
   // Answers to web requests are handed over at the start of each frame.
   std::unique_ptr<HttpTransport> transport;

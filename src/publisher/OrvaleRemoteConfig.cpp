@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
+#include "platform/data/PreferenceStore.h"
 #include "platform/net/Http.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleFileWriter.h"
@@ -129,6 +130,8 @@ bool OrvaleRemoteConfig::ApplyText(const std::string& text, Source from, const s
 }
 
 void OrvaleRemoteConfig::MoveAside(const std::string& path) {
+  // The file is the holder's to move, when another copy of the game holds the data folder.
+  if (PreferenceStore::Current().InUseElsewhere()) return;
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string aside = path + ".corrupt-" + std::to_string(stamp);
