@@ -11,6 +11,7 @@
 #include "platform/data/DataPaths.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
+#include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
 #include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleRemoteConfig.h"
@@ -20,11 +21,12 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   ProcessState::Reset();
 
   DataPaths::SetPersistentDataPath(dataDir);
-  // The local configuration (saved copy, else built-in copy) is in use before the first scene, so
-  // the loading screen already speaks the player's language.
-  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
+  // The store goes first: its lock tells whether this copy of the game holds the data folder.
   m_Store.Open(dataDir + "/preferences.db");
   PreferenceStore::SetCurrent(&m_Store);
+  // The local configuration (the saved copy over the built-in one) is in use before the first
+  // scene, so the loading screen already speaks the player's language.
+  OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
   m_Engine = std::make_unique<Engine>();
   // Answers to web requests are handed over at the start of each frame.
   std::unique_ptr<HttpTransport> transport;
@@ -50,6 +52,9 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   // The publisher layer's start-up starts the advertisement layer on it.
   std::string adsError;
   AdSdk::ResetForNewProcess(AdNetworkSettings::FromEnvironment(adsError));
+  // The SDK remembers the player's consent between launches in the data folder, as a phone's SDK
+  // does in its own storage; a copy that does not hold the folder leaves the file to the one that does.
+  AdSdk::Get().KeepConsentIn(dataDir + "/ad-network-consent", !m_Store.InUseElsewhere());
   // Said once a process: a game that falls back from its window to headless starts a second
   // session on the same settings.
   static std::string adsErrorSaid;
@@ -58,6 +63,8 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
 }
 
 GameSession::~GameSession() {
+  // The publisher's files reach the disk while this session still holds the data folder.
+  Orvale::FlushFiles();
   OrvaleJava::Detach();  // the event file closes; an upload still running is given up
   m_DrainHook = {};
   m_Http.reset();  // requests still running are given up, without waiting for them

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "app/window/WindowPlay.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
@@ -16,17 +20,42 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kFrame = 1.0 / 60.0;
+// A frame that took longer (a stall, a debugger) counts this much at most, as in the window.
+constexpr double kLongestFrame = 0.1;
 
-// Runs the start-up without a window: the loading scene, the wait for the publisher services, the
-// game scene. Stops after `frames` frames, or one second after the game scene came in.
-int PlayHeadless(GameSession& session, int frames) {
+class SteadyClock : public HeadlessClock {
+ public:
+  double Now() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void SleepUntil(double seconds) override {
+    const double wait = seconds - Now();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<HeadlessClock> HeadlessClock::Steady() { return std::make_unique<SteadyClock>(); }
+
+int PlayHeadless(GameSession& session, int frames, HeadlessClock& clock) {
   Engine& engine = session.GetEngine();
   session.Start();
   const int limit = frames > 0 ? frames : 60 * 60;
   int sinceGameScene = -1;
+  double previous = clock.Now();
+  double due = previous;
   for (int i = 0; i < limit; ++i) {
-    engine.Step(kFrame);
+    due += kFrame;
+    if (due > clock.Now())
+      clock.SleepUntil(due);
+    else
+      due = clock.Now();  // behind: go on from now, with no burst of frames to catch up
+    const double now = clock.Now();
+    const float real = static_cast<float>(std::min(kLongestFrame, now - previous));
+    previous = now;
+    engine.Step(real, real);
     if (sinceGameScene < 0 && session.InGameScene()) sinceGameScene = 0;
     if (sinceGameScene >= 0 && ++sinceGameScene > 60 && frames == 0) break;
   }
@@ -41,6 +70,8 @@ int PlayHeadless(GameSession& session, int frames) {
   Log::Info("Headless run over after " + std::to_string(Time::FrameCount()) + " frames.");
   return 0;
 }
+
+namespace {
 
 // Whether the interface's fonts can draw every text of a language; one that cannot is shown in
 // English, with one line in the log.
@@ -98,5 +129,5 @@ int Commands::Play(const CommandLine& cl) {
     if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
   }
   GameSession session(DataPaths::PersistentDataPath(), cl.level, GameSession::Audio::Memory, GameSession::Network::On);
-  return PlayHeadless(session, cl.frames);
+  return PlayHeadless(session, cl.frames, *HeadlessClock::Steady());
 }

@@ -13,6 +13,13 @@ int Commands::Run(const CommandLine& cl) {
     std::cerr << "pumped run: name one script: `pumped run SCRIPT.json [--level FILE]`.\n";
     return 2;
   }
+  if (!cl.publisherBackend.empty()) {
+    // A scripted run keeps the network off so that its dumps come out the same every time; a
+    // backend named here would be ignored, so it is refused rather than taken silently.
+    std::cerr << "pumped run: --publisher-backend is not for scripted runs (they keep the network off); "
+                 "use it with play.\n";
+    return 2;
+  }
   const std::string& file = cl.args[0];
   auto text = DataPaths::ReadTextFile(file);
   if (!text) {

@@ -1,5 +1,6 @@
 #include "publisher/GdprPopup.h"
 
+#include "platform/ads/AdSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Widgets.h"
@@ -81,6 +82,8 @@ void GdprPopup::ShowPopup() {
 bool GdprPopup::IsShowing() const { return Object().ActiveInHierarchy(); }
 
 void GdprPopup::ClickAccept() {
+  // The one time the SDK hears of the consent: it keeps it for later launches itself.
+  AdSdk::Get().SetHasUserConsent(true);
   OrvaleAds::sdkConsentGiven = true;
   GdprManager::SaveGDPRConsent(true);
   Object().SetActive(false);

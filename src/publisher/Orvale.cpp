@@ -14,7 +14,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/AtomicFile.h"
 #include "platform/data/DataPaths.h"
 #include "platform/device/Device.h"
 #include "publisher/GdprPopup.h"
@@ -22,6 +21,7 @@
 #include "publisher/OrvaleAdjust.h"
 #include "publisher/OrvaleConfig.h"
 #include "publisher/OrvaleDebug.h"
+#include "publisher/OrvaleFileWriter.h"
 #include "publisher/OrvalePlatformManager.h"
 #include "publisher/OrvaleRemoteConfig.h"
 #include "publisher/OrvaleServerManager.h"
@@ -133,6 +133,7 @@ Routine Orvale::PingRoutine() {
   framesCountFPS = 0;
   while (true) {
     co_await WaitRealtime{1};
+    ReportFileWrites();
     const double now = Time::RealtimeSinceStartup();
     OfflineTimeTracker(offStartTime, static_cast<float>(now), offlineWaitForSeconds);
     secondsSinceSend += 1;
@@ -225,10 +226,13 @@ void Orvale::OfflineTimeTracker(float startTime, float endTime, float waitForSec
 void Orvale::LoadSettings() {
   std::error_code ec;
   // A write cut short by a crash leaves its temporary file; the file itself is whole either way.
+  // Only the copy that holds the data folder writes there, so what it finds at its start is left
+  // over; a copy that does not hold it leaves the holder's files alone, a write under way included.
   const std::filesystem::path path(orvaleSavePath);
   const std::string tempPrefix = path.filename().string() + ".tmp-";
-  for (auto& e : std::filesystem::directory_iterator(path.parent_path(), ec))
-    if (e.path().filename().string().rfind(tempPrefix, 0) == 0) std::filesystem::remove(e.path(), ec);
+  if (filesKept)
+    for (auto& e : std::filesystem::directory_iterator(path.parent_path(), ec))
+      if (e.path().filename().string().rfind(tempPrefix, 0) == 0) std::filesystem::remove(e.path(), ec);
   if (!std::filesystem::exists(orvaleSavePath, ec)) return;
   auto text = DataPaths::ReadTextFile(orvaleSavePath);
   std::string why = "it cannot be read";
@@ -236,7 +240,7 @@ void Orvale::LoadSettings() {
   if (text) parsed = OrvaleSavedSettings::FromJson(*text, &why);
   if (!parsed) {
     Log::Error("Orvale save file was invalid!");
-    MoveAsideUnreadableSettings(why);
+    if (filesKept) MoveAsideUnreadableSettings(why);  // the holder's file is the holder's to move
     return;
   }
   orvaleSavedSettings = *parsed;
@@ -253,8 +257,36 @@ void Orvale::MoveAsideUnreadableSettings(const std::string& why) {
 
 void Orvale::SaveSettings() {
   if (orvaleSavePath.empty()) return;
-  if (auto error = AtomicFile::Write(orvaleSavePath, orvaleSavedSettings.ToJson(), 0600))
-    Log::Error("Setting save exception: " + *error);
+  ReportFileWrites();
+  if (!filesKept) {
+    ++unkeptSettingsSaves;
+    return;
+  }
+  OrvaleFileWriter::Write(orvaleSavePath, orvaleSavedSettings.ToJson(), 0600);
+}
+
+void Orvale::FlushFiles() {
+  OrvaleFileWriter::Flush();
+  ReportFileWrites();
+}
+
+void Orvale::ReportFileWrites() {
+  for (const auto& outcome : OrvaleFileWriter::TakeOutcomes()) {
+    if (outcome.path != orvaleSavePath) {
+      if (outcome.error) Log::Error("Save exception: " + *outcome.error);
+      continue;
+    }
+    if (outcome.error) {
+      // Said once; a full disk would otherwise repeat the same line at every purchase.
+      ++unkeptSettingsSaves;
+      if (std::exchange(settingsSaveFailing, true)) continue;
+      Log::Error("Setting save exception: " + *outcome.error +
+                 ". The game goes on and tries again at every save; until one works, the settings are not kept.");
+    } else if (std::exchange(settingsSaveFailing, false)) {
+      Log::Warning("The publisher settings file is written again after " + std::to_string(unkeptSettingsSaves) +
+                   " failed saves.");
+    }
+  }
 }
 
 // ---- Levels, stages, currency ---------------------------------------------------------------------
@@ -379,6 +411,10 @@ void Orvale::SendAttribution(const std::string& s, const std::string& c, const s
 
 Routine Orvale::AttributionRoutine(std::string s, std::string c, std::string cr, std::string t, std::string e,
                                    std::string a) {
+  // The wait is tested from the next frame on, also when the layer is running already: what is
+  // sent in the meantime (the bridge's "conversion_data" right after this call) still carries the
+  // attribution the events had until now.
+  co_await NextFrame{};
   co_await WaitUntil{[] { return initialized; }};
   source = s;
   campaign = c;
@@ -400,6 +436,7 @@ void Orvale::SendConversionData(const std::map<std::string, std::string>& data, 
 }
 
 Routine Orvale::ConversionDataRoutine(std::map<std::string, std::string> data, std::string text) {
+  co_await NextFrame{};
   co_await WaitUntil{[] { return initialized; }};
   SendEvent("conversion_data", text);
   if (auto it = data.find("media_source"); it != data.end())
@@ -413,6 +450,11 @@ Routine Orvale::ConversionDataRoutine(std::map<std::string, std::string> data, s
 }
 
 void Orvale::ResetForNewProcess() {
+  // What the last process handed to the writer reaches its file before anything starts over.
+  FlushFiles();
+  filesKept = true;
+  unkeptSettingsSaves = 0;
+  settingsSaveFailing = false;
   instance = nullptr;
   orvaleSavedSettings = OrvaleSavedSettings{};
   initialized = initStarted = false;

@@ -79,8 +79,13 @@ class Orvale : public Component {
                               const std::string& adGroup);
   static bool CheckSource();
   static void OfflineTimeTracker(float startTime, float endTime, float waitForSecounds);
+  // Hands the record to the publisher's file writer (the disk's flush happens beside the frame
+  // loop); a failure is said once, then counted, until a save works again.
   static void SaveSettings();
   static void LoadSettings();
+  // Waits until the publisher's files handed to the writer are on disk, and says how it went
+  // (the end of a session, the tests).
+  static void FlushFiles();
   static void TrackingPopupCallback(const std::string& status);
 
   // The bearer token for the maker's backend (`appToken`); never written to a log or an event.
@@ -135,6 +140,14 @@ class Orvale : public Component {
   static inline int interstitialRequests = 0;
   static inline std::string lastDroppedEvent;
 
+  // The publisher's files (settings, events, saved configuration) belong to the copy of the game
+  // that holds the data folder's lock; a second copy on the same folder keeps them in memory.
+  static inline bool filesKept = true;
+  // Settings saves that did not reach the disk: failed writes, and every save of a copy that does
+  // not hold the data folder.
+  static inline int unkeptSettingsSaves = 0;
+  static inline bool settingsSaveFailing = false;
+
   // Back to the state of a fresh process, for the whole publisher layer (tests, the scripted
   // runner's restart, every new game session).
   static void ResetForNewProcess();
@@ -156,6 +169,8 @@ class Orvale : public Component {
   static Routine ConversionDataRoutine(std::map<std::string, std::string> data, std::string text);
   static void CurrencyEvent(const char* eventName, int32_t amount, int32_t total, const std::string& place);
   static void MoveAsideUnreadableSettings(const std::string& why);
+  // Says how the writes handed to the file writer went.
+  static void ReportFileWrites();
 
   Subscription m_ExceptionReports;
   Subscription m_TrackingMessages;

@@ -35,6 +35,11 @@ std::string Decimal(double v) {
 // The facade's start-up, when this build runs one, is what the layer waits for; without one
 // (tools and tests that start only this layer) there is nothing to wait for.
 bool FacadeReady() { return Orvale::initialized || !Orvale::initStarted; }
+
+// No advertisement is asked of the network, of any kind, before the player's consent is settled:
+// while the consent popup waits for its answer, game code asking whether a video is ready gets
+// "no" and starts nothing.
+bool MayRequestAds() { return OrvaleAds::sdkInitialized && OrvaleAds::gdprDone; }
 bool ConfigurationReady() { return OrvaleRemoteConfig::initialized || !Orvale::initStarted; }
 }  // namespace
 
@@ -82,13 +87,10 @@ Routine OrvaleAds::StartUpRoutine() {
     co_return;
   }
   co_await WaitUntil{[] { return sdkInitialized && Sdk().IsInitialized(); }};
-  if (OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled) {
+  // The answer reaches the SDK once, from the popup's button; a consent stored by an earlier launch
+  // is the SDK's own to remember, and is not handed to it again.
+  if (OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled)
     co_await WaitUntil{[] { return GdprManager::gdprConsent() || gdprAnswered || skipGDPR; }};
-    if (GdprManager::gdprConsent()) {
-      Sdk().SetHasUserConsent(true);
-      sdkConsentGiven = true;
-    }
-  }
   gdprDone = true;
   co_await WaitUntil{[] { return FacadeReady(); }};
   SendNetworkSdkInfo();
@@ -175,6 +177,7 @@ void OrvaleAds::InitInterstitial() {
 }
 
 void OrvaleAds::FetchInterstitial() {
+  if (!MayRequestAds()) return;
   const bool busy = interstitialFetched || interstitialFetching;
   if (busy && Now() - timeSinceInterstitialFetch < timeBetweenFetch && timeSinceInterstitialFetch != 0) return;
   timeSinceInterstitialFetch = Now();
@@ -184,13 +187,13 @@ void OrvaleAds::FetchInterstitial() {
 }
 
 bool OrvaleAds::InterstitialAvailable() {
-  if (!sdkInitialized) return false;
+  if (!MayRequestAds()) return false;
   if (!Sdk().IsInterstitialReady(_interstitialAdUnits)) FetchInterstitial();
   return Sdk().IsInterstitialReady(_interstitialAdUnits);
 }
 
 bool OrvaleAds::ShowInterstitial(const std::string& placement, std::function<void()> onClose) {
-  if (!sdkInitialized) return false;
+  if (!MayRequestAds()) return false;
   const float now = Now();
   if (now - timeSinceLastInterstitial < timeBetweenInterstitials) return false;
   if (now - timeSinceLastRewarded < timeAfterRewarded) return false;
@@ -257,6 +260,7 @@ void OrvaleAds::InitRewarded() {
 }
 
 void OrvaleAds::FetchRewarded() {
+  if (!MayRequestAds()) return;
   if (rewardedFetched || rewardedFetching || rewardedShowing) return;
   if (Now() - timeSinceRewardedFetch < timeBetweenFetch && timeSinceRewardedFetch != 0) return;
   SendAdEvent("rew_fetch", "", "", true);
@@ -265,16 +269,16 @@ void OrvaleAds::FetchRewarded() {
   Sdk().LoadRewardedAd(_rewardedVideoAdUnits);
 }
 
-bool OrvaleAds::RewardedAvailable(const std::string&) { return sdkInitialized && RewardedAvailable(); }
+bool OrvaleAds::RewardedAvailable(const std::string&) { return RewardedAvailable(); }
 
 bool OrvaleAds::RewardedAvailable() {
-  if (!sdkInitialized) return false;
+  if (!MayRequestAds()) return false;
   if (!Sdk().IsRewardedAdReady(_rewardedVideoAdUnits)) FetchRewarded();
   return Sdk().IsRewardedAdReady(_rewardedVideoAdUnits);
 }
 
 void OrvaleAds::ShowRewarded(const std::string& placement, std::function<void(bool)> onResult) {
-  if (!sdkInitialized || !RewardedAvailable()) return;
+  if (!MayRequestAds() || !RewardedAvailable()) return;
   rewardedShowing = true;
   rewarded_placement = placement;
   SendAdEvent("rew_start", placement, placement, false);
@@ -348,7 +352,7 @@ void OrvaleAds::SendAdInfoAdjust(const AdInfo& info) {
   // The attribution service takes the revenue of every shown ad; an unknown revenue counts as none.
   const double revenue = std::max(0.0, info.revenue);
   tally.revenueForwarded += revenue;
-  AttributionSdk::TrackAdRevenue({"mediation", revenue, "USD", info.networkName, info.placement});
+  AttributionSdk::TrackAdRevenue({kAdRevenueSource, revenue, "USD", info.networkName, info.placement});
 }
 
 void OrvaleAds::SendNetworkSdkInfo() {

@@ -56,6 +56,9 @@ class OrvaleAds : public Component {
   // The consent popup's answer (when the configuration turns consent handling on).
   static void GdprAnswered(bool consent);
 
+  // The source the attribution service files the revenue of mediated advertisements under.
+  static constexpr const char* kAdRevenueSource = "applovin_max_sdk";
+
   // The texts of the load events' contexts.
   static std::string LoadedContext(const AdInfo& info);
   static std::string ErrorContext(const AdErrorInfo& error);

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
+#include "platform/data/PreferenceStore.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleGameIdentity.h"
 
@@ -27,7 +28,15 @@ void OrvaleConfig::init() {
   // The platform pieces the layer stands on: the maker's plug-in (events to the data folder and the
   // intake) and the attribution service.
   const std::string dataDir = DataPaths::PersistentDataPath();
-  if (Engine* engine = Engine::Current()) OrvaleJava::Attach(*engine, {dataDir, settings.intakeUrl});
+  // The data folder's lock is the preference store's: a copy of the game that runs beside another
+  // on the same folder keeps the publisher's files (settings, events and their delivery mark, the
+  // saved configuration) away from the holder's, in memory only, as the store does with progress.
+  Orvale::filesKept = !PreferenceStore::Current().InUseElsewhere();
+  if (!Orvale::filesKept)
+    Log::Warning("The data folder is in use by another running copy of the game: the publisher layer keeps its "
+                 "settings, events and configuration in memory only.");
+  else if (Engine* engine = Engine::Current())
+    OrvaleJava::Attach(*engine, {dataDir, settings.intakeUrl});
   AttributionSdk::Setup(dataDir);
   Orvale::Init();
   Orvale::ShowBanner();

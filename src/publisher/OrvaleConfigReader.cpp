@@ -1,10 +1,12 @@
 #include "publisher/OrvaleConfigReader.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <set>
 
 #include "platform/data/Json.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/TextFormat.h"
 
 namespace {
@@ -60,10 +62,21 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+// A value of the document as a refusal quotes it: text escaped byte by byte, anything else in
+// JSON with every non-ASCII character escaped, so no raw byte of the document reaches the log.
 std::string Shown(const Json& value) {
-  std::string text = Dump(value);
+  if (value.is_string()) return JsonReader::Quote(value.get_ref<const std::string&>());
+  std::string text = value.dump(-1, ' ', true, Json::error_handler_t::replace);
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return text;
+}
+
+// A member name from the document, as a message names it: as it stands when it is a plain name,
+// quoted and escaped otherwise.
+std::string KeyName(const std::string& key) {
+  bool plain = !key.empty() && key.size() <= 64;
+  for (unsigned char c : key) plain = plain && (std::isalnum(c) || c == '_');
+  return plain ? key : JsonReader::Quote(key);
 }
 
 std::string TypeName(const Json& value) {
@@ -74,34 +87,6 @@ std::string TypeName(const Json& value) {
   if (value.is_string()) return "text";
   if (value.is_array()) return "a list";
   return "an object";
-}
-
-// Nesting depth and size are checked on the raw text, so a hostile document never reaches the
-// parser's recursion or allocates a huge tree.
-std::optional<std::string> ShapeProblem(std::string_view text) {
-  if (text.size() > OrvaleConfigReader::kMaxDocumentBytes)
-    return "the document is " + std::to_string(text.size()) + " bytes, more than " +
-           std::to_string(OrvaleConfigReader::kMaxDocumentBytes);
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    if (c == '{' || c == '[') {
-      if (++depth > OrvaleConfigReader::kMaxNesting)
-        return "the document nests deeper than " + std::to_string(OrvaleConfigReader::kMaxNesting) + " levels";
-    }
-    if (c == '}' || c == ']') --depth;
-  }
-  return std::nullopt;
 }
 
 // Reads one record's members from a JSON object, checking each one's type and range.
@@ -162,7 +147,7 @@ class RecordReader {
   // Members of the object that no visit asked for.
   void NoteUnknown() {
     for (auto it = m_Object.begin(); it != m_Object.end(); ++it)
-      if (!m_Seen.count(it.key())) m_Out.ignored.push_back(m_Path + "." + it.key() + ": not a member the game reads");
+      if (!m_Seen.count(it.key())) m_Out.ignored.push_back(m_Path + "." + KeyName(it.key()) + ": not a member the game reads");
   }
 
  private:
@@ -269,17 +254,19 @@ std::string OrvaleConfigReading::RefusalLine() const {
 
 OrvaleConfigReading OrvaleConfigReader::Read(std::string_view text) {
   OrvaleConfigReading out;
-  if (auto problem = ShapeProblem(text)) {
-    out.refusals.push_back("document: " + *problem);
+  // Size and nesting are measured on the raw text before parsing, so a hostile document never
+  // reaches the parser's recursion or allocates a huge tree. A member named twice is refused: the
+  // last one would win unseen, and a second object could hide a first one the reader would refuse.
+  JsonLimits limits;
+  limits.maxBytes = kMaxDocumentBytes;
+  limits.maxDepth = kMaxNesting;
+  limits.refuseDuplicateKeys = true;
+  auto parsed = JsonReader::Parse(text, limits);
+  if (!parsed) {
+    out.refusals.push_back("document: " + parsed.error);
     return out;
   }
-  Json root;
-  try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
-    out.refusals.push_back(std::string("document: not JSON (") + e.what() + ")");
-    return out;
-  }
+  const Json& root = *parsed.value;
   if (!root.is_object()) {
     out.refusals.push_back("document: must be a JSON object, not " + TypeName(root));
     return out;
@@ -301,9 +288,56 @@ OrvaleConfigReading OrvaleConfigReader::Read(std::string_view text) {
   static const std::set<std::string> known = {"game_config", "game_settings", "internals", "ad_config",
                                               "ad_internals", "localization", "version"};
   for (auto it = root.begin(); it != root.end(); ++it)
-    if (!known.count(it.key())) out.ignored.push_back(it.key() + ": not a member the game reads");
+    if (!known.count(it.key())) out.ignored.push_back(KeyName(it.key()) + ": not a member the game reads");
   if (out.refusals.empty()) out.document = std::move(doc);
   return out;
+}
+
+namespace {
+// Writes a record's members as one JSON object, in the record's order.
+struct RecordWriter {
+  Json& object;
+  void operator()(const char* name, const std::string& value) { object[name] = value; }
+  void operator()(const char* name, const std::optional<std::string>& value) {
+    if (value) object[name] = *value;
+  }
+  void operator()(const char* name, bool value) { object[name] = value; }
+  void operator()(const char* name, int32_t value) { object[name] = value; }
+  void operator()(const char* name, float value) { object[name] = static_cast<double>(value); }
+};
+
+template <class Record>
+void WriteRecord(Json& root, const char* name, const std::optional<Record>& record) {
+  if (!record) return;
+  Record copy = *record;
+  Json object = Json::object();
+  RecordWriter writer{object};
+  copy.Visit(writer);
+  root[name] = std::move(object);
+}
+}  // namespace
+
+std::string OrvaleConfigReader::Write(const OrvaleRemoteJSONConfig& document) {
+  // Keys in document order, as the maker's documents list them.
+  Json root = Json::object();
+  WriteRecord(root, "game_config", document.game_config);
+  WriteRecord(root, "game_settings", document.game_settings);
+  WriteRecord(root, "internals", document.internals);
+  WriteRecord(root, "ad_config", document.ad_config);
+  WriteRecord(root, "ad_internals", document.ad_internals);
+  if (document.localization) {
+    Json rows = Json::array();
+    for (LocalizationData row : *document.localization) {
+      Json object = Json::object();
+      object["code"] = row.code;
+      RecordWriter writer{object};
+      row.VisitColumns(writer);
+      rows.push_back(std::move(object));
+    }
+    root["localization"] = std::move(rows);
+  }
+  if (document.version) root["version"] = *document.version;
+  return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::vector<std::string> OrvaleConfigReader::Describe(const OrvaleRemoteJSONConfig& document) {

@@ -13,8 +13,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
+#include "platform/data/PreferenceStore.h"
 #include "platform/net/Http.h"
 #include "publisher/Orvale.h"
+#include "publisher/OrvaleFileWriter.h"
 #include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleLocalization.h"
 
@@ -42,44 +44,6 @@ std::string PercentEncode(const std::string& value) {
   return out;
 }
 
-// Writes the whole text beside the target, flushes it to the disk and renames it over the target,
-// so a crash leaves either the old copy or the new one, never half of one.
-std::optional<std::string> WriteCrashSafe(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot create " + temp + ": " + std::strerror(errno);
-  auto fail = [&](const char* what) {
-    const std::string message = std::string(what) + " " + temp + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return message;
-  };
-  // An existing file of that name keeps its mode; ours is for this user only.
-  if (::fchmod(fd, 0600) != 0) return fail("cannot restrict");
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("cannot write");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot flush");
-  if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    return "cannot close " + temp + ": " + std::strerror(errno);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string message = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return message;
-  }
-  // The rename itself reaches the disk with the folder.
-  const std::string dir = fs::path(path).parent_path().string();
-  if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return std::nullopt;
-}
 }  // namespace
 
 std::string OrvaleRemoteConfig::ConfigName(const std::string& gameId, const std::string& version) {
@@ -113,8 +77,31 @@ std::string OrvaleRemoteConfig::RequestTarget(const std::string& gameId, const s
          "&device_idfa=" + PercentEncode(deviceIdfa) + "&device_id=" + PercentEncode(deviceId);
 }
 
+OrvaleRemoteJSONConfig OrvaleRemoteConfig::Merge(OrvaleRemoteJSONConfig base, const OrvaleRemoteJSONConfig& over) {
+  if (over.game_config) base.game_config = over.game_config;
+  if (over.game_settings) base.game_settings = over.game_settings;
+  if (over.internals) base.internals = over.internals;
+  if (over.ad_config) base.ad_config = over.ad_config;
+  if (over.ad_internals) base.ad_internals = over.ad_internals;
+  if (over.localization) base.localization = over.localization;
+  if (over.version) base.version = over.version;
+  return base;
+}
+
+OrvaleRemoteJSONConfig OrvaleRemoteConfig::InUseDocument() {
+  OrvaleRemoteJSONConfig d = remoteJsonConfig;
+  d.game_config = Orvale::remoteConfig;
+  d.game_settings = gameSettings;
+  d.internals = gameInternalSettings;
+  d.ad_config = adsConfig;
+  d.ad_internals = adsInternalSettings;
+  if (!version.empty()) d.version = version;
+  return d;
+}
+
 void OrvaleRemoteConfig::Apply(const OrvaleRemoteJSONConfig& document) {
-  remoteJsonConfig = document;
+  // What is in use: every document applied so far, the later ones over the earlier.
+  remoteJsonConfig = Merge(std::move(remoteJsonConfig), document);
   if (document.localization) OrvaleLocalization::Setup(*document.localization);
   if (document.game_config) Orvale::remoteConfig = *document.game_config;
   if (document.game_settings) gameSettings = *document.game_settings;
@@ -124,18 +111,27 @@ void OrvaleRemoteConfig::Apply(const OrvaleRemoteJSONConfig& document) {
   if (document.version) version = *document.version;
 }
 
-bool OrvaleRemoteConfig::ApplyText(const std::string& text, Source from, const std::string& refusedPrefix) {
-  const OrvaleConfigReading reading = OrvaleConfigReader::Read(text);
+std::optional<OrvaleRemoteJSONConfig> OrvaleRemoteConfig::ReadText(const std::string& text,
+                                                                   const std::string& refusedPrefix) {
+  OrvaleConfigReading reading = OrvaleConfigReader::Read(text);
   if (!reading.Accepted()) {
     Log::Error(refusedPrefix + reading.RefusalLine());
-    return false;
+    return std::nullopt;
   }
-  Apply(*reading.document);
+  return std::move(reading.document);
+}
+
+bool OrvaleRemoteConfig::ApplyText(const std::string& text, Source from, const std::string& refusedPrefix) {
+  auto document = ReadText(text, refusedPrefix);
+  if (!document) return false;
+  Apply(*document);
   source = from;
   return true;
 }
 
 void OrvaleRemoteConfig::MoveAside(const std::string& path) {
+  // The file is the holder's to move, when another copy of the game holds the data folder.
+  if (PreferenceStore::Current().InUseElsewhere()) return;
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string aside = path + ".corrupt-" + std::to_string(stamp);
@@ -163,15 +159,25 @@ void OrvaleRemoteConfig::LoadLocalGameConfig(const std::string& gameId, const st
     else
       Log::Error("LoadLocalGameConfig exception: " + path + " cannot be read");
   }
+  std::optional<OrvaleRemoteJSONConfig> saved;
   if (!text.empty()) {
-    if (ApplyText(text, Source::SavedCopy, "LoadLocalGameConfig Resources exception: ")) return;
+    saved = ReadText(text, "LoadLocalGameConfig Resources exception: ");
     // A saved copy that cannot be used is kept for a look, and the game plays on the built-in one.
-    MoveAside(path);
-    text.clear();
+    if (!saved) MoveAside(path);
   }
-  if (auto builtIn = DataPaths::ReadTextFile(BuiltInConfigDir() + "/" + name)) text = std::move(*builtIn);
-  if (text.empty()) return;
-  ApplyText(text, Source::BuiltInCopy, "LoadLocalGameConfig Resources exception: ");
+  // The saved copy goes over the built-in one: a copy that leaves a record out (one an earlier
+  // build saved from a partial download) keeps the built-in texts and tuning for it, not the
+  // code's defaults.
+  std::optional<OrvaleRemoteJSONConfig> builtIn;
+  if (auto builtInText = DataPaths::ReadTextFile(BuiltInConfigDir() + "/" + name); builtInText && !builtInText->empty())
+    builtIn = ReadText(*builtInText, "LoadLocalGameConfig Resources exception: ");
+  if (saved) {
+    Apply(builtIn ? Merge(*builtIn, *saved) : *saved);
+    source = Source::SavedCopy;
+  } else if (builtIn) {
+    Apply(*builtIn);
+    source = Source::BuiltInCopy;
+  }
 }
 
 void OrvaleRemoteConfig::EmbedConfig(const std::string& jsonString, const std::string& gameId) {
@@ -180,8 +186,12 @@ void OrvaleRemoteConfig::EmbedConfig(const std::string& jsonString, const std::s
     Log::Error("Save exception: the game id or version is not of the expected form; nothing is written.");
     return;
   }
+  // Only the copy of the game that holds the data folder writes there.
+  if (!Orvale::filesKept) return;
   const std::string path = DataPaths::PersistentDataPath() + "/" + ConfigName(gameId, appVersion);
-  if (auto error = WriteCrashSafe(path, jsonString)) Log::Error("Save exception: " + *error);
+  // Crash-safe and readable by this user only (it holds service secrets), written beside the frame
+  // loop; a failure is logged as "Save exception: " when the writer reports it.
+  OrvaleFileWriter::Write(path, jsonString, 0600);
 }
 
 Routine OrvaleRemoteConfig::RemoteConfigRoutine() {
@@ -203,7 +213,11 @@ Routine OrvaleRemoteConfig::RemoteConfigRoutine() {
     } else if (answer.status == 200) {
       // A body the game refuses is treated like any answer other than 200: the local values stay
       // and nothing is saved.
-      if (ApplyText(answer.body, Source::Download, "Configuration download refused: ")) EmbedConfig(answer.body, gameId);
+      // What is saved is what is now in use: the download over the local values. A download that
+      // leaves records out must not make the next start, without a backend, fall back to the
+      // code's defaults for them.
+      if (ApplyText(answer.body, Source::Download, "Configuration download refused: "))
+        EmbedConfig(OrvaleConfigReader::Write(InUseDocument()), gameId);
     }
   }
   initialized = true;

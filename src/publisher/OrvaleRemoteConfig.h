@@ -2,12 +2,13 @@
 // OrvaleRemoteConfig: brings the configuration document in and applies it. At start-up the local
 // copy applies first (the saved copy of the last good download, else the copy built into the game),
 // then the maker's backend is asked for the current document; a good answer replaces the values in
-// use and becomes the new saved copy. The facade's start-up starts RemoteConfigRoutine and waits
+// use, and the values then in use (the download over the local ones) become the new saved copy. The facade's start-up starts RemoteConfigRoutine and waits
 // until `initialized` is set; the advertisement layer and the facade read the records below.
 //
 // Every document is checked whole before any of it is applied (OrvaleConfigReader): a refused
 // document changes no value and a refused download is not saved.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/Routine.h"
@@ -22,12 +23,16 @@ class OrvaleRemoteConfig {
 
   // The configuration routine, run on the facade's component; sets `initialized` when done.
   static Routine RemoteConfigRoutine();
-  // Applies the saved copy, else the built-in copy.
+  // Applies the saved copy over the built-in copy (either alone when there is only one).
   static void LoadLocalGameConfig(const std::string& gameId, const std::string& version);
   // Writes the saved copy (crash-safe, readable by this user only: it holds service secrets).
   static void EmbedConfig(const std::string& jsonString, const std::string& gameId);
   // Replaces each record the document carries; records it leaves out stay as they are.
   static void Apply(const OrvaleRemoteJSONConfig& document);
+  // `base` with every record `over` carries put in its place.
+  static OrvaleRemoteJSONConfig Merge(OrvaleRemoteJSONConfig base, const OrvaleRemoteJSONConfig& over);
+  // The values in use as one whole document (what a good download saves).
+  static OrvaleRemoteJSONConfig InUseDocument();
 
   // "GameConfig_" + gameId + "_" + version: the name of both local copies.
   static std::string ConfigName(const std::string& gameId, const std::string& version);
@@ -63,5 +68,6 @@ class OrvaleRemoteConfig {
   // Checks and applies one document; logs `refusedPrefix` + the refusals and returns false when
   // any member is refused.
   static bool ApplyText(const std::string& text, Source from, const std::string& refusedPrefix);
+  static std::optional<OrvaleRemoteJSONConfig> ReadText(const std::string& text, const std::string& refusedPrefix);
   static void MoveAside(const std::string& path);
 };

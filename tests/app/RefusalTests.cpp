@@ -53,6 +53,7 @@ TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
   Write(dir / "long-timeout.json", R"({"steps": [{"walkTo": "Reception", "timeout": 5e7}]})");
   Write(dir / "huge-number.json", R"({"steps": [{"wait": 1e400}]})");
   Write(dir / "bad-key.json", R"({"steps": [{"key": "F1"}]})");
+  Write(dir / "short.json", R"({"steps": [{"wait": 1}]})");
   Write(dir / "deep.json", NestedLevel(20000));
   Write(dir / "far.json", R"({"name": "far", "objects": [{"name": "Desk", "position": [1e39, 0, 0]}]})");
   Write(dir / "flat.json", R"({"name": "flat", "objects": [{"name": "Desk", "scale": [1, 0, 1]}]})");
@@ -76,6 +77,7 @@ TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
       {"run " + dir / "long-timeout.json", "\"timeout\" must be a number of seconds from 0 to 604800"},
       {"run " + dir / "huge-number.json", "number overflow parsing '1e400'"},
       {"run " + dir / "bad-key.json", "step 1 (\"key\"): \"key\" is one of W, A, S, D"},
+      {"run " + dir / "short.json" + " --publisher-backend http://127.0.0.1:9", "--publisher-backend is not for scripted runs"},
       {"sim --level " + dir / "deep.json", "are nested more than 64 deep"},
       {"run " + dir / "long-wait.json" + " --level " + dir / "deep.json", "step 1"},
       {"play --level " + dir / "deep.json", "are nested more than 64 deep"},

@@ -3,9 +3,11 @@
 #include <set>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "content/GameScenes.h"
 #include "content/prefabs/GymPrefabs.h"
 #include "customers/CostumerTips.h"
@@ -19,8 +21,14 @@
 #include "publisher/Orvale.h"
 #include "core/SaveProgression.h"
 #include "core/SceneLoader.h"
+#include "economy/Reward.h"
+#include "platform/core/Time.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/data/DataPaths.h"
 #include "platform/ui/Widgets.h"
+#include "publisher/GdprPopup.h"
+#include "publisher/OrvaleGameIdentity.h"
+#include "publisher/OrvaleRemoteConfig.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -54,6 +62,44 @@ TEST_F(StartUpTest, TheLoadingSceneLetsTheGameInOnceThePublisherLayerHasStarted)
   ASSERT_NE(loader, nullptr);
   EXPECT_FALSE(loader->ActiveSelf()) << "the loading screen is out of the way";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Headless play paces its frames at 60 a second on the clock it is given and steps each by the
+// time that passed on it: the loading screen's wait and the publisher's once-a-second tick go by
+// that clock, not by how fast the machine can step frames.
+TEST_F(StartUpTest, HeadlessPlayPacesItsFramesOnTheRealClock) {
+  struct StepClock : HeadlessClock {
+    double now = 1000;
+    int sleeps = 0;
+    double Now() override { return now; }
+    void SleepUntil(double seconds) override {
+      ++sleeps;
+      now = std::max(now, seconds);
+    }
+  } clock;
+  GameSession session(dir.Path());
+  const double realBefore = Time::RealtimeSinceStartup(), gameBefore = Time::UnscaledTime();
+  EXPECT_EQ(PlayHeadless(session, 120, clock), 0);
+  EXPECT_EQ(clock.sleeps, 120) << "every frame waits for its turn";
+  EXPECT_NEAR(clock.now - 1000, 2.0, 1e-6) << "120 frames take 2 s";
+  EXPECT_NEAR(Time::RealtimeSinceStartup() - realBefore, 2.0, 1e-3);
+  EXPECT_NEAR(Time::UnscaledTime() - gameBefore, 2.0, 1e-3);
+}
+
+// A gym whose configuration asks for advertising consent, with the popup left unanswered for five
+// minutes: the game plays on behind it, the ad network is asked for nothing, and no money bag comes
+// (the bag's timer asks for a video at 180 s and again at 270 s).
+TEST_F(StartUpTest, AnUnansweredConsentPopupBringsNoAdRequestAndNoMoneyBag) {
+  const std::string copy =
+      OrvaleRemoteConfig::ConfigName(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
+  std::ofstream(dir / copy) << R"({"internals": {"gdpr_enabled": true}})";
+  GameSession session(dir.Path());
+  ASSERT_GT(RunUntilGameScene(session), 0) << "the loading screen lets the game in after its 5 s";
+  for (int i = 0; i < 300 * 60; ++i) session.GetEngine().Step(kFrame);
+  ASSERT_NE(GdprPopup::instance, nullptr);
+  EXPECT_TRUE(GdprPopup::instance->IsShowing());
+  EXPECT_EQ(AdSdk::Get().Stats().loads, 0);
+  EXPECT_EQ(session.GetEngine().FindObjectOfType<Reward>(), nullptr) << "a money bag came behind the popup";
 }
 
 // A fresh game opens with the camera flying to the first spot and back to the player: it stays up

@@ -86,3 +86,55 @@ TEST(ConfigReader, LocalisationRowsKeepAMissingColumnApartFromAnEmptyOne) {
   EXPECT_EQ(rows[0].de, "");
   EXPECT_FALSE(rows[0].fr.has_value());
 }
+
+// A member named twice would let the last one win unseen: a second game_config could hide a first
+// one the reader refuses. The refusal names the member.
+TEST(ConfigReader, ADocumentThatNamesAMemberTwiceIsRefusedNamingIt) {
+  struct Case {
+    const char* document;
+    const char* named;
+  } cases[] = {
+      {R"({"game_config": {"VideoRewardMaxPrice": "lots"}, "game_config": {"VideoRewardMaxPrice": 5}})",
+       "\"game_config\" appears twice"},
+      {R"({"internals": {"gdpr_enabled": true, "gdpr_enabled": false}})", "\"gdpr_enabled\" appears twice"},
+      {R"({"localization": [{"code": "a", "en": "x"}, {"code": "b", "en": "y", "en": "z"}]})", "\"en\" appears twice"},
+  };
+  for (const Case& c : cases) {
+    const OrvaleConfigReading r = OrvaleConfigReader::Read(c.document);
+    EXPECT_FALSE(r.Accepted()) << c.document;
+    EXPECT_TRUE(Mentions(r, c.named)) << c.document << " -> " << r.RefusalLine();
+  }
+  // The same key in two different objects is no repeat.
+  EXPECT_TRUE(OrvaleConfigReader::Read(R"({"localization": [{"code": "a"}, {"code": "b"}]})").Accepted());
+}
+
+// What a message quotes from the document (a refused value, a member the game does not know) is
+// escaped: no control character or raw non-ASCII byte of the document reaches the log.
+TEST(ConfigReader, MessagesQuoteTheDocumentsBytesEscaped) {
+  const OrvaleConfigReading r = OrvaleConfigReader::Read(
+      "{\"game_config\": {\"VideoRewardMaxPrice\": \"\\u001b[31mred\xC3\xA9\"}, \"g\xC3\xA9\\u0007\": 1}");
+  ASSERT_FALSE(r.Accepted());
+  std::vector<std::string> lines = r.refusals;
+  lines.insert(lines.end(), r.ignored.begin(), r.ignored.end());
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines)
+    for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "a raw byte in: " << line;
+  EXPECT_TRUE(Mentions(r, "\\x1b[31mred\\xc3\\xa9")) << r.RefusalLine();
+  EXPECT_NE(r.ignored[0].find("\"g\\xc3\\xa9\\x07\""), std::string::npos) << r.ignored[0];
+}
+
+TEST(ConfigReader, AWrittenDocumentReadsBackToTheSameRecords) {
+  const OrvaleConfigReading first = OrvaleConfigReader::Read(
+      R"({"game_config": {"VideoRewardPriceMultiplaier": 0.1, "VideoRewardMaxPrice": 150},
+          "internals": {"banner_enabled": false},
+          "localization": [{"code": "k", "en": "Hello \"you\"", "de": ""}], "version": "2.0"})");
+  ASSERT_TRUE(first.Accepted()) << first.RefusalLine();
+  const std::string written = OrvaleConfigReader::Write(*first.document);
+  const OrvaleConfigReading again = OrvaleConfigReader::Read(written);
+  ASSERT_TRUE(again.Accepted()) << again.RefusalLine();
+  EXPECT_EQ(OrvaleConfigReader::Describe(*again.document), OrvaleConfigReader::Describe(*first.document)) << written;
+  EXPECT_FLOAT_EQ(again.document->game_config->VideoRewardPriceMultiplaier, 0.1f);
+  EXPECT_FALSE(again.document->game_settings) << "a record left out stays out";
+  EXPECT_FALSE((*again.document->localization)[0].fr.has_value()) << "a missing column stays missing";
+  EXPECT_EQ((*again.document->localization)[0].de, "");
+}

@@ -16,6 +16,7 @@
 #include "platform/net/Http.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleGameIdentity.h"
+#include "publisher/OrvaleLocalization.h"
 #include "publisher/OrvaleRemoteConfig.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -83,6 +84,7 @@ class DownloadTest : public ::testing::Test {
       engine.Step(1.0f / 60);
     }
     EXPECT_TRUE(OrvaleRemoteConfig::initialized);
+    Orvale::FlushFiles();  // the saved copy is written beside the frame loop
   }
   std::string Saved() const {
     std::ifstream in(data / OrvaleRemoteConfig::ConfigName(kGame, kVersion), std::ios::binary);
@@ -95,13 +97,17 @@ class DownloadTest : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(DownloadTest, AGoodDocumentIsAppliedAndSavedAsItCame) {
+TEST_F(DownloadTest, AGoodDocumentIsAppliedAndTheValuesInUseAreSaved) {
   Serve(kGood);
   RunRoutine();
   EXPECT_EQ(OrvaleRemoteConfig::source, OrvaleRemoteConfig::Source::Download);
   EXPECT_EQ(Orvale::remoteConfig.RatePopUpAtLevel, 12);
   EXPECT_EQ(OrvaleRemoteConfig::version, "3.1-remote");
-  EXPECT_EQ(Saved(), kGood);
+  const OrvaleConfigReading saved = OrvaleConfigReader::Read(Saved());
+  ASSERT_TRUE(saved.Accepted()) << Saved();
+  EXPECT_EQ(saved.document->game_config->RatePopUpAtLevel, 12);
+  EXPECT_EQ(saved.document->game_config->VideoRewardMaxPrice, 700);
+  EXPECT_EQ(saved.document->version, "3.1-remote");
   struct stat st {};
   ASSERT_EQ(::stat((data / OrvaleRemoteConfig::ConfigName(kGame, kVersion)).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -169,4 +175,41 @@ TEST_F(DownloadTest, WithoutABackendTheRoutineEndsOnTheLocalCopy) {
   RunRoutine();
   EXPECT_EQ(Orvale::remoteConfig.RatePopUpAtLevel, 9);
   EXPECT_EQ(OrvaleRemoteConfig::source, OrvaleRemoteConfig::Source::BuiltInCopy);
+}
+
+// A download that carries only some records, then a start without the backend: the next start
+// plays on what was in use, the built-in texts and tuning included, not on the code's defaults.
+TEST_F(DownloadTest, APartialDownloadThenAStartWithoutTheBackendKeepsEveryTextAndTheBuiltInTuning) {
+  std::ofstream(builtIn / OrvaleRemoteConfig::ConfigName(kGame, kVersion))
+      << R"({"game_config": {"VideoRewardRequiringDuration": 180, "VideoRewardPriceMultiplaier": 0.5,
+                             "VideoRewardMaxPrice": 150},
+            "localization": [{"code": "hud.unlocked_object", "en": "Unlocked!"}, {"code": "hud.bag", "en": "Bag"}]})";
+  auto expectBuiltInValues = [](const char* when) {
+    EXPECT_EQ(OrvaleLocalization::localizationTexts.size(), 2u) << when;
+    EXPECT_EQ(OrvaleLocalization::GetLocalizedText("hud.unlocked_object"), "Unlocked!") << when;
+    EXPECT_FLOAT_EQ(Orvale::remoteConfig.VideoRewardRequiringDuration, 180) << when;
+    EXPECT_FLOAT_EQ(Orvale::remoteConfig.VideoRewardPriceMultiplaier, 0.5f) << when;
+    EXPECT_EQ(Orvale::remoteConfig.VideoRewardMaxPrice, 150) << when;
+    EXPECT_EQ(OrvaleRemoteConfig::gameSettings.adjust_id, "from-the-download") << when;
+  };
+  Serve(R"({"game_settings": {"adjust_id": "from-the-download"}})");
+  RunRoutine();
+  expectBuiltInValues("the run that downloaded");
+  backend->Stop();
+
+  OrvaleRemoteConfig::ResetForNewProcess();
+  Orvale::ResetForNewProcess();
+  OrvaleGameIdentity::SetBackendUrl("");
+  RunRoutine();
+  EXPECT_EQ(OrvaleRemoteConfig::source, OrvaleRemoteConfig::Source::SavedCopy);
+  expectBuiltInValues("the next run, without a backend");
+
+  // A saved copy that an earlier build wrote from a partial download still starts over the
+  // built-in copy.
+  std::ofstream(data / OrvaleRemoteConfig::ConfigName(kGame, kVersion))
+      << R"({"game_settings": {"adjust_id": "from-the-download"}})";
+  OrvaleRemoteConfig::ResetForNewProcess();
+  Orvale::ResetForNewProcess();
+  RunRoutine();
+  expectBuiltInValues("a partial saved copy");
 }

@@ -165,6 +165,8 @@ TEST_F(Attribution, TheInstallAttributionReachesTheIdentityAndTheSettingsFile) {
   Frames(60 * 11);  // polls at 5 s (nothing yet) and 10 s (the attribution)
   EXPECT_EQ(Sent("conversion_data"), 1);
   EXPECT_NE(Last().json.find("tryCount\\\":1"), std::string::npos) << Last().json;
+  // The report is sent before the new attribution is applied: it goes with the one in use so far.
+  EXPECT_NE(Last().json.find("\"source\":\"\","), std::string::npos) << Last().json;
   Frames(2);
   EXPECT_EQ(Orvale::source, "Spring Network");
   EXPECT_NE(ReadFile("OrvaleSettings.json").find("\"source\":\"Spring Network\""), std::string::npos);

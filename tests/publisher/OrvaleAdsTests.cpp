@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/ui/Widgets.h"
+#include "publisher/GdprPopup.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleAds.h"
 #include "publisher/OrvaleConfig.h"
@@ -228,6 +231,76 @@ TEST_F(OrvaleAdsTest, NothingLoadsBeforeConsentAndRefusedConsentMeansNoPersonali
   OrvaleAds::ShowRewarded(OrvaleConfig::AD_REWARDED_CASH_BAG, [](bool) {});
   ASSERT_NE(sdk().CurrentShow(), nullptr);
   EXPECT_FALSE(sdk().CurrentShow()->info.personalised);
+}
+
+// With the consent popup up and no answer, whatever the game asks meanwhile (the money bag's
+// readiness every few seconds, interstitials at its breaks, a load straight away) asks the
+// network for nothing: no advertisement request of any kind before consent is settled.
+TEST_F(OrvaleAdsTest, AnUnansweredConsentPopupForFiveMinutesAsksTheNetworkForNothing) {
+  OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled = true;
+  Start();
+  ASSERT_NE(GdprPopup::instance, nullptr);
+  ASSERT_TRUE(GdprPopup::instance->IsShowing());
+  bool anyAd = false;
+  for (int second = 0; second < 300; ++second) {
+    anyAd |= Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG);
+    anyAd |= Show();
+    Orvale::ShowRewarded(OrvaleConfig::AD_REWARDED_CASH_BAG, [&](bool) { anyAd = true; });
+    OrvaleAds::FetchInterstitial();
+    OrvaleAds::FetchRewarded();
+    Run(1);
+  }
+  EXPECT_FALSE(anyAd);
+  EXPECT_EQ(sdk().Stats().loads, 0);
+  EXPECT_EQ(Count("int_fetch") + Count("rew_fetch"), 0);
+  EXPECT_EQ(sdk().CurrentShow(), nullptr);
+  // The answer lets the layer load, and the SDK hears of it once, from the button.
+  GdprPopup::instance->AcceptButton()->Press();
+  Run(3);
+  EXPECT_TRUE(OrvaleAds::gdprDone);
+  EXPECT_TRUE(Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG));
+  EXPECT_EQ(sdk().Stats().consentCalls, 1);
+}
+
+// The answer is handed to the SDK once; a later launch finds it stored, skips the popup and does
+// not hand it again; the SDK remembers it and its ads stay personalised.
+TEST_F(OrvaleAdsTest, ConsentIsHandedToTheSdkOnceAndTheSdkKeepsItForLaterLaunches) {
+  auto launch = [&] {
+    OrvaleRemoteConfig::gameInternalSettings.gdpr_enabled = true;
+    sdk().KeepConsentIn(dir / "ad-network-consent");
+    Start();
+  };
+  launch();
+  GdprPopup::instance->AcceptButton()->Press();
+  Run(3);
+  EXPECT_EQ(sdk().Stats().consentCalls, 1);
+
+  Orvale::ResetForNewProcess();
+  OrvaleRemoteConfig::ResetForNewProcess();
+  AdSdk::ResetForNewProcess(Filling());
+  launch();
+  EXPECT_TRUE(OrvaleAds::gdprDone);
+  ASSERT_NE(GdprPopup::instance, nullptr);
+  EXPECT_FALSE(GdprPopup::instance->IsShowing());
+  EXPECT_EQ(sdk().Stats().consentCalls, 0) << "the stored consent is not handed to the SDK again";
+  EXPECT_TRUE(sdk().HasUserConsent());
+  ASSERT_TRUE(Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG));
+  Orvale::ShowRewarded(OrvaleConfig::AD_REWARDED_CASH_BAG, [](bool) {});
+  ASSERT_NE(sdk().CurrentShow(), nullptr);
+  EXPECT_TRUE(sdk().CurrentShow()->info.personalised);
+}
+
+TEST_F(OrvaleAdsTest, RevenueReachesTheAttributionServiceUnderTheMediationsSourceName) {
+  Start();
+  ASSERT_TRUE(Orvale::RewardedAvailable(OrvaleConfig::AD_REWARDED_CASH_BAG));
+  Orvale::ShowRewarded(OrvaleConfig::AD_REWARDED_CASH_BAG, [](bool) {});
+  Run(1);
+  ASSERT_FALSE(AttributionSdk::Revenues().empty());
+  const AttributionAdRevenue& paid = AttributionSdk::Revenues().back();
+  EXPECT_EQ(paid.source, "applovin_max_sdk");
+  EXPECT_EQ(paid.currency, "USD");
+  EXPECT_EQ(paid.placement, "ad_rewarded_cash_bag");
+  EXPECT_GT(paid.revenue, 0);
 }
 
 TEST_F(OrvaleAdsTest, WhereConsentDoesNotApplyTheLayerDoesNotWait) {

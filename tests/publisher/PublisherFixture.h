@@ -60,7 +60,9 @@ class PublisherFixture : public EngineFixture {
     for (int i = 0; i < maxFrames && !Orvale::initialized; ++i) Frames(1);
   }
 
+  // The file as it is once the publisher's file writer has written what it was handed.
   std::string ReadFile(const std::string& name) const {
+    Orvale::FlushFiles();
     std::ifstream in(dir / name);
     std::stringstream s;
     s << in.rdbuf();

@@ -145,6 +145,7 @@ TEST_F(RemoteConfigTest, TheSavedCopyIsWrittenWholeForThisUserOnly) {
   ::chmod(SavedPath().c_str(), 0644);
   const std::string body = R"({"version": "x"})";
   OrvaleRemoteConfig::EmbedConfig(body, kGame);
+  Orvale::FlushFiles();
   std::ifstream in(SavedPath(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), body);
   struct stat st {};
@@ -157,6 +158,7 @@ TEST_F(RemoteConfigTest, AWriteThatFailsIsLoggedAndChangesNothingInUse) {
   DataPaths::SetPersistentDataPath(data / "missing-folder");
   Orvale::remoteConfig.RatePopUpAtLevel = 8;
   OrvaleRemoteConfig::EmbedConfig("{}", kGame);
+  Orvale::FlushFiles();
   EXPECT_TRUE(log.Contains("Save exception: ", LogLevel::Error));
   EXPECT_EQ(Orvale::remoteConfig.RatePopUpAtLevel, 8);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/data/AtomicFile.h"
+#include "platform/data/DataPaths.h"
 
 namespace {
 const char* FormatName(AdFormat f) {
@@ -27,6 +29,8 @@ void AdSdk::ResetForNewProcess(const AdNetworkSettings& settings) {
   sdk.m_Now = 0;
   sdk.m_Order = sdk.m_Creative = 0;
   sdk.m_InitRequested = sdk.m_Initialized = sdk.m_HasConsent = false;
+  sdk.m_ConsentFile.clear();
+  sdk.m_ConsentFileWritable = false;
   sdk.m_Slots.clear();
   sdk.m_Pending.clear();
   sdk.m_Showing.clear();
@@ -35,6 +39,22 @@ void AdSdk::ResetForNewProcess(const AdNetworkSettings& settings) {
   sdk.m_NextBannerFill = 0;
   sdk.m_BannerColour = 0xffffffff;
   sdk.m_Stats = {};
+}
+
+void AdSdk::KeepConsentIn(const std::string& file, bool writable) {
+  m_ConsentFile = file;
+  m_ConsentFileWritable = writable;
+  if (file.empty()) return;
+  if (auto text = DataPaths::ReadTextFile(file)) m_HasConsent = *text == "1";
+}
+
+void AdSdk::SetHasUserConsent(bool consent) {
+  ++m_Stats.consentCalls;
+  const bool changed = consent != m_HasConsent;
+  m_HasConsent = consent;
+  if (!changed || m_ConsentFile.empty() || !m_ConsentFileWritable) return;
+  if (auto error = AtomicFile::Write(m_ConsentFile, consent ? "1" : "0", 0600))
+    Log::Warning("Ad SDK: the consent could not be kept for the next launch: " + *error);
 }
 
 void AdSdk::Post(double delay, std::function<void()> deliver) {

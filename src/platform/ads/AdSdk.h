@@ -11,6 +11,10 @@
 // consent) earn less. A full-screen ad stays on screen until the player closes it (Close) or it is
 // played to its end and closed (Watch); a rewarded video grants its reward only once it has played
 // for its whole length.
+//
+// Like a phone's mediation SDK, it remembers the player's consent from one launch to the next once
+// it has been told (in a small file of the data folder the session names), so the game hands it
+// the answer once, when the player gives it.
 #include <deque>
 #include <functional>
 #include <map>
@@ -62,8 +66,13 @@ class AdSdk {
   bool IsInitialized() const { return m_Initialized; }
   // Initialisation was accepted (a well-formed key) and is under way or done.
   bool IsInitializing() const { return m_InitRequested; }
-  void SetHasUserConsent(bool consent) { m_HasConsent = consent; }
+  // The player's answer; kept for later launches where a consent file is named.
+  void SetHasUserConsent(bool consent);
   bool HasUserConsent() const { return m_HasConsent; }
+  // Where the SDK keeps the consent it was told ("" keeps it in memory only); reads what an
+  // earlier launch left there. A copy of the game that does not hold the data folder reads the
+  // file but leaves writing it to the one that does (`writable` false).
+  void KeepConsentIn(const std::string& file, bool writable = true);
   std::vector<MediatedNetworkInfo> GetAvailableMediatedNetworks() const;
 
   void LoadInterstitial(const std::string& adUnit) { Load(AdFormat::Interstitial, adUnit); }
@@ -108,6 +117,7 @@ class AdSdk {
   // What the network did, for dumps and the sim.
   struct Counters {
     int loads = 0, fills = 0, noFills = 0, displays = 0, displayFailures = 0, rewards = 0, bannerFills = 0;
+    int consentCalls = 0;  // times the game told the SDK the player's consent
     double revenue = 0;  // known revenue paid
   };
   const Counters& Stats() const { return m_Stats; }
@@ -144,6 +154,8 @@ class AdSdk {
   std::map<std::pair<int, std::string>, Slot> m_Slots;
   std::vector<Pending> m_Pending;
   std::deque<Showing> m_Showing;
+  std::string m_ConsentFile;
+  bool m_ConsentFileWritable = false;
   std::string m_BannerUnit;
   bool m_BannerCreated = false, m_BannerVisible = false, m_BannerFilled = false;
   double m_NextBannerFill = 0;
