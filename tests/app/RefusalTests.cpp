@@ -77,7 +77,7 @@ TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
       {"run " + dir / "long-timeout.json", "\"timeout\" must be a number of seconds from 0 to 604800"},
       {"run " + dir / "huge-number.json", "number overflow parsing '1e400'"},
       {"run " + dir / "bad-key.json", "step 1 (\"key\"): \"key\" is one of W, A, S, D"},
-      {"run " + dir / "short.json" + " --publisher-backend http://127.0.0.1:9", "--publisher-backend is not for scripted runs"},
+      {"run " + dir / "short.json" + " --publisher-backend http://127.0.0.1:9", "--publisher-backend is not one that run takes"},
       {"sim --level " + dir / "deep.json", "are nested more than 64 deep"},
       {"run " + dir / "long-wait.json" + " --level " + dir / "deep.json", "step 1"},
       {"play --level " + dir / "deep.json", "are nested more than 64 deep"},
