@@ -231,8 +231,12 @@ TEST_F(UiLayoutTest, ARightToLeftLanguageMirrorsPlacesAlignmentAndFills) {
     EXPECT_NEAR(Rect(bar).first.x, c.barMinX, 1e-3f);
     EXPECT_NEAR(Rect(words).first.x, c.wordsMinX, 1e-3f);
     for (const UiElement& e : layout.Elements()) {
-      if (e.text) EXPECT_EQ(e.alignment, c.alignment);
-      if (e.image == &fill) EXPECT_EQ(e.fromRight, c.rightToLeft);
+      if (e.text) {
+        EXPECT_EQ(e.alignment, c.alignment);
+      }
+      if (e.image == &fill) {
+        EXPECT_EQ(e.fromRight, c.rightToLeft);
+      }
     }
   }
 }
