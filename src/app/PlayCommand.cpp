@@ -10,13 +10,16 @@
 #include "app/window/WindowPlay.h"
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
+#include "core/GameManager.h"
 #include "content/demo/DemoScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
+#include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
 #include "publisher/OrvaleLanguages.h"
 #include "publisher/OrvaleLocalization.h"
+#include "publisher/OrvaleRemoteConfig.h"
 
 namespace {
 
@@ -116,6 +119,10 @@ int Commands::Play(const CommandLine& cl) {
     window.benchFrames = cl.benchFrames;
     window.fullscreen = cl.fullscreen;
     window.chooseTextLanguage = ChooseTextLanguage;
+    // The banner comes a few seconds in unless the player bought no-ads or switched ads off.
+    window.bannerExpected = [] {
+      return !Orvale::noads && !GameManager::m_IsAdShowDisable && OrvaleRemoteConfig::gameInternalSettings.banner_enabled;
+    };
     Engine& engine = session->GetEngine();
     if (cl.demo || cl.benchFrames > 0) {
       // The presentation demo; frame-time figures are taken in its crowded gym.

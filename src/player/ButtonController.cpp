@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Widgets.h"
+#include "player/StatusTextFetcher.h"
 
 void ButtonController::OnEnabled() {
   if (!m_MusicSystem)
@@ -34,12 +35,20 @@ void ButtonController::OnEnabled() {
 void ButtonController::OnDisabled() { m_Clicks.clear(); }
 
 void ButtonController::OnFrame() {
-  m_StopText->text = StopCaption(m_MusicSystem.Get());
+  // The caption follows the music's state, in the player's language.
+  std::string caption = StopCaption(m_MusicSystem.Get());
+  if (m_StopText->text != caption) m_StopText->text = std::move(caption);
 }
 
-const char* ButtonController::StopCaption(const DynamicMusicSystem* system) {
-  if (!system || system->CurrentPlayState == music::PlayState::stopped) return "PLAY";
-  return system->CurrentPlayState == music::PlayState::stopping ? "STOP NOW" : "FADE OUT";
+const char* ButtonController::StopCaptionKey(const DynamicMusicSystem* system) {
+  if (!system || system->CurrentPlayState == music::PlayState::stopped) return "music.play";
+  return system->CurrentPlayState == music::PlayState::stopping ? "music.stop_now" : "music.fade_out";
+}
+
+std::string ButtonController::StopCaption(const DynamicMusicSystem* system) {
+  const std::string key = StopCaptionKey(system);
+  const char* english = key == "music.play" ? "PLAY" : key == "music.stop_now" ? "STOP NOW" : "FADE OUT";
+  return StatusTextFetcher::Localised(key, english);
 }
 
 void ButtonController::GoToSection(const std::string& sectionName) {

@@ -19,8 +19,10 @@ class ButtonController : public Component {
   void GoToSection(const std::string& sectionName);
   void PlayStinger();
   void StopOrFade();
-  // The caption of the last button for the music's state: "PLAY", "FADE OUT" or "STOP NOW".
-  static const char* StopCaption(const DynamicMusicSystem* system);
+  // The caption of the last button for the music's state, in the player's language: "PLAY",
+  // "FADE OUT" or "STOP NOW" in English; and its key in the localisation table.
+  static std::string StopCaption(const DynamicMusicSystem* system);
+  static const char* StopCaptionKey(const DynamicMusicSystem* system);
 
   Ref<DynamicMusicSystem> m_MusicSystem;  // the scene's music when not set
   std::vector<Ref<Button>> m_SectionButtons;

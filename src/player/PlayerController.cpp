@@ -6,6 +6,14 @@
 #include "platform/ui/Joystick.h"
 #include "player/Mover.h"
 
+namespace {
+bool AnyMoveKeyDown() {
+  for (Key k : {Key::W, Key::A, Key::S, Key::D, Key::Up, Key::Down, Key::Left, Key::Right})
+    if (Input::GetKeyDown(k)) return true;
+  return false;
+}
+}  // namespace
+
 void PlayerController::OnEnabled() {
   m_OnEnable = m_EnableMovementRequests.Subscribe([this] { EnableMovement(); });
   m_OnDisable = m_DisableMovementRequests.Subscribe([this] { DisableMovement(); });
@@ -27,7 +35,8 @@ void PlayerController::DisableMovement() {
 bool PlayerController::IsMovementLocked() const { return !m_FloytingJoystick || !m_FloytingJoystick->IsEnabled(); }
 
 void PlayerController::OnFrame() {
-  if (Input::GetPointerDown() && m_GameManager) m_GameManager->DisableTutorial();
+  // The first touch hides the control hint; on a desktop the first step taken with the keys is one.
+  if ((Input::GetPointerDown() || AnyMoveKeyDown()) && m_GameManager) m_GameManager->DisableTutorial();
   if (m_FloytingJoystick && m_FloytingJoystick->IsEnabled() && m_FloytingJoystick->IsHeld()) {
     m_Mover->SetMoveDirection(m_FloytingJoystick->Horizontal(), m_FloytingJoystick->Vertical());
     return;

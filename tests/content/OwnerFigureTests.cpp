@@ -6,6 +6,7 @@
 
 #include "content/prefabs/VisitPrefabs.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Input.h"
 #include "player/CharacterController.h"
 #include "support/EngineFixture.h"
@@ -61,4 +62,21 @@ TEST_F(OwnerFigureTest, TheKeyboardCharacterSwingsTheOwnersLimbs) {
   EXPECT_GT(Swing(*c->rightLeg), 1.0f);
 }
 
+}  // namespace
+
+namespace {
+// Behind a shower cabin or the reception's screen the player's figure shows as a silhouette; the
+// customers do not, or the gym would be full of ghosts.
+TEST(OwnerSilhouette, OnlyThePlayersFigureShowsThroughWhatHidesIt) {
+  Engine engine;
+  engine.RegisterScene("Test", [](Scene&) {});
+  Scene& scene = engine.LoadSceneNow("Test");
+  SceneObject& player = VisitPrefabs::Player(scene, nullptr);
+  const auto figure = player.Find("Body")->GetComponentsInChildren<MeshRenderer>(true);
+  ASSERT_GE(figure.size(), 5u) << "torso and four limbs";
+  for (const MeshRenderer* r : figure) EXPECT_TRUE(r->showThrough) << r->Object().Name();
+  SceneObject& customer = VisitPrefabs::Customer(scene, nullptr);
+  for (const MeshRenderer* r : customer.GetComponentsInChildren<MeshRenderer>(true))
+    EXPECT_FALSE(r->showThrough) << r->Object().Name();
+}
 }  // namespace

@@ -18,6 +18,7 @@
 #include "player/SetSprite.h"
 #include "player/SimpleScreenshot.h"
 #include "player/StatusTextFetcher.h"
+#include "publisher/OrvaleLocalization.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -183,6 +184,39 @@ TEST_F(MusicPanelTest, TheStingerLeadsIntoTheNextSectionAndStopFadesThenCuts) {
   buttons->m_StopButton->Press();
   Frames(1);
   EXPECT_EQ(music->CurrentPlayState, music::PlayState::stopped);
+}
+
+// In German the window speaks German: its status line and the stop button's caption are built from
+// the localisation table, and the caption is not written back in English frame after frame.
+TEST_F(MusicPanelTest, TheStatusLineAndTheCaptionsSpeakThePlayersLanguage) {
+  auto& table = OrvaleLocalization::localizationTexts;
+  using Table = std::remove_reference_t<decltype(table)>;
+  const Table saved = table;
+  const auto row = [&](const char* key, const char* de, const char* en) {
+    table[key] = {{OrvaleLanguages::German, de}, {OrvaleLanguages::English, en}};
+  };
+  row("music.status", "ABSCHNITT {1}   ZUSTAND {2}   {3}\\nNAECHSTER {4}   WARTET {5}", "SECTION {1}");
+  row("music.stopped", "GESTOPPT", "STOPPED");
+  row("music.playing", "LAEUFT", "PLAYING");
+  row("music.play", "ABSPIELEN", "PLAY");
+  row("music.fade_out", "AUSBLENDEN", "FADE OUT");
+  OrvaleLocalization::OverrideLanguage(OrvaleLanguages::German);
+  struct Restore {
+    Table& t;
+    Table saved;
+    ~Restore() {
+      t = saved;
+      OrvaleLocalization::OverrideLanguage(OrvaleLanguages::English);
+    }
+  } restore{table, saved};
+  Frames(1);
+  EXPECT_EQ(Status(), "ABSCHNITT -   ZUSTAND Busy   GESTOPPT\nNAECHSTER -   WARTET -");
+  Frames(3);
+  EXPECT_EQ(buttons->m_StopText->text, "ABSPIELEN") << "not overwritten in English";
+  Section(0).Press();
+  Frames(2);
+  EXPECT_NE(Status().find("LAEUFT"), std::string::npos) << Status();
+  EXPECT_EQ(buttons->m_StopText->text, "AUSBLENDEN");
 }
 
 TEST(SetSpriteTest, EachTextHidesEverySlotWhoseNameHoldsIt) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/UIManager.h"
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
 #include "economy/GameProgressionManager.h"
 #include "content/prefabs/VisitPrefabs.h"
 #include "economy/GrowthFixture.h"
+#include "platform/ui/Input.h"
 #include "player/PressMeAnimation.h"
 #include "player/Tutorial.h"
 #include "player/TutorialManager.h"
@@ -229,6 +231,39 @@ TEST_F(TutorialTest, TheControlHintShowsAndHides) {
   EXPECT_FALSE(hint.ActiveSelf());
   port.EnablePillowControlTutorial();
   EXPECT_TRUE(hint.ActiveSelf());
+}
+
+// On a desktop the first touch is as often a key: the first step taken with the keys hides the
+// control hint as a press of the mouse does; a key that does not move the player leaves it.
+TEST_F(TutorialTest, TheFirstStepWithTheKeysHidesTheControlHintAsATouchDoes) {
+  SceneObject& holder = GrowthPrefabs::ControlHint(*scene, nullptr);
+  engine.Place(holder);
+  auto& tutorials = *holder.GetComponent<Tutorials>();
+  gm->UIManagerReturn()->m_Tutorials = &tutorials;
+  engine.Place(MakePlayer({0, 0, 0}));
+  struct Case {
+    const char* what;
+    void (*press)();
+    bool hides;
+  } cases[] = {
+      {"a press of the mouse", [] { Input::PointerPressed({500, 500}); }, true},
+      {"W", [] { Input::SetKey(Key::W, true); }, true},
+      {"the right arrow", [] { Input::SetKey(Key::Right, true); }, true},
+      {"Space (the developer panel)", [] { Input::SetKey(Key::Space, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gm->m_IsDisableTutorial = false;
+    gm->ActivateStartGame();
+    Steps(2);
+    ASSERT_TRUE(tutorials.m_Tutorial->ActiveSelf());
+    Input::BeginFrame();
+    c.press();
+    Steps(1);
+    EXPECT_EQ(!tutorials.m_Tutorial->ActiveSelf(), c.hides);
+    Input::Reset();
+    Steps(1);
+  }
 }
 
 TEST_F(TutorialTest, APressMePulseRestartsWithoutGrowing) {

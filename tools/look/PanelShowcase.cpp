@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
     int w = 0, h = 0;
     if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(window, &w, &h);
     const float scale = std::sqrt((w / 1080.0f) * (h / 1920.0f));
-    const int x = int(w - 96 * scale), y = int(96 * scale);
+    // A right-to-left interface is mirrored: the button is at the top left.
+    const bool mirrored = OrvaleLanguageNames::TextCode(OrvaleLocalization::currentLanguage) == "ar";
+    const int x = mirrored ? int(96 * scale) : int(w - 96 * scale), y = int(96 * scale);
     if (open == "options" && frame == 10) PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
     if (open == "options" && frame == 13) PushMouse(SDL_MOUSEBUTTONUP, x, y);
     if (open == "developer" && frame == 10) developer->TogglePanel();

@@ -7,12 +7,15 @@
 //   --size WxH         window size in points (default 1280x720)
 //   --resize-at N WxH  resize the window at frame N, as a player dragging its border would
 //   --blur-at N        take the focus away from the window at frame N
+//   --fullscreen-at N  press F11 at frame N (full screen, or back to the window); may be repeated
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/window/WindowPlay.h"
 #include "content/demo/DemoScene.h"
@@ -20,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
 
 namespace {
 bool ParseCount(const char* text, int& out) {
@@ -31,7 +35,7 @@ bool ParseCount(const char* text, int& out) {
 int Usage(const char* why) {
   std::fprintf(stderr, "pumped_window_demo: %s\n", why);
   std::fprintf(stderr, "usage: pumped_window_demo [--screenshot FILE] [--frames N] [--bench-frames N] "
-                       "[--drive] [--scene Demo|DemoCrowd] [--size WxH] [--resize-at N WxH] [--blur-at N]\n");
+                       "[--drive] [--scene Demo|DemoCrowd] [--size WxH] [--resize-at N WxH] [--blur-at N] [--fullscreen-at N]\n");
   return 2;
 }
 
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
   std::string scene;
   bool drive = false;
   int resizeAt = 0, blurAt = 0;
+  std::vector<int> fullscreenAt;
   glm::ivec2 resizeTo(0);
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -85,6 +90,8 @@ int main(int argc, char** argv) {
       if (!ParseCount(argv[++i], blurAt)) return Usage("--blur-at needs a whole number");
     } else if (a == "--drive") {
       drive = true;
+    } else if (a == "--fullscreen-at" && i + 1 < argc) {
+      if (!ParseCount(argv[++i], fullscreenAt.emplace_back())) return Usage("--fullscreen-at needs a frame");
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else {
@@ -106,6 +113,13 @@ int main(int argc, char** argv) {
     ++frame;
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (frame == resizeAt && window) SDL_SetWindowSize(window, resizeTo.x, resizeTo.y);
+    if (std::find(fullscreenAt.begin(), fullscreenAt.end(), frame) != fullscreenAt.end() && window) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.sym = SDLK_F11;
+      e.key.windowID = SDL_GetWindowID(window);
+      SDL_PushEvent(&e);
+    }
     if (frame == blurAt && window) {
       SDL_Event e{};
       e.type = SDL_WINDOWEVENT;
@@ -126,6 +140,7 @@ int main(int argc, char** argv) {
     const auto p = walker->GetTransform().Position();
     std::printf("Player walked %.2f units, now at (%.2f, %.2f)\n", walker->Travelled(), p.x, p.z);
     std::printf("Game time %.3f s\n", Time::GameTime());
+    std::printf("Screen %d x %d\n", Screen::Size().x, Screen::Size().y);
   }
   return code;
 }

@@ -59,11 +59,14 @@ class FrameDrawer {
 
     m_ImGui.BeginFrame();
     Camera* camera = Camera::Main(m_Engine);
-    // The banner takes a strip at the bottom; the interface is laid out in what is left above it.
+    // The banner takes a strip at the bottom; the interface is laid out in what is left above it,
+    // from the first frame when a banner is on its way.
     AdSdk& ads = AdSdk::Get();
     const float banner = ads.IsBannerVisible() ? kBannerPoints * Screen::DpiScale() : 0.0f;
+    const float reserved = banner > 0 || (bannerExpected && bannerExpected()) ? kBannerPoints * Screen::DpiScale() : 0.0f;
     UiView view;
-    view.screenSize = points - glm::vec2(0, banner);
+    view.screenSize = points - glm::vec2(0, reserved);
+    view.rightToLeft = m_ImGui.Shaper() && m_ImGui.Shaper()->RightToLeft();
     if (camera) {
       view.worldToScreen = [camera, points](glm::vec3 w) { return camera->WorldToScreen(w, points); };
       view.pointsPerUnit = [camera, points](float depth) { return camera->PixelsPerUnit(depth, points.y); };
@@ -85,6 +88,7 @@ class FrameDrawer {
   }
 
   UiLayout layout;
+  std::function<bool()> bannerExpected;
   double lastDrawMs = 0;
   static constexpr float kBannerPoints = 50;
 
@@ -191,6 +195,7 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
   UiPointer pointer;
   FrameDrawer drawer(engine, *window, renderer, imgui, pointer);
+  drawer.bannerExpected = options.bannerExpected;
   Subscription drawHook = engine.AddPhaseHook(FramePhase::Draw, [&] { drawer.Draw(); });
   Subscription clickHook = engine.AddPhaseHook(FramePhase::Input, [&] { pointer.FirePending(); });
   window->onFocusChanged = [&](bool focus) {

@@ -15,6 +15,9 @@ struct WindowPlayOptions {
   // Called once the interface fonts are open, with a test of whether they can draw a text; returns
   // the language code the texts are shaped for ("de", "ja", "ar" ...).
   std::function<std::string(const std::function<bool(const std::string&)>& canDraw)> chooseTextLanguage;
+  // Whether a banner is on its way: the interface keeps its strip free from the first frame, so
+  // that nothing jumps when the banner comes in.
+  std::function<bool()> bannerExpected;
 };
 
 // The exit code when no display can be opened; the caller falls back to a headless run.

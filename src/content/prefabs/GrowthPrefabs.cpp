@@ -388,7 +388,9 @@ SceneObject& ControlHint(Scene& s, SceneObject* parent) {
   Rect(hint, {0.5f, 0.25f}, {0, 0}, {640, 260});
   Picture(s, "Track", hint, {0, 30}, {420, 60}, {1, 1, 1, 0.35f}, "pill");
   Picture(s, "Finger", hint, {0, 30}, {90, 90}, {1, 0.84f, 0.2f, 1}, "circle");
-  Localized(Words(s, "Words", hint, {0, -70}, {620, 70}, "", 44), "tutorial.move_hint");
+  // A dark backing keeps the white words readable on the light floor.
+  Picture(s, "Backing", hint, {0, -70}, {640, 84}, {0.1f, 0.12f, 0.25f, 0.72f}, "pill");
+  Localized(Words(s, "Words", hint, {0, -70}, {600, 70}, "", 44), "tutorial.move_hint");
   root.AddComponent<Tutorials>().m_Tutorial = &hint;
   return root;
 }

@@ -69,7 +69,8 @@ Button& SwitchRow(Scene& s, SceneObject& window, const std::string& name, const 
   Localized(Caption(s, "Name", row, {-44, 0}, {260, 80}, "", 46, C::kInk, Text::Align::Left), caption);
   Picture(s, name + "Well", row, {0.5f, 0.5f}, {205, -4}, {184, 88}, C::kShadow, "pill");
   SceneObject& track = Picture(s, name + "Button", row, {0.5f, 0.5f}, {205, 0}, {184, 88}, C::kGreen, "pill").Object();
-  Caption(s, "State", track, {-36, 0}, {90, 60}, Orvale::GetLocalizedText("options.on"), 32, C::kWhite);
+  // The ON/OFF word keeps a clear gap to the knob on the other half; a long word is drawn smaller.
+  Caption(s, "State", track, {-42, 0}, {76, 60}, Orvale::GetLocalizedText("options.on"), 32, C::kWhite);
   SceneObject& knob = Picture(s, "Knob", track, {0.5f, 0.5f}, {46, 0}, {72, 72}, C::kWhite, "circle").Object();
   Picture(s, "KnobDot", knob, {0.5f, 0.5f}, {0, 0}, {26, 26}, C::kRow, "circle");
   return Pressable(track);

@@ -261,6 +261,31 @@ const std::shared_ptr<Mesh>& ShowerBodyMesh() {
   return m;
 }
 
+const CustomerParts& CustomerFigure() {
+  static const CustomerParts parts = [] {
+    CustomerParts p;
+    MeshBuilder b;
+    b.Torso(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), true);
+    p.torso = b.Build();
+    b.Torso(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), true);
+    b.SetUv(Uv(kSky));
+    b.SetTransform(At({0, 1.78f, 0}));
+    b.Sphere(0.17f, 8, 4);
+    b.SetUv(Uv(kTowel));
+    b.SetTransform(At({0.18f, 1.42f, 0}) * glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
+    b.RoundedBox({0.12f, 0.08f, 0.34f}, 0.03f, 1);
+    p.showerTorso = b.Build();
+    b.Leg(Uv(kBodySkin), Uv(kBodyShoes));
+    p.leg = b.Build();
+    b.Arm(Uv(kBodySkin), 1);
+    p.armL = b.Build();
+    b.Arm(Uv(kBodySkin), -1);
+    p.armR = b.Build();
+    return p;
+  }();
+  return parts;
+}
+
 const std::shared_ptr<Mesh>& DeskMesh() {
   static auto m = Make([](MeshBuilder& b) {
     b.SetUv(Uv(kTeal));

@@ -39,6 +39,13 @@ const std::vector<Outfit>& Outfits();
 
 const std::shared_ptr<Mesh>& BodyMesh();
 const std::shared_ptr<Mesh>& ShowerBodyMesh();
+// A customer in pieces, so that a pose can seat it on a bike or put its hands on a bar: the torso
+// with the head (and its shower look: cap and towel), a leg, and the two arms, which move out with
+// a fat torso.
+struct CustomerParts {
+  std::shared_ptr<Mesh> torso, showerTorso, leg, armL, armR;
+};
+const CustomerParts& CustomerFigure();
 const std::shared_ptr<Mesh>& DeskMesh();
 const std::shared_ptr<Mesh>& TvMesh();
 const std::shared_ptr<Mesh>& MoneyMesh();

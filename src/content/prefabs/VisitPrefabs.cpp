@@ -288,6 +288,29 @@ SceneObject& MoneyHud(Scene& s, SceneObject* parent) {
   return o;
 }
 
+MeshRenderer& CustomerBody(Scene& s, SceneObject& root) {
+  SceneObject& body = s.CreateObject("Body", &root);
+  const CustomerParts& parts = CustomerFigure();
+  auto& renderer = body.AddComponent<MeshRenderer>(parts.torso, std::make_shared<Material>(Outfits().front().clothed));
+  renderer.SetBlendShapeWeight(FatController::kFat);
+  renderer.shadowSize = 0.8f;
+  // The arms and legs hang from the body at the joints, in the body's outfit (a new skin or the
+  // shower look repaints them with it); the arms move out as the body fattens. The activity clips
+  // pose them by these names.
+  auto limb = [&](const char* name, const std::shared_ptr<Mesh>& mesh, glm::vec3 joint, bool widens) {
+    auto& r = Point(s, name, &body, joint).AddComponent<MeshRenderer>(mesh, renderer.material);
+    r.castShadow = false;
+    if (widens) r.blendFrom = &renderer;
+  };
+  // The figure faces +z, so its left is on +x.
+  const float hip = MeshBuilder::kHipHeight, shoulder = MeshBuilder::kShoulderHeight;
+  limb("LegL", parts.leg, {MeshBuilder::kHipSide, hip, 0}, false);
+  limb("LegR", parts.leg, {-MeshBuilder::kHipSide, hip, 0}, false);
+  limb("ArmL", parts.armL, {MeshBuilder::kShoulderSide, shoulder, 0}, true);
+  limb("ArmR", parts.armR, {-MeshBuilder::kShoulderSide, shoulder, 0}, true);
+  return renderer;
+}
+
 SceneObject& Customer(Scene& s, SceneObject* parent) {
   Walker w = MakeWalker(s, parent, "Customer", "AI", 0.35f, VisitClips::CustomerController());
   SceneObject& o = w.root;
@@ -297,16 +320,14 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   mover.m_NavMeshAgent = &w.agent;
   mover.m_Animator = &w.animator;
 
-  SceneObject& body = s.CreateObject("Body", &o);
-  auto& renderer = body.AddComponent<MeshRenderer>(BodyMesh(), std::make_shared<Material>(Outfits().front().clothed));
-  renderer.SetBlendShapeWeight(FatController::kFat);
-  renderer.shadowSize = 0.8f;
+  MeshRenderer& renderer = CustomerBody(s, o);
+  const CustomerParts& parts = CustomerFigure();
   auto& fat = o.AddComponent<FatController>();
   fat.m_SkinnedMeshRenderer = &renderer;
 
   auto& events = o.AddComponent<ActivitiesAnimationEvents>();
   events.m_SkinnedMeshRenderer = &renderer;
-  events.m_NakedMesh = ShowerBodyMesh();
+  events.m_NakedMesh = parts.showerTorso;
   events.m_ChangeClothesParticals = &Effect(s, "Puff", o, {0, 1, 0}, ParticleEmitter::Preset::SmokePuff);
   auto& skin = o.AddComponent<CostumerChangeSkin>();
   for (auto& outfit : Outfits()) skin.m_Skins.push_back({outfit.clothed, outfit.shower});
@@ -497,6 +518,9 @@ SceneObject& Player(Scene& s, SceneObject* parent) {
   SceneObject& wrench = Solid(s, "Wrench", figure.armL, WrenchMesh(), {0, -0.64f, 0.22f}, 0, false);
   wrench.GetTransform().SetLocalEulerAngles({90, 0, 0});  // the head points ahead of the fist
   wrench.SetActive(false);
+  // Shower cabins, the reception's screen and the machines would hide the player now and then: the
+  // figure (and only it, not the customers) shows through them as a silhouette.
+  for (MeshRenderer* r : figure.body->GetComponentsInChildren<MeshRenderer>(true)) r->showThrough = true;
 
   auto& mover = o.AddComponent<Mover>();
   mover.m_NavMeshAgent = &w.agent;

@@ -10,6 +10,7 @@
 #include "customers/InteractiveObjectEnum.h"
 #include "platform/core/Prefab.h"
 
+class MeshRenderer;
 class Scene;
 class SceneObject;
 
@@ -24,6 +25,10 @@ SceneObject& MoneyBundle(Scene& s, SceneObject* parent);
 SceneObject& MoneyPool(Scene& s, SceneObject* parent);
 SceneObject& MoneyHud(Scene& s, SceneObject* parent);
 SceneObject& Customer(Scene& s, SceneObject* parent);
+// A customer's figure under its root: "Body" (its torso and head, fat at first, which the clips
+// move onto a machine) with the limbs "Body/ArmL", "ArmR", "LegL" and "LegR" the clips pose. Returns
+// the body's renderer.
+MeshRenderer& CustomerBody(Scene& s, SceneObject& root);
 // A spawner of the given customer (the game's own by default; a test may hand it one whose stays it
 // shortened).
 SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer = &Customer);

@@ -79,7 +79,9 @@ void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 c
       item.material = r->material;
       item.model = object.GetTransform().LocalToWorld();
       item.color = (r->material ? r->material->color : glm::vec4(1)) * r->tint;
-      item.blendWeight = r->mesh->hasBlendShape ? r->BlendShapeWeight() / 100.0f : 0.0f;
+      const MeshRenderer* weigher = r->blendFrom ? r->blendFrom.Get() : r;
+      item.blendWeight = r->mesh->hasBlendShape ? weigher->BlendShapeWeight() / 100.0f : 0.0f;
+      item.showThrough = r->showThrough;
       item.uvTransform = {r->textureScale, r->textureOffset};
       if (r->castShadow) shadows.push_back(ShadowOf(*r, item.model, shadowStrength));
       items.push_back(std::move(item));

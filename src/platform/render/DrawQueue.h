@@ -19,6 +19,7 @@ struct DrawItem {
   glm::vec4 color{1};       // material colour times the renderer's tint
   float blendWeight = 0;    // 0..1
   glm::vec4 uvTransform{1, 1, 0, 0};  // scale xy, offset zw
+  bool showThrough = false;  // also drawn as a silhouette where something hides it
 };
 
 // A soft dark patch on the floor under an object: centre, the two half axes on the floor, and how

@@ -276,13 +276,19 @@ void MeshBuilder::Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::v
   m_Transform = saved;
 }
 
-void MeshBuilder::Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts) {
+void MeshBuilder::Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, bool widens) {
   const glm::vec2 savedUv = m_Uv;
   const glm::mat4 saved = m_Transform;
-  const glm::vec3 hips[] = {{0.6f, 0.0f, 0.0f}, {0.62f, 0.22f, 0.22f}, {0.82f, 0.23f, 0.23f}};
-  const glm::vec3 chest[] = {
-      {0.82f, 0.23f, 0.23f}, {1.0f, 0.22f, 0.22f}, {1.18f, 0.24f, 0.24f}, {1.34f, 0.22f, 0.22f},
-      {1.42f, 0.12f, 0.12f}, {1.44f, 0.0f, 0.0f}};
+  glm::vec3 hips[] = {{0.6f, 0.0f, 0.0f}, {0.62f, 0.22f, 0.27f}, {0.82f, 0.23f, 0.36f}};
+  glm::vec3 chest[] = {
+      {0.82f, 0.23f, 0.36f}, {1.0f, 0.22f, 0.42f}, {1.18f, 0.24f, 0.38f}, {1.34f, 0.22f, 0.3f},
+      {1.42f, 0.12f, 0.14f}, {1.44f, 0.0f, 0.0f}};
+  if (!widens) {
+    for (glm::vec3& r : hips) r.z = r.y;
+    for (glm::vec3& r : chest) r.z = r.y;
+  } else {
+    m_Blend = true;
+  }
   SetUv(shorts);
   Lathe(hips, 3, 8, glm::vec3(0));
   SetUv(shirt);
@@ -307,12 +313,18 @@ void MeshBuilder::Leg(glm::vec2 skin, glm::vec2 shoes) {
   m_Transform = saved;
 }
 
-void MeshBuilder::Arm(glm::vec2 skin) {
+void MeshBuilder::Arm(glm::vec2 skin, float widenSide) {
   const glm::vec2 savedUv = m_Uv;
   const glm::mat4 saved = m_Transform;
   SetUv(skin);
   SetTransform(saved * glm::translate(glm::mat4(1), glm::vec3(0, 1.02f - kShoulderHeight, 0)));
+  const size_t first = m_Mesh->vertices.size();
   Capsule(0.07f, 0.6f, 6);
+  if (widenSide != 0) {
+    const glm::vec3 shift = glm::vec3(saved * glm::vec4(widenSide * kArmWiden, 0, 0, 0));
+    for (size_t i = first; i < m_Mesh->vertices.size(); ++i) m_Mesh->vertices[i].blendPosition = shift;
+    m_Blend = true;
+  }
   m_Uv = savedUv;
   m_Transform = saved;
 }

@@ -40,9 +40,13 @@ class MeshBuilder {
   // joints below, the pieces make up Body() without its blend shape.
   static constexpr float kHipHeight = 0.67f, kHipSide = 0.13f;
   static constexpr float kShoulderHeight = 1.32f, kShoulderSide = 0.31f;
-  void Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts);
+  // With `widens` the torso takes Body()'s blend shape; an arm whose `widenSide` is +1 (left) or -1
+  // (right) moves out with such a torso at blend weight 100, as Body()'s arms do.
+  void Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, bool widens = false);
   void Leg(glm::vec2 skin, glm::vec2 shoes);
-  void Arm(glm::vec2 skin);
+  void Arm(glm::vec2 skin, float widenSide = 0);
+  // How far Body()'s arms move out at blend weight 100.
+  static constexpr float kArmWiden = 0.16f;
 
   // Hands over the mesh made so far and starts a new one (placement and texture coordinate reset).
   std::shared_ptr<Mesh> Build();

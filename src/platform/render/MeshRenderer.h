@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -25,6 +26,11 @@ class MeshRenderer : public Component {
   glm::vec2 textureOffset{0};
   bool castShadow = true;            // a soft contact shadow on the floor under the object
   float shadowSize = 1;              // scales the shadow beyond the mesh's footprint
+  // A limb takes its blend weight from the body it hangs from: a fat figure's arms move out with it.
+  Ref<MeshRenderer> blendFrom;
+  // Shown as a flat silhouette wherever something else stands in front of it, so that the player's
+  // character can be found behind a wall or a screen.
+  bool showThrough = false;
 
  private:
   float m_BlendShapeWeight = 0;

@@ -97,6 +97,26 @@ void main() { fragColor = vec4(mix(vFace.rgb, uHaze, vHaze), vFace.a); }
 #endif
 )";
 
+// The player's character where something stands in front of it: one flat, half-clear colour, drawn
+// only where the depth test says it is hidden.
+const char* kSilhouetteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec3 aBlendPos;
+layout(location = 5) in vec4 iRow0;
+layout(location = 6) in vec4 iRow1;
+layout(location = 7) in vec4 iRow2;
+layout(location = 10) in float iBlend;
+uniform mat4 uViewProj;
+void main() {
+  mat4 model = transpose(mat4(iRow0, iRow1, iRow2, vec4(0.0, 0.0, 0.0, 1.0)));
+  gl_Position = uViewProj * model * vec4(aPos + aBlendPos * iBlend, 1.0);
+})";
+
+const char* kSilhouetteFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; })";
+
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aLocal;
@@ -207,6 +227,7 @@ Renderer::~Renderer() {
   glDeleteProgram(m_TexturedProgram);
   glDeleteProgram(m_ShadowProgram);
   glDeleteProgram(m_ParticleProgram);
+  glDeleteProgram(m_SilhouetteProgram);
 }
 
 bool Renderer::Init(std::string& error) {
@@ -217,6 +238,8 @@ bool Renderer::Init(std::string& error) {
   if (!m_TexturedProgram) return false;
   m_ShadowProgram = Link(kShadowVertex, kShadowFragment, error);
   if (!m_ShadowProgram) return false;
+  m_SilhouetteProgram = Link(kSilhouetteVertex, kSilhouetteFragment, error);
+  if (!m_SilhouetteProgram) return false;
   m_ParticleProgram = Link(kParticleVertex, kParticleFragment, error);
   if (!m_ParticleProgram) return false;
 
@@ -332,7 +355,9 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   m_DrawCallMs = 0;
   glViewport(0, 0, framebuffer.x, framebuffer.y);
   glClearColor(q.clearColor.r, q.clearColor.g, q.clearColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -346,6 +371,7 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   DrawMeshes(q);
   DrawShadows(q);
   DrawParticles(q);
+  DrawSilhouettes(q);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -436,7 +462,9 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   const auto opaqueEnd = std::stable_partition(m_Order.begin(), m_Order.end(), [&](uint32_t i) { return !see(i); });
   // Small meshes first and the large ones (the floor, the walls) last, so that the depth test skips
   // the floor under everything that stands on it instead of shading it twice.
+  // What shows through (the player's character) goes last, marking the pixels where it is seen.
   std::sort(m_Order.begin(), opaqueEnd, [&](uint32_t a, uint32_t b) {
+    if (q.items[a].showThrough != q.items[b].showThrough) return !q.items[a].showThrough;
     const Mesh* ma = q.items[a].mesh.get();
     const Mesh* mb = q.items[b].mesh.get();
     if (ma != mb) {
@@ -471,8 +499,19 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     const size_t stop = k < opaqueCount ? opaqueCount : m_Order.size();
     size_t end = k + 1;
     while (end < stop && q.items[m_Order[end]].mesh == q.items[first].mesh && textureOf(m_Order[end]) == textureOf(first) &&
-           unlitOf(m_Order[end]) == unlitOf(first))
+           unlitOf(m_Order[end]) == unlitOf(first) && q.items[m_Order[end]].showThrough == q.items[first].showThrough)
       ++end;
+    // Where the character itself is seen the stencil says so: its silhouette is drawn only where
+    // something else hides it, never over its own arm in front of its body.
+    const bool marks = k < opaqueCount && q.items[first].showThrough;
+    if (marks && !m_Marking) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else if (!marks && m_Marking) {
+      glDisable(GL_STENCIL_TEST);
+    }
+    m_Marking = marks;
     const DrawItem& item = q.items[first];
     const GpuMesh& g = Upload(item.mesh);
     const std::shared_ptr<Texture>& source = item.material ? item.material->mainTexture : nullptr;
@@ -488,7 +527,44 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c, GLsizei(end - k));
     k = end;
   }
+  if (m_Marking) glDisable(GL_STENCIL_TEST);
+  m_Marking = false;
+  m_OpaqueCount = opaqueCount;
   glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawSilhouettes(const DrawQueue& q) {
+  // The opaque show-through items close the opaque part of this frame's order, their instances
+  // still in the instance buffer.
+  size_t k = m_OpaqueCount;
+  while (k > 0 && q.items[m_Order[k - 1]].showThrough) --k;
+  if (k == m_OpaqueCount) return;
+  glUseProgram(m_SilhouetteProgram);
+  const glm::mat4 viewProj = q.projection * q.view;
+  glUniformMatrix4fv(Loc(m_SilhouetteProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform4fv(Loc(m_SilhouetteProgram, "uColor"), 1, glm::value_ptr(kSilhouetteColor));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_GREATER);
+  // Each hidden pixel takes the colour once, however many of the character's parts lie behind it.
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  while (k < m_OpaqueCount) {
+    const uint32_t first = m_Order[k];
+    size_t end = k + 1;
+    while (end < m_OpaqueCount && q.items[m_Order[end]].mesh == q.items[first].mesh) ++end;
+    const GpuMesh& g = Upload(q.items[first].mesh);
+    glBindVertexArray(g.vao);
+    PointInstances(k);
+    for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c, GLsizei(end - k));
+    k = end;
+  }
+  glDisable(GL_STENCIL_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void Renderer::DrawShadows(const DrawQueue& q) {

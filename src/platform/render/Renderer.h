@@ -48,6 +48,7 @@ class Renderer {
   void DrawMeshes(const DrawQueue& q);
   void DrawShadows(const DrawQueue& q);
   void DrawParticles(const DrawQueue& q);
+  void DrawSilhouettes(const DrawQueue& q);
   void Sweep();
   void TimedDraw(int vertexCount);
   void TimedDraw(const IndexedMesh::Chunk& chunk, int instances);
@@ -55,6 +56,11 @@ class Renderer {
   void Stream(size_t& capacity, const void* data, size_t bytes);
 
   unsigned m_MeshProgram = 0, m_TexturedProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
+  unsigned m_SilhouetteProgram = 0;
+  // The colour of a hidden character: the owner's blue, half clear.
+  static constexpr glm::vec4 kSilhouetteColor{0.2f, 0.42f, 1.0f, 0.55f};
+  bool m_Marking = false;     // the stencil marks what is drawn now
+  size_t m_OpaqueCount = 0;   // the opaque part of this frame's order
   unsigned m_ShadowVao = 0, m_ShadowVbo = 0;
   unsigned m_ParticleVao = 0, m_ParticleVbo = 0;
   unsigned m_WhiteTexture = 0;

@@ -37,6 +37,7 @@ SDL_Window* Create(const WindowOptions& o, int samples, SDL_GLContext& context) 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // marks where the player's character is seen
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -125,6 +126,8 @@ void Window::UpdateScreen() const {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_Window), &dpi, nullptr, nullptr) == 0 && dpi > 0)
     ratio = std::max(ratio, std::min(3.0f, dpi / 96.0f));
   Screen::SetSize(size, std::max(1.0f, ratio));
+  m_ScreenPoints = size;
+  m_ScreenPixels = pixels;
 }
 
 bool Window::PollEvents(const std::function<void(const SDL_Event&)>& filter) {
@@ -133,6 +136,10 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& filter) {
     if (filter) filter(e);
     HandleEvent(e);
   }
+  // A change of mode (full screen and back, a move to another display) does not always come with
+  // a size event, or comes before the window has its new size: whatever the window measures now is
+  // what the interface lays out for.
+  if (Size() != m_ScreenPoints || DrawableSize() != m_ScreenPixels) UpdateScreen();
   return !m_Quit;
 }
 
@@ -179,8 +186,12 @@ void Window::HandleEvent(const SDL_Event& e) {
 void Window::Swap() { SDL_GL_SwapWindow(m_Window); }
 
 void Window::ToggleFullscreen() {
+  // Back from full screen the window takes the size it had before, resized or not.
+  if (!m_Fullscreen) m_WindowedSize = Size();
   m_Fullscreen = !m_Fullscreen;
   SDL_SetWindowFullscreen(m_Window, m_Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!m_Fullscreen && m_WindowedSize.x > 0 && m_WindowedSize.y > 0)
+    SDL_SetWindowSize(m_Window, m_WindowedSize.x, m_WindowedSize.y);
   UpdateScreen();
 }
 

@@ -57,4 +57,7 @@ class Window {
   bool m_Fullscreen = false;
   bool m_Focus = true;
   bool m_Quit = false;
+  glm::ivec2 m_WindowedSize{0};  // the window's size before it went full screen
+  // What Screen was last told, in points and in pixels.
+  mutable glm::ivec2 m_ScreenPoints{0}, m_ScreenPixels{0};
 };

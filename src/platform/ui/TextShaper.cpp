@@ -328,3 +328,8 @@ const GlyphAtlas::Entry& TextShaper::GlyphEntry(uint32_t face, uint32_t glyph) {
   return m_Atlas.Add(key, bitmap.buffer ? bitmap.buffer : &nothing, static_cast<int>(bitmap.width),
                      static_cast<int>(bitmap.rows), bitmap.pitch, ft->glyph->bitmap_left, ft->glyph->bitmap_top);
 }
+
+bool TextShaper::RightToLeft() const {
+  const std::string base = m_Language.substr(0, m_Language.find_first_of("-_"));
+  return base == "ar" || base == "fa" || base == "he" || base == "ur";
+}

@@ -56,6 +56,8 @@ class TextShaper {
   // The language of the texts (a code such as "ja", "zh", "ar"): chooses the regional forms of
   // Chinese characters and the language's shaping rules.
   void SetLanguage(const std::string& code);
+  // The language writes from right to left (Arabic, Persian, Hebrew, Urdu): the interface mirrors.
+  bool RightToLeft() const;
 
   const Shaped& Shape(const std::string& utf8);
   // Whether every character of the text has a glyph.

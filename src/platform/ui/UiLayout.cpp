@@ -31,12 +31,20 @@ float UiLayout::CanvasScale(glm::vec2 screen) {
 }
 
 UiLayout::Box UiLayout::Resolve(const RectTransform& rt, Box parent, float scale) const {
+  glm::vec2 anchorMin = rt.anchorMin, anchorMax = rt.anchorMax, pivot = rt.pivot, position = rt.anchoredPosition;
+  if (m_RightToLeft) {
+    // Mirrored about the parent's middle: what sat at the left edge sits at the right one.
+    anchorMin.x = 1 - rt.anchorMax.x;
+    anchorMax.x = 1 - rt.anchorMin.x;
+    pivot.x = 1 - rt.pivot.x;
+    position.x = -rt.anchoredPosition.x;
+  }
   const glm::vec2 size = parent.max - parent.min;
-  const glm::vec2 aMin = parent.min + rt.anchorMin * size;
-  const glm::vec2 aMax = parent.min + rt.anchorMax * size;
+  const glm::vec2 aMin = parent.min + anchorMin * size;
+  const glm::vec2 aMax = parent.min + anchorMax * size;
   const glm::vec2 own = (aMax - aMin) + rt.sizeDelta * scale;
-  const glm::vec2 pivotAt = aMin + (aMax - aMin) * rt.pivot + rt.anchoredPosition * scale;
-  Box b{pivotAt - own * rt.pivot, pivotAt + own * (glm::vec2(1) - rt.pivot)};
+  const glm::vec2 pivotAt = aMin + (aMax - aMin) * pivot + position * scale;
+  Box b{pivotAt - own * pivot, pivotAt + own * (glm::vec2(1) - pivot)};
   return b;
 }
 
@@ -44,8 +52,10 @@ void UiLayout::Build(const Engine& engine, const UiView& view, const Button* pre
   m_Elements.clear();
   m_Buttons.clear();
   m_Rects.clear();
+  m_TopBar.clear();
   m_Screen = view.screenSize;
   m_Pressed = pressed;
+  m_RightToLeft = view.rightToLeft;
 
   struct Root {
     const Canvas* canvas;
@@ -74,7 +84,43 @@ void UiLayout::Build(const Engine& engine, const UiView& view, const Button* pre
     roots.push_back({canvas, -at->z, Box{centre - half, centre + half}, scale});
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
-  for (const Root& r : roots) Walk(r.canvas->Object(), r.box, Context{r.scale, 1, true}, true);
+  std::vector<WorldRoot> world;
+  for (const Root& r : roots) {
+    const bool inWorld = r.canvas->worldSpace;
+    WorldRoot w{m_Elements.size(), 0, m_Buttons.size(), 0, m_Rects.size(), 0};
+    Walk(r.canvas->Object(), r.box, Context{r.scale, 1, true}, true);
+    if (!inWorld) continue;
+    w.elementsEnd = m_Elements.size(), w.buttonsEnd = m_Buttons.size(), w.rectsEnd = m_Rects.size();
+    world.push_back(w);
+  }
+  KeepWorldWidgetsClear(world);
+}
+
+void UiLayout::KeepWorldWidgetsClear(const std::vector<WorldRoot>& roots) {
+  // The top bar's pieces from the top down, so that a widget pushed below one meets the next.
+  std::sort(m_TopBar.begin(), m_TopBar.end(), [](const auto& a, const auto& b) { return a.first.y < b.first.y; });
+  constexpr float kGap = 6;  // points between a moved widget and what it moved away from
+  for (const WorldRoot& r : roots) {
+    if (r.elements == r.elementsEnd) continue;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = r.elements; i < r.elementsEnd; ++i) {
+      lo = glm::min(lo, m_Elements[i].min);
+      hi = glm::max(hi, m_Elements[i].max);
+    }
+    float dy = 0;
+    for (const auto& [barMin, barMax] : m_TopBar) {
+      const bool across = lo.x < barMax.x + kGap && hi.x > barMin.x - kGap;
+      if (across && lo.y + dy < barMax.y + kGap && hi.y + dy > barMin.y - kGap) dy = barMax.y + kGap - lo.y;
+    }
+    // Not into the strip below the laid-out screen (the banner's): a widget across its edge, or in
+    // the strip, comes up above it; one further down belongs to something out of view.
+    const float height = hi.y - lo.y;
+    if (hi.y + dy > m_Screen.y && lo.y < m_Screen.y + height) dy = m_Screen.y - hi.y;
+    if (dy == 0) continue;
+    for (size_t i = r.elements; i < r.elementsEnd; ++i) m_Elements[i].min.y += dy, m_Elements[i].max.y += dy;
+    for (size_t i = r.buttons; i < r.buttonsEnd; ++i) m_Buttons[i].min.y += dy, m_Buttons[i].max.y += dy;
+    for (size_t i = r.rects; i < r.rectsEnd; ++i) m_Rects[i].second.min.y -= dy, m_Rects[i].second.max.y -= dy;
+  }
 }
 
 void UiLayout::Walk(const SceneObject& object, Box parent, Context ctx, bool isRoot) {
@@ -111,12 +157,16 @@ void UiLayout::Walk(const SceneObject& object, Box parent, Context ctx, bool isR
   m_Rects.push_back({&object, box});
 
   const glm::vec2 smin = ToScreen({box.min.x, box.max.y}), smax = ToScreen({box.max.x, box.min.y});
+  // A piece of the top bar: anchored to the top edge of a screen canvas, and something shows.
+  const bool atTop = ctx.screenRoot && rt && rt->anchorMin.y >= 0.999f && rt->anchorMax.y >= 0.999f;
+  if (atTop && (Enabled<Image>(object) || Enabled<Text>(object))) m_TopBar.push_back({smin, smax});
   if (auto* image = Enabled<Image>(object)) {
     UiElement e;
     e.kind = UiElement::Kind::Image;
     e.min = smin, e.max = smax;
     e.color = image->color * shade * glm::vec4(1, 1, 1, ctx.alpha);
     e.image = image;
+    e.fromRight = m_RightToLeft;
     m_Elements.push_back(e);
   }
   if (auto* text = Enabled<Text>(object); text && !text->text.empty()) {
@@ -126,11 +176,16 @@ void UiLayout::Walk(const SceneObject& object, Box parent, Context ctx, bool isR
     e.color = text->color * glm::vec4(1, 1, 1, ctx.alpha);
     e.text = text;
     e.fontSize = text->fontSize * ctx.scale;
+    e.alignment = text->alignment;
+    if (m_RightToLeft && text->alignment != Text::Align::Center)
+      e.alignment = text->alignment == Text::Align::Left ? Text::Align::Right : Text::Align::Left;
     m_Elements.push_back(e);
   }
   if (button && button->interactable && ctx.interactable) m_Buttons.push_back({Ref<Button>(button), smin, smax});
 
-  for (auto& child : object.Children()) Walk(*child, box, ctx, false);
+  Context inner = ctx;
+  inner.screenRoot = isRoot && !Enabled<Canvas>(object)->worldSpace;
+  for (auto& child : object.Children()) Walk(*child, box, inner, false);
 }
 
 Button* UiLayout::ButtonAt(glm::vec2 p) const {

@@ -23,6 +23,9 @@ struct UiView {
   std::function<std::optional<glm::vec3>(glm::vec3)> worldToScreen;
   // Screen points one world unit spans at a distance from the camera.
   std::function<float(float)> pointsPerUnit;
+  // A right-to-left language (Arabic): every canvas is mirrored, left for right — anchors, places,
+  // the alignment of texts and the side horizontal bars fill from.
+  bool rightToLeft = false;
 };
 
 struct UiElement {
@@ -33,6 +36,8 @@ struct UiElement {
   const Image* image = nullptr;
   const Text* text = nullptr;
   float fontSize = 0;  // points
+  Text::Align alignment = Text::Align::Center;  // the text's, mirrored for a right-to-left language
+  bool fromRight = false;  // a horizontal fill grows from the right (right-to-left languages)
 };
 
 struct UiButtonArea {
@@ -65,9 +70,16 @@ class UiLayout {
     float scale;   // screen points per reference unit
     float alpha;
     bool interactable;
+    bool screenRoot = false;  // the parent is a screen canvas: a child anchored at its top is the top bar
   };
   void Walk(const SceneObject& object, Box parent, Context ctx, bool isRoot);
   Box Resolve(const RectTransform& rt, Box parent, float scale) const;
+  // World-anchored widgets (bubbles, bars, price labels) move out from under the top bar and from
+  // below the bottom of the laid-out screen (where the banner is).
+  struct WorldRoot {
+    size_t elements, elementsEnd, buttons, buttonsEnd, rects, rectsEnd;
+  };
+  void KeepWorldWidgetsClear(const std::vector<WorldRoot>& roots);
   glm::vec2 ToScreen(glm::vec2 p) const { return {p.x, m_Screen.y - p.y}; }
 
   std::vector<UiElement> m_Elements;
@@ -75,4 +87,6 @@ class UiLayout {
   std::vector<std::pair<const SceneObject*, Box>> m_Rects;
   glm::vec2 m_Screen{0};
   const Button* m_Pressed = nullptr;
+  bool m_RightToLeft = false;
+  std::vector<std::pair<glm::vec2, glm::vec2>> m_TopBar;  // screen points, y down
 };

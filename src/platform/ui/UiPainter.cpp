@@ -49,7 +49,12 @@ void PaintImage(ImDrawList& list, const UiElement& e) {
     return;
   }
   glm::vec2 clipMin = e.min, clipMax = e.max;
-  if (image.filled && image.fillMethod == Image::FillMethod::Horizontal) clipMax.x = e.min.x + size.x * fill;
+  if (image.filled && image.fillMethod == Image::FillMethod::Horizontal) {
+    if (e.fromRight)
+      clipMin.x = e.max.x - size.x * fill;
+    else
+      clipMax.x = e.min.x + size.x * fill;
+  }
   if (image.filled && image.fillMethod == Image::FillMethod::Vertical) clipMin.y = e.max.y - size.y * fill;
   list.PushClipRect(V(clipMin), V(clipMax), true);
   if (image.sprite == "circle")
@@ -66,8 +71,8 @@ void PaintText(ImDrawList& list, ImFont& font, const UiElement& e) {
   const ImVec2 size = font.CalcTextSizeA(e.fontSize, FLT_MAX, 0, s);
   const glm::vec2 box = e.max - e.min;
   float x = e.min.x;
-  if (text.alignment == Text::Align::Center) x += (box.x - size.x) * 0.5f;
-  if (text.alignment == Text::Align::Right) x += box.x - size.x;
+  if (e.alignment == Text::Align::Center) x += (box.x - size.x) * 0.5f;
+  if (e.alignment == Text::Align::Right) x += box.x - size.x;
   const float y = e.min.y + (box.y - size.y) * 0.5f;
   const float drop = std::max(1.0f, e.fontSize * 0.06f);
   list.AddText(&font, e.fontSize, ImVec2(x, y + drop), Color({0.1f, 0.08f, 0.2f, e.color.a * 0.35f}), s);
@@ -106,9 +111,9 @@ void PaintShapedText(ImDrawList& list, TextShaper& shaper, ImTextureID atlas, co
   if (box.x > 0 && width > box.x) scale *= box.x / width;
   if (box.y > 0 && height > box.y * 1.15f) scale *= box.y * 1.15f / height;
   const float drop = std::max(1.0f, e.fontSize * 0.06f);
-  PaintGlyphs(list, shaper, atlas, shaped, text.alignment, e.min, box, scale, {0, drop},
+  PaintGlyphs(list, shaper, atlas, shaped, e.alignment, e.min, box, scale, {0, drop},
               Color({0.1f, 0.08f, 0.2f, e.color.a * 0.35f}));
-  PaintGlyphs(list, shaper, atlas, shaped, text.alignment, e.min, box, scale, {0, 0}, Color(e.color));
+  PaintGlyphs(list, shaper, atlas, shaped, e.alignment, e.min, box, scale, {0, 0}, Color(e.color));
 }
 }  // namespace
 

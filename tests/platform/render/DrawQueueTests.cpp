@@ -112,3 +112,31 @@ TEST(DrawQueueHeadless, NoCameraGathersNothing) {
   EXPECT_TRUE(q.items.empty());
 }
 }  // namespace
+
+namespace {
+// A limb takes its weight from the body it hangs from, and what shows through walls says so in the
+// queue, so that the renderer can draw its silhouette.
+TEST_F(DrawQueueTest, ALimbTakesItsBodysBlendWeightAndShowThroughReachesTheQueue) {
+  SceneObject& root = Character({0, 0, 0}, 0);
+  auto& torso = *root.Child(0)->GetComponent<MeshRenderer>();
+  torso.SetBlendShapeWeight(80);
+  MeshBuilder b;
+  b.Arm({0, 0}, 1);
+  SceneObject& arm = Make("ArmL", root.Child(0));
+  auto& limb = arm.AddComponent<MeshRenderer>(b.Build(), material);
+  limb.blendFrom = &torso;
+  limb.showThrough = true;
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  ASSERT_EQ(queue.items.size(), 2u);
+  for (const DrawItem& item : queue.items) {
+    EXPECT_NEAR(item.blendWeight, 0.8f, 1e-5f);
+    EXPECT_EQ(item.showThrough, item.mesh == limb.mesh);
+  }
+  // Once the body is gone the limb keeps its own weight.
+  engine.DestroyNow(*root.Child(0)->GetComponent<MeshRenderer>());
+  queue.Clear();
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  ASSERT_EQ(queue.items.size(), 1u);
+  EXPECT_EQ(queue.items[0].blendWeight, 0);
+}
+}  // namespace

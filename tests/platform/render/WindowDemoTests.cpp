@@ -110,6 +110,28 @@ TEST_F(WindowDemoTest, OtherWindowShapesAndResizesFillTheWholePicture) {
   }
 }
 
+// F11 after a resize: full screen fills the display, and back in the window the picture and the
+// interface take the window's size again, the one the player had dragged it to.
+TEST_F(WindowDemoTest, FullScreenAfterAResizeAndBackKeepsPictureAndInterfaceTheWindowsSize) {
+  struct Case {
+    const char* args;
+    int width, height;
+  } cases[] = {
+      {"--resize-at 5 900x700 --fullscreen-at 10", 1600, 1200},
+      {"--resize-at 5 900x700 --fullscreen-at 10 --fullscreen-at 20", 900, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome run = Execute(Demo("--screenshot " + shot + " --frames 30 " + c.args, "1600x1200x24"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Picture p = Load();
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+    const std::string screen = "Screen " + std::to_string(c.width) + " x " + std::to_string(c.height);
+    EXPECT_NE(run.output.find(screen), std::string::npos) << "the interface lays out for the window\n" << run.output;
+  }
+}
+
 TEST_F(WindowDemoTest, LosingFocusStopsTheGameClock) {
   const Outcome run = Execute(Demo("--frames 40 --blur-at 10 --drive"));
   ASSERT_EQ(run.exitCode, 0) << run.output;

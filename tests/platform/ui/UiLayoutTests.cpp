@@ -159,6 +159,88 @@ TEST_F(UiLayoutTest, WorldLabelHangsAtItsProjectedPointAndSkipsWhenBehindTheCame
   EXPECT_TRUE(layout.Elements().empty());
 }
 
+// Bubbles, bars and price labels hang over things in the gym; when the thing is near the top of the
+// view they must not slide under the top bar's pills, nor under the banner at the bottom.
+TEST_F(UiLayoutTest, WorldWidgetsKeepOutOfTheTopBarAndTheBannersStrip) {
+  // The coin counter's pill, anchored to the top of the screen, 40 to 140 points down, 340 to 740 across.
+  Widget("Coins", *canvas, {0.5f, 1}, {0.5f, 1}, {0, -40}, {400, 100}).AddComponent<Image>();
+  // A centred panel is not part of the top bar, wherever it is.
+  Widget("Panel", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 800}, {1000, 200}).AddComponent<Image>();
+  SceneObject& label = Make("Bubble");
+  label.AddComponent<Canvas>().worldSpace = true;
+  label.AddComponent<RectTransform>().sizeDelta = {200, 100};
+  SceneObject& back = Widget("Back", label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  back.AddComponent<Image>();
+  back.AddComponent<Button>();
+  glm::vec2 at(0);
+  view.worldToScreen = [&](glm::vec3) { return std::optional<glm::vec3>(glm::vec3(at, 10)); };
+  view.pointsPerUnit = [](float) { return 1.0f; };
+  struct Case {
+    const char* what;
+    glm::vec2 at;     // where the bubble's centre projects, y down
+    float top;        // where its top lands
+  } cases[] = {
+      {"under the pill: below it", {540, 100}, 146},
+      {"beside the pill: where it is", {150, 100}, 50},
+      {"clear of the pill: where it is", {540, 400}, 350},
+      {"across the bottom edge: above it", {540, 1900}, 1820},
+      {"in the banner's strip below the screen: above it", {540, 1960}, 1820},
+      {"far below, out of view: left there", {540, 2400}, 2350},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    at = c.at;
+    Build();
+    auto [min, max] = Rect(back);
+    EXPECT_NEAR(min.y, c.top, 1e-3f);
+    EXPECT_NEAR(max.y - min.y, 100, 1e-3f) << "moved whole, not squeezed";
+    // The bubble is drawn, and pressed, where it moved to.
+    ASSERT_FALSE(layout.Buttons().empty());
+    EXPECT_NEAR(layout.Buttons().back().min.y, c.top, 1e-3f);
+    EXPECT_EQ(layout.ButtonAt({c.at.x, c.top + 50}) != nullptr, true);
+  }
+}
+
+// Arabic reads from the right: the interface mirrors, a corner widget goes to the other corner,
+// texts align to the other side and a bar fills from the right.
+TEST_F(UiLayoutTest, ARightToLeftLanguageMirrorsPlacesAlignmentAndFills) {
+  SceneObject& corner = Widget("Corner", *canvas, {0, 1}, {0, 1}, {40, -40}, {300, 100});
+  corner.AddComponent<Image>();
+  SceneObject& bar = Widget("Bar", *canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {400, 50});
+  auto& fill = bar.AddComponent<Image>();
+  fill.filled = true;
+  fill.fillAmount = 0.25f;
+  SceneObject& words = Widget("Words", corner, {0, 0.5f}, {0, 0.5f}, {10, 0}, {200, 80});
+  auto& text = words.AddComponent<Text>();
+  text.text = "x";
+  text.alignment = Text::Align::Left;
+  struct Case {
+    bool rightToLeft;
+    float cornerMinX, barMinX, wordsMinX;
+    Text::Align alignment;
+  } cases[] = {
+      {false, 40, 140, 50, Text::Align::Left},
+      {true, 1080 - 340, 1080 - 540, 1080 - 50 - 200, Text::Align::Right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rightToLeft);
+    view.rightToLeft = c.rightToLeft;
+    Build();
+    EXPECT_NEAR(Rect(corner).first.x, c.cornerMinX, 1e-3f);
+    EXPECT_NEAR(Rect(corner).first.y, 40, 1e-3f) << "only left and right change";
+    EXPECT_NEAR(Rect(bar).first.x, c.barMinX, 1e-3f);
+    EXPECT_NEAR(Rect(words).first.x, c.wordsMinX, 1e-3f);
+    for (const UiElement& e : layout.Elements()) {
+      if (e.text) {
+        EXPECT_EQ(e.alignment, c.alignment);
+      }
+      if (e.image == &fill) {
+        EXPECT_EQ(e.fromRight, c.rightToLeft);
+      }
+    }
+  }
+}
+
 class UiPointerTest : public UiLayoutTest {
  protected:
   UiPointerTest() {
