@@ -201,7 +201,7 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
       if (!(v = value(arg)) || v->empty()) return needs("a folder");
       out.dataDir = *v;
     } else if (arg == "--level") {
-      if (!(v = value(arg))) return needs("a file");
+      if (!(v = value(arg)) || v->empty()) return needs("a file");
       out.level = *v;
     } else if (arg == "--language") {
       if (!(v = value(arg)) || !OrvaleLanguageNames::Parse(*v)) return needs("a language code such as de, ja or ar");

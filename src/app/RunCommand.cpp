@@ -26,15 +26,8 @@ int Commands::Run(const CommandLine& cl) {
     std::cerr << "pumped run: " << file << ": the script cannot be read: " << DataPaths::WhyUnreadable(file) << ".\n";
     return 2;
   }
-  Json script;
-  try {
-    script = Json::parse(*text);
-  } catch (const Json::exception& e) {
-    std::cerr << "pumped run: " << file << ": not valid JSON: " << e.what() << '\n';
-    return 2;
-  }
   std::vector<ScriptRunner::Step> steps;
-  if (std::string error = ScriptRunner::Parse(script, steps); !error.empty()) {
+  if (std::string error = ScriptRunner::ParseText(*text, steps); !error.empty()) {
     std::cerr << "pumped run: " << file << ": " << error << '\n';
     return 2;
   }

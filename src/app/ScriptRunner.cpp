@@ -94,11 +94,20 @@ void ScriptRunner::AddDumpSection(const std::string& name, DumpSection section) 
   Sections()[name] = std::move(section);
 }
 
+std::string ScriptRunner::ParseText(std::string_view text, std::vector<Step>& steps) {
+  auto read = JsonReader::Parse(text, kLimits);
+  if (!read) return read.error;
+  return Parse(*read.value, steps);
+}
+
 std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
   const Json* list = &script;
   if (script.is_object()) {
     auto it = script.find("steps");
     if (it == script.end()) return "the script needs a \"steps\" list";
+    // A misspelt member beside the steps ("step", "level") would otherwise be dropped unsaid.
+    for (auto& [key, value] : script.items())
+      if (key != "steps") return "unknown key " + JsonReader::Quote(key) + " beside \"steps\"";
     list = &*it;
   }
   if (!list->is_array()) return "the script's steps must be a list";
@@ -148,9 +157,12 @@ std::string ScriptRunner::Parse(const Json& script, std::vector<Step>& steps) {
       if (action == "press") s.action = "tap";
       if (auto e = extra({"timeout"}); !e.empty()) return e;
     } else if (action == "restart") {
+      if (!v.is_boolean()) return where + ": \"restart\" is true (restart the game now) or false (do nothing)";
       if (auto e = extra({}); !e.empty()) return e;
+      if (!v.get<bool>()) continue;  // a restart switched off, as a designer leaves one in a script
     } else if (action == "dump") {
-      if (v.is_string()) s.label = v.get<std::string>();
+      if (!v.is_string()) return where + ": \"dump\" needs a label, a text such as \"after the first sale\"";
+      s.label = v.get<std::string>();
       if (auto e = extra({}); !e.empty()) return e;
     } else if (action == "ad") {
       if (!v.is_string() || (v != "watch" && v != "close"))

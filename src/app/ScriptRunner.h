@@ -8,20 +8,24 @@
 //       { "tap": "Systems/HUD/Options" },           press the button on that object (path or name)
 //       { "press": "Receptionist" },                the same, for a button named in the game
 //       { "restart": true },                        close the game and start it again on the same data
+//                                                   ({"restart": false} is a step that does nothing)
 //       { "ad": "watch" },                          play the ad on screen to its end and close it
 //       { "ad": "close" },                          close the ad on screen now (once it has a close button)
 //       { "adNetwork": "no fill" },                 the ad network from now on: normal, no fill,
 //                                                   slow fill or display fails
 //       { "dump": "after the first sale" } ] }      print one JSON snapshot (the text is its label)
 //
-// A script with a step it does not understand is refused before anything runs, naming the step.
+// A script with a step it does not understand, or a key beside "steps", is refused before anything
+// runs, naming the step or the key.
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/Json.h"
+#include "platform/data/JsonReader.h"
 #include "platform/ui/Input.h"
 
 class Engine;
@@ -41,6 +45,11 @@ class ScriptRunner {
 
   // Checks a script document; on a fault returns the message naming the step.
   static std::string Parse(const Json& script, std::vector<Step>& steps);
+  // The same for a script's text, read within kLimits first.
+  static std::string ParseText(std::string_view text, std::vector<Step>& steps);
+  // A script is a list of flat steps: a few levels of JSON deep, and a key named twice in a step
+  // would keep only one of the two.
+  static constexpr JsonLimits kLimits{.maxBytes = 16u << 20, .maxDepth = 16, .maxValues = 1u << 20, .refuseDuplicateKeys = true};
   // Adds a section to every dump: the name of the member and what it holds.
   using DumpSection = std::function<Json(Engine&)>;
   static void AddDumpSection(const std::string& name, DumpSection section);

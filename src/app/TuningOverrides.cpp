@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/data/TextFormat.h"
 #include "publisher/RemoteGameConfig.h"
 
 namespace {
@@ -73,10 +74,21 @@ bool Names(const Entry& e, const std::string& object) {
   return false;
 }
 
+// Fields that hold a purchase spot's price: a price under one coin is a spot that never opens.
+bool IsPrice(const std::string& field) { return field == "m_PurchareCost"; }
+
+std::optional<std::string> CheckValue(const TuningOverrides::Setting& s, double after) {
+  if (IsPrice(s.field) && !(after >= 1))
+    return "--set " + s.text + ": " + s.field + " is a price, at least 1 coin, and " + TextFormat::Float(float(after)) +
+           " is not one.";
+  return std::nullopt;
+}
+
 std::optional<std::string> SetNumber(Json& value, const TuningOverrides::Setting& s) {
   if (!value.is_number()) return "--set " + s.text + ": the level's value is not a number.";
   const double before = value.get<double>();
   const double after = Changed(s, before);
+  if (auto error = CheckValue(s, value.is_number_integer() ? double(std::llround(after)) : after)) return error;
   if (value.is_number_integer())
     value = static_cast<int64_t>(std::llround(after));
   else
@@ -158,6 +170,7 @@ std::optional<std::string> TuningOverrides::ApplyToLevel(Json& level) const {
     if (!fields.contains(s.field)) {
       // A field the level leaves at the prefab's value: the level loader says whether it exists.
       if (s.scale || s.index >= 0) return "--set " + s.text + ": the level does not set " + s.field + " here, so there is nothing to scale.";
+      if (auto error = CheckValue(s, s.value)) return error;
       fields[s.field] = s.value;
       continue;
     }

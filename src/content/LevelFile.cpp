@@ -6,8 +6,10 @@
 
 #include "content/ComponentTypes.h"
 #include "core/SaveableEntity.h"
+#include "economy/PurchareArea.h"
 #include "platform/core/Engine.h"
 #include "platform/data/DataPaths.h"
+#include "platform/data/TextFormat.h"
 
 namespace {
 
@@ -147,6 +149,38 @@ void LevelFile::Check(const SceneObject& o, const std::string& source, bool wire
   for (auto& child : o.Children()) Check(*child, source, wired);
 }
 
+namespace {
+
+// Two objects with one save identifier would load one record and save over each other's progress:
+// the identifiers of the level's objects differ from each other and from those of the scene's own
+// systems (the wallet, the game manager) built before it.
+void CheckSaveIds(const Scene& scene, const SceneObject& root, const std::string& fileName) {
+  std::map<std::string, const SceneObject*> owners;
+  auto take = [&](const SceneObject& top, bool inLevel) {
+    for (SaveableEntity* e : top.GetComponentsInChildren<SaveableEntity>(true)) {
+      const std::string& id = e->GetUniqueIdentifier();
+      if (id.empty()) continue;
+      auto [it, fresh] = owners.emplace(id, &e->Object());
+      if (!fresh && inLevel)
+        throw LevelError(fileName + ": object \"" + e->Object().Path() + "\": the save identifier " + JsonReader::Quote(id) +
+                         " is already that of \"" + it->second->Path() + "\"; each saved object needs its own");
+    }
+  };
+  for (auto& top : scene.Roots())
+    if (top.get() != &root) take(*top, false);
+  take(root, true);
+}
+
+// A spot that costs nothing never takes a coin, so it never opens and the gym's growth stops there.
+void CheckPrices(const SceneObject& root, const std::string& fileName) {
+  for (PurchareArea* spot : root.GetComponentsInChildren<PurchareArea>(true))
+    if (!(spot->m_PurchareCost >= 1))
+      throw LevelError(fileName + ": object \"" + spot->Object().Path() + "\", component " + spot->TypeName() + ": field \"m_PurchareCost\" must be a price of at least 1 coin, and " +
+                       TextFormat::Float(spot->m_PurchareCost) + " is not one");
+}
+
+}  // namespace
+
 SceneObject& LevelFile::BuildPrefab(const std::string& name, Scene& scene, SceneObject* parent) {
   auto it = Prefabs().find(name);
   if (it == Prefabs().end()) throw LevelError("unknown prefab \"" + name + "\"");
@@ -176,6 +210,8 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
     auto objects = level.find("objects");
     if (objects == level.end() || !objects->is_array())
       throw LevelError(fileName + ": a level needs an \"objects\" list");
+    // An empty gym has nothing to buy, serve or walk to: a level like that is a file that lost its objects.
+    if (objects->empty()) throw LevelError(fileName + ": the \"objects\" list is empty; a level needs at least one object");
     for (auto& o : *objects) b.Object(o, &root, 1);
     Engine& engine = scene.GetEngine();
     PathResolver resolve = [&](const std::string& full) -> SceneObject* {
@@ -185,6 +221,8 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
       return engine.Find(path);
     };
     for (auto& r : b.readers) r->ResolveReferences(resolve);
+    CheckSaveIds(scene, root, fileName);
+    CheckPrices(root, fileName);
     CheckRequired(root, fileName);
   } catch (...) {
     scene.GetEngine().DestroyNow(root);
@@ -196,11 +234,13 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
 Json LevelFile::ReadFile(const std::string& path) {
   auto text = DataPaths::ReadTextFile(path);
   if (!text) throw LevelError(path + ": the level file cannot be read: " + DataPaths::WhyUnreadable(path));
-  try {
-    return Json::parse(*text);
-  } catch (const Json::exception& e) {
-    throw LevelError(path + ": not valid JSON: " + e.what());
-  }
+  return ParseText(*text, path);
+}
+
+Json LevelFile::ParseText(std::string_view text, const std::string& source) {
+  auto read = JsonReader::Parse(text, kLimits);
+  if (!read) throw LevelError(source + ": " + read.error);
+  return std::move(*read.value);
 }
 
 SceneObject& LevelFile::BuildFile(Scene& scene, const std::string& path) {

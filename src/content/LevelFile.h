@@ -17,10 +17,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "content/Fields.h"
 #include "platform/core/Prefab.h"
 #include "platform/data/Json.h"
+#include "platform/data/JsonReader.h"
 
 class Scene;
 class SceneObject;
@@ -52,10 +54,17 @@ class LevelFile {
   // Reads and builds a file. Throws LevelError for a file that cannot be read or parsed.
   static SceneObject& BuildFile(Scene& scene, const std::string& path);
   static Json ReadFile(const std::string& path);
+  // Parses a level's text within kLimits; `source` heads the LevelError.
+  static Json ParseText(std::string_view text, const std::string& source);
 
   // Objects nest this deep at most: the gym needs a handful of levels, and every step through a
   // tree (building, bringing into play, destroying) goes down it one level at a time.
   static constexpr int kDeepestNesting = 64;
+  // What a level file may be: objects nested kDeepestNesting deep take two levels of JSON each, and
+  // their component fields a few more; a key named twice in one object is a designer's slip that
+  // would otherwise keep only one of the two.
+  static constexpr JsonLimits kLimits{
+      .maxBytes = 16u << 20, .maxDepth = 2 * kDeepestNesting + 16, .maxValues = 1u << 20, .refuseDuplicateKeys = true};
 
  private:
   static void Check(const SceneObject& root, const std::string& source, bool wired);

@@ -39,7 +39,7 @@ Routine Portal::Transition() {
     wrapper->Load();
     wrapper->SaveAll();
   }
-  co_await Wait(fadeWaitTime);
+  co_await Wait{fadeWaitTime};
   if (!fader) fader = engine.FindObjectOfType<Fader>();
   if (fader) fader->FadeIn(fadeInTime);
   engine.Destroy(Object());

@@ -5,7 +5,17 @@
 #include "core/SaveableEntity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/PreferenceStore.h"
+
+namespace {
+
+// A record is a map of components, each a map of texts: two levels of JSON, a few dozen values and a
+// few hundred bytes as the game writes it. The limits leave room for records a later version writes
+// and refuse, before parsing, one that could only have been damaged or forged.
+constexpr JsonLimits kRecordLimits{.maxBytes = 4u << 20, .maxDepth = 8, .maxValues = 1u << 18};
+
+}  // namespace
 
 PreferenceStore& SavingSystem::Store() { return PreferenceStore::Current(); }
 
@@ -64,14 +74,10 @@ void SavingSystem::Restore(SaveableEntity& entity) {
   auto text = Store().Get(entity.GetUniqueIdentifier());
   if (!text) return;  // no record: the entity keeps the values it was authored with
   try {
-    Json state;
-    try {
-      state = Json::parse(*text);
-    } catch (const Json::exception& e) {
-      throw SaveDataError("The saved record \"" + entity.GetUniqueIdentifier() + "\" is not valid JSON: " +
-                          e.what());
-    }
-    entity.RestoreState(state);
+    auto read = JsonReader::Parse(*text, kRecordLimits);
+    if (!read)
+      throw SaveDataError("The saved record \"" + entity.GetUniqueIdentifier() + "\" is not valid JSON: " + read.error);
+    entity.RestoreState(*read.value);
   } catch (const SaveDataError&) {
     // The record stays as it is until the object really changes.
     entity.MarkRecordUnread(entity.CaptureState());

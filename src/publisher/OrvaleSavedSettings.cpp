@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonReader.h"
 #include "platform/data/TextFormat.h"
 
 namespace {
@@ -28,8 +29,9 @@ std::optional<OrvaleSavedSettings> OrvaleSavedSettings::FromJson(std::string_vie
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  const auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return fail("not JSON");
+  const auto read = JsonReader::Parse<nlohmann::json>(text, {.maxBytes = 1u << 20, .maxDepth = 8});
+  if (!read) return fail(read.error);
+  const auto& j = *read.value;
   if (!j.is_object()) return fail("not a JSON object");
   OrvaleSavedSettings s;
   auto str = [&](const char* key, std::string& into) {

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/data/JsonReader.h"
+
 bool PublisherSettings::IsGameId(const std::string& id) {
   if (id.size() != 32) return false;
   for (char c : id)
@@ -29,7 +31,7 @@ PublisherSettings PublisherSettings::Load(const std::string& dataDir, std::vecto
       std::ifstream in(path);
       std::stringstream text;
       text << in.rdbuf();
-      const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+      const auto j = JsonReader::Parse<nlohmann::json>(text.str(), {.maxBytes = 1u << 20, .maxDepth = 8}).value.value_or(nullptr);
       if (!j.is_object()) {
         problem(path + " is not a JSON object; it is not used.");
       } else {

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/data/PreferenceStore.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -44,6 +46,9 @@ std::string NestedLevel(int depth) {
   return text + "]}";
 }
 
+// A value nested `depth` deep, 2 * depth bytes: 50,000 makes the 100 KB a hostile file holds.
+std::string Deep(int depth = 50000) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
   TempDir dir;
   const std::string folder = dir / "a-folder";
@@ -57,6 +62,15 @@ TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
   Write(dir / "deep.json", NestedLevel(20000));
   Write(dir / "far.json", R"({"name": "far", "objects": [{"name": "Desk", "position": [1e39, 0, 0]}]})");
   Write(dir / "flat.json", R"({"name": "flat", "objects": [{"name": "Desk", "scale": [1, 0, 1]}]})");
+  Write(dir / "nested65.json", NestedLevel(65));
+  Write(dir / "empty.json", R"({"name": "empty", "objects": []})");
+  Write(dir / "twice.json", R"({"name": "twice", "objects": [{"name": "A", "saveId": "spot"}, {"name": "B", "saveId": "spot"}]})");
+  Write(dir / "free.json", R"({"name": "free", "objects": [{"name": "Spot", "prefab": "PurchaseSpot",
+      "components": {"PurchareArea": {"m_PurchareCost": 0}}}]})");
+  Write(dir / "restart.json", R"({"steps": [{"restart": "yes"}]})");
+  Write(dir / "dump5.json", R"({"steps": [{"dump": 5}]})");
+  Write(dir / "extra.json", R"({"steps": [{"wait": 1}], "level": "gym"})");
+  Write(dir / "key-twice.json", R"({"steps": [{"wait": 1, "wait": 2}]})");
   const std::string data = dir / "data";  // must never come into being
   const std::string common = " --data-dir " + data;
   struct Case {
@@ -78,11 +92,24 @@ TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
       {"run " + dir / "huge-number.json", "number overflow parsing '1e400'"},
       {"run " + dir / "bad-key.json", "step 1 (\"key\"): \"key\" is one of W, A, S, D"},
       {"run " + dir / "short.json" + " --publisher-backend http://127.0.0.1:9", "--publisher-backend is not one that run takes"},
-      {"sim --level " + dir / "deep.json", "are nested more than 64 deep"},
+      {"sim --level " + dir / "deep.json", "nests deeper than 144 levels"},
       {"run " + dir / "long-wait.json" + " --level " + dir / "deep.json", "step 1"},
-      {"play --level " + dir / "deep.json", "are nested more than 64 deep"},
+      {"play --level " + dir / "deep.json", "nests deeper than 144 levels"},
       {"sim --level " + dir / "far.json", "object \"far/Desk\": \"position\" must hold finite numbers"},
       {"sim --level " + dir / "flat.json", "object \"flat/Desk\": \"scale\" must not be 0"},
+      {"sim --level " + dir / "nested65.json", "are nested more than 64 deep"},
+      {"sim --level " + dir / "empty.json", "the \"objects\" list is empty"},
+      {"sim --level " + dir / "twice.json", "object \"twice/B\": the save identifier \"spot\" is already that of \"twice/A\""},
+      {"sim --level " + dir / "free.json", "field \"m_PurchareCost\" must be a price of at least 1 coin, and 0 is not one"},
+      {"play --level " + dir / "free.json", "\"m_PurchareCost\" must be a price of at least 1 coin"},
+      {"sim --set Treadmill1Spot.m_PurchareCost=0", "--set Treadmill1Spot.m_PurchareCost=0: m_PurchareCost is a price, at least 1 coin"},
+      {"sim --set Treadmill1Spot.m_PurchareCost=-5", "m_PurchareCost is a price, at least 1 coin, and -5 is not one"},
+      {"sim --set Treadmill1Spot.m_PurchareCost=*0", "m_PurchareCost is a price"},
+      {"sim --level \"\"", "Option --level needs a file"},
+      {"run " + dir / "restart.json", "step 1 (\"restart\"): \"restart\" is true"},
+      {"run " + dir / "dump5.json", "step 1 (\"dump\"): \"dump\" needs a label"},
+      {"run " + dir / "extra.json", "unknown key \"level\" beside \"steps\""},
+      {"run " + dir / "key-twice.json", "the key \"wait\" appears twice"},
       {"sim --level " + folder, "it is a folder, not a file"},
       {"play --level " + folder, "it is a folder, not a file"},
       {"wavinfo " + folder, "is a folder, not a wave file"},
@@ -94,6 +121,77 @@ TEST(Refusals, EachIsOneLineNamingTheFaultWithStatusTwoBeforeAnythingRuns) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.args << ": one line\n" << o.err;
     EXPECT_EQ(o.err.find("Usage"), std::string::npos) << c.args;
     EXPECT_FALSE(std::filesystem::exists(data)) << c.args << ": nothing ran";
+  }
+}
+
+// Every JSON file that comes from outside, each holding a value nested 50,000 deep beside members
+// that follow it. A command's input is refused in one line with status 2 before anything runs; a file
+// the game finds in its data folder is refused in a line that names why, and the game starts. (The
+// attribution file is read only once a backend's settings start the service: FacadeTests.)
+TEST(Refusals, DeepNestingIsRefusedInOneLineAtEveryJsonEntryPoint) {
+  TempDir dir;
+  const std::string pumped = std::string(PUMPED_BINARY) + " ";
+  Write(dir / "level.json", R"({"name": "deep", "objects": [{"name": "A"}], "notes": )" + Deep() + R"(, "version": 1})");
+  Write(dir / "script.json", R"({"steps": [{"wait": 1}], "notes": )" + Deep() + R"(, "version": 1})");
+  Write(dir / "network.json", R"({"networks": )" + Deep() + R"(, "seed": 1})");
+  struct Command {
+    std::string line;
+    std::string says;
+  } commands[] = {
+      {pumped + "sim --level " + dir / "level.json", "pumped sim: the level is refused: " + dir / "level.json" + ": the document nests deeper than 144 levels"},
+      {pumped + "run " + dir / "script.json", "pumped run: " + dir / "script.json" + ": the document nests deeper than 16 levels"},
+      {"PUMPED_AD_NETWORK=" + dir / "network.json" + " " + pumped + "sim --minutes 1", "network.json: the document nests deeper than 8 levels"},
+  };
+  const std::string unused = dir / "unused";
+  for (auto& c : commands) {
+    const Outcome o = RunShell(c.line + " --data-dir " + unused);
+    EXPECT_EQ(o.status, 2) << c.line << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.line << "\n" << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.line << ": one line\n" << o.err;
+    EXPECT_FALSE(std::filesystem::exists(unused)) << c.line << ": nothing ran";
+  }
+
+  const std::string wallet = R"({"SaveProgression":{"MoneyCount":"27"}})";
+  const std::string deepRecord = R"({"TutorialManager":)" + Deep() + R"(,"Other":{}})";
+  struct Found {
+    std::string name;
+    std::function<void(const std::string& data)> place;
+    std::string says;  // the one line that names why
+  } found[] = {
+      {"a save record",
+       [&](const std::string& data) {
+         PreferenceStore store;
+         ASSERT_TRUE(store.Open(data + "/preferences.db"));
+         store.SetString("Wallet", wallet);
+         store.SetString("Tutorial", deepRecord);
+         ASSERT_TRUE(store.Save());
+       },
+       "The saved record \"Tutorial\" is not valid JSON: the document nests deeper than 8 levels"},
+      {"the publisher settings file",
+       [&](const std::string& data) {
+         Write(data + "/publisher-settings.json", R"({"token": )" + Deep() + R"(, "gameId": "x"})");
+         std::filesystem::permissions(data + "/publisher-settings.json", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+       },
+       "publisher-settings.json is not a JSON object; it is not used."},
+      {"the publisher's saved settings",
+       [&](const std::string& data) { Write(data + "/OrvaleSettings.json", R"({"deviceId": )" + Deep() + R"(, "level": 1})"); },
+       "The publisher settings file (the document nests deeper than 8 levels) was moved aside"},
+  };
+  int n = 0;
+  for (auto& f : found) {
+    const std::string data = dir / ("data" + std::to_string(++n));
+    std::filesystem::create_directories(data);
+    f.place(data);
+    const Outcome o = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY " + pumped + "play --frames 30 --data-dir " + data);
+    EXPECT_EQ(o.status, 0) << f.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("Headless run over after 30 frames"), std::string::npos) << f.name << ": the game started\n" << o.err;
+    EXPECT_NE(o.err.find(f.says), std::string::npos) << f.name << "\n" << o.err;
+    if (f.name == "a save record") {
+      PreferenceStore store;
+      ASSERT_TRUE(store.Open(data + "/preferences.db"));
+      EXPECT_EQ(store.GetString("Wallet"), wallet) << "the rest of the store is read and kept";
+      EXPECT_EQ(store.GetString("Tutorial"), deepRecord) << "the refused record is kept for a later look";
+    }
   }
 }
 

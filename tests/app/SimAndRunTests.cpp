@@ -154,6 +154,15 @@ TEST(RunScript, BadStepsAreRefusedNamingTheStep) {
   }
 }
 
+// A restart switched off ({"restart": false}) is a step that does nothing; true and the short form restart.
+TEST(RunScript, ARestartSwitchedOffDoesNotRestart) {
+  std::vector<ScriptRunner::Step> steps;
+  ASSERT_EQ(ScriptRunner::Parse(Json::parse(R"({"steps": [{"restart": false}, {"dump": "a"}, {"restart": true}, "restart"]})"), steps), "");
+  std::vector<std::string> actions;
+  for (auto& s : steps) actions.push_back(s.action);
+  EXPECT_EQ(actions, (std::vector<std::string>{"dump", "restart", "restart"}));
+}
+
 TEST(RunScript, WalksServesDumpsAndKeepsProgressOverARestart) {
   LogCapture quiet;
   TempDir dir;

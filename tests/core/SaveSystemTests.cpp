@@ -290,6 +290,10 @@ TEST_P(BadRecordTest, SpoilsOnlyItsOwnObjectAndIsNotWrittenOverUntilItChanges) {
                           {"1-First", firstText}, {"2-Bad", R"({"SavedCounter":{"Value":"9"}})"}, {"3-Last", lastText}}));
 }
 
+// A record nested 150,000 deep (a damaged or forged store): refused before it is parsed.
+const std::string kDeepRecord = R"({"SavedCounter":{"Value":"1","Deep":)" + std::string(150000, '[') +
+                                std::string(150000, ']') + R"(},"Other":{}})";
+
 INSTANTIATE_TEST_SUITE_P(
     Records, BadRecordTest,
     ::testing::Values(BadRecord{"NotJson", R"({"SavedCounter":{"Value":"1")", "not valid JSON"},
@@ -297,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecord{"BadNumber", R"({"SavedCounter":{"Value":"ten"}})", "\"ten\" is not a valid whole number"},
                       BadRecord{"NumberNotText", R"({"SavedCounter":{"Value":5}})", "is not text"},
                       BadRecord{"NotAnObject", R"(["SavedCounter"])", "is not a JSON object"},
-                      BadRecord{"PartNotAnObject", R"({"SavedCounter":"5"})", "is not a map"}),
+                      BadRecord{"PartNotAnObject", R"({"SavedCounter":"5"})", "is not a map"},
+                      BadRecord{"NestedTooDeep", kDeepRecord.c_str(), "not valid JSON: the document nests deeper than 8 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Numbers that no game of ours writes are refused like text that does not parse, naming the key:

@@ -187,6 +187,19 @@ TEST_F(Attribution, AnAttributionReportedInAnEarlierRunSendsNothing) {
   EXPECT_EQ(Sent("conversion_data"), 0);
 }
 
+// A tester's attribution file nested far too deep is refused before it is parsed, in one warning.
+TEST_F(Attribution, AFileNestedTooDeepIsRefusedAndTheInstallCountsAsOrganic) {
+  Configure("");
+  std::ofstream(dir / "attribution.json") << "{\"adid\": " << std::string(50000, '[') << std::string(50000, ']')
+                                          << ", \"network\": \"Spring Network\"}";
+  StartLayer();
+  Frames(1);
+  ASSERT_TRUE(AttributionSdk::Started());
+  EXPECT_TRUE(log.Contains("attribution.json is not a JSON object; the install counts as organic.", LogLevel::Warning));
+  Frames(60 * 11);
+  EXPECT_EQ(Orvale::source, "Organic");
+}
+
 TEST_F(Attribution, WithoutAnAppTokenTheServiceNeverStarts) {
   StartLayer();
   Frames(60 * 12);

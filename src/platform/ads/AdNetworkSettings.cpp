@@ -6,6 +6,15 @@
 
 #include "platform/data/DataPaths.h"
 #include "platform/data/Json.h"
+#include "platform/data/JsonReader.h"
+
+namespace {
+
+// The settings are a flat object with one list of networks: a few levels deep and a few kilobytes.
+// A key named twice would keep only one of the two values the tester wrote.
+constexpr JsonLimits kFileLimits{.maxBytes = 1u << 20, .maxDepth = 8, .maxValues = 1u << 16, .refuseDuplicateKeys = true};
+
+}  // namespace
 
 std::vector<SimulatedNetwork> AdNetworkSettings::DefaultNetworks() {
   // A waterfall from the best paying network down; the last one does not report its revenue.
@@ -49,7 +58,9 @@ bool AdNetworkSettings::IsWellFormedKey(const std::string& key) {
 std::optional<AdNetworkSettings> AdNetworkSettings::FromJsonText(const std::string& text, std::string& error) {
   AdNetworkSettings s;
   try {
-    const Json doc = Json::parse(text);
+    auto read = JsonReader::Parse(text, kFileLimits);
+    if (!read) throw std::runtime_error(read.error);
+    const Json& doc = *read.value;
     if (!doc.is_object()) throw std::runtime_error("the document is not an object");
     if (doc.contains("sdkKey")) s.sdkKey = doc.at("sdkKey").get<std::string>();
     if (doc.contains("seed")) s.seed = doc.at("seed").get<uint64_t>();

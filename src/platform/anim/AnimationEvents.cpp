@@ -54,7 +54,7 @@ bool AnimationEvents::Dispatch(SceneObject& object, const ClipEvent& event, cons
                  " on '" + object.Name() + "' has no receiver.");
     return false;
   }
-  for (auto& [ref, h] : calls)
-    if (ref) Engine::Guard([&] { h(event); });
+  for (auto& call : calls)
+    if (call.first) Engine::Guard([&] { call.second(event); });
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/JsonReader.h"
 #include "platform/device/Device.h"
 
 void AttributionSdk::Setup(const std::string& dataDir) {
@@ -42,7 +43,8 @@ void AttributionSdk::Start(const AttributionSdkConfig& config) {
   if (!in) return;
   std::stringstream text;
   text << in.rdbuf();
-  auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  // A tester's file in the data folder: a flat object of a few texts.
+  const auto j = JsonReader::Parse<nlohmann::json>(text.str(), {.maxBytes = 1u << 20, .maxDepth = 8}).value.value_or(nullptr);
   if (!j.is_object()) {
     Log::Warning("attribution.json is not a JSON object; the install counts as organic.");
     return;

@@ -10,8 +10,27 @@ SceneObject::SceneObject(std::string name, Scene* scene)
     : m_Name(std::move(name)), m_Scene(scene), m_Transform(*this) {}
 
 SceneObject::~SceneObject() {
-  // Children go first, then our components (they may look at the object while they go).
-  m_Children.clear();
+  // Children go first, each with everything under it before its own components, then our components
+  // (they may look at the object while they go). A loop over the branch being taken down, not a
+  // recursion, so that a tree of any depth goes on the stack a thread has: a child is destroyed
+  // once it has no children left, and the object above it is taken up again after it.
+  std::vector<std::pair<SceneObject*, size_t>> branch{{this, 0}};
+  while (!branch.empty()) {
+    SceneObject* o = branch.back().first;
+    size_t& next = branch.back().second;
+    if (next == o->m_Children.size()) {
+      o->m_Children.clear();
+      branch.pop_back();
+      continue;
+    }
+    SceneObject* child = o->m_Children[next].get();
+    if (child && !child->m_Children.empty()) {
+      branch.emplace_back(child, 0);  // `next` is not used again before this child is done
+      continue;
+    }
+    o->m_Children[next].reset();
+    ++next;
+  }
   m_Components.clear();
 }
 
