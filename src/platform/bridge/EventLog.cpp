@@ -1,6 +1,9 @@
 #include "platform/bridge/EventLog.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +73,14 @@ uint64_t LineStartBefore(int fd, uint64_t at, uint64_t limit) {
     pos = from;
   }
   return floor;
+}
+
+// The writer thread yields to the frame: a batch thread at a lower priority never preempts the
+// main thread when it is woken, and waits for a free processor instead.
+void YieldToTheFrame() {
+  sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
 void SyncFolder(const std::string& path) {
@@ -296,6 +307,7 @@ bool EventLog::WorkDue(double now) const {
 }
 
 void EventLog::Run() {
+  YieldToTheFrame();
   std::unique_lock lock(m_Mutex);
   while (true) {
     const double now = Now();

@@ -21,6 +21,7 @@ void EventUploader::SetToken(std::string token) {
     m_NextAttempt = 0;
   }
   m_Token = std::move(token);
+  m_TokenGiven = true;
 }
 
 void EventUploader::Enqueued(bool batch, double now) {
@@ -51,7 +52,8 @@ void EventUploader::Pump(double now) {
     if (!due) return;
   }
   if (m_Token.empty()) {
-    if (!m_NoTokenSaid) {
+    // Before the bridge's Init the layer is still starting: the token comes with it.
+    if (m_TokenGiven && !m_NoTokenSaid) {
       m_NoTokenSaid = true;
       Log::Warning("The event intake is set but there is no token for it; events stay in the event file.");
     }

@@ -12,7 +12,7 @@
 //     players who lost the intake together do not all come back in the same second;
 //   - any other 4xx (a wrong token, a refused body): said once, and nothing more is posted until
 //     the next start or a new token. The lines wait in the file.
-// With an intake set but no token nothing is posted; that is said once.
+// With an intake set but no token (the bridge's Init gave none) nothing is posted; that is said once.
 //
 // Lines the intake took move the delivered mark; lines not yet taken wait in the file, so an event
 // written is never lost to a stop, a crash or an outage (only to the file's cap, see EventLog).
@@ -73,6 +73,7 @@ class EventUploader {
   double m_FirstWaitingAt = -1;
   bool m_Refused = false;
   bool m_NoTokenSaid = false;
+  bool m_TokenGiven = false;
   double m_NextAttempt = 0;
   double m_Backoff = 0;
   double m_LastPause = 0;
