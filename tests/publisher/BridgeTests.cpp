@@ -343,6 +343,17 @@ TEST_F(Bridge, NoOneFieldCanPutMegabytesIntoALine) {
     EXPECT_EQ(j["cut"], 2);
   }
   EXPECT_EQ(json::parse(lines[0])["event"]["level"], 1);
+  // A cut never splits an escape, a surrogate pair or a character: the line stays JSON.
+  for (const std::string unit : {"\u00e9", "\\u00e9", "\\ud83d\\ude00", "\\\"", "\u4e2d"}) {
+    std::string text;
+    while (text.size() < 5000) text += unit;
+    for (size_t shift = 0; shift < 12; ++shift) {
+      OrvaleJava::SendEvent("units", "{\"context\":\"" + std::string(shift, 'a') + text + "\"}", "");
+      const json j = json::parse(ReadLines(dir / "events.jsonl").back());
+      EXPECT_EQ(j["cut"], 1) << unit << " " << shift;
+      EXPECT_LE(j["event"]["context"].get<std::string>().size(), 4096u);
+    }
+  }
   // An advertising-id file of megabytes is no identifier.
   std::ofstream(dir / "advertising-id") << huge;
   OrvaleJava::determineAdvertisingInfo();

@@ -1,6 +1,8 @@
 #include "platform/bridge/OrvaleJava.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -42,13 +44,48 @@ std::string Cut(const std::string& text, size_t max, int& cut) {
   return text.substr(0, n);
 }
 
-void CutStrings(nlohmann::ordered_json& j, int& cut, int depth = 0) {
-  if (j.is_string()) {
-    auto& s = j.get_ref<std::string&>();
-    if (s.size() > kMaxFieldBytes) s = Cut(s, kMaxFieldBytes, cut);
-  } else if ((j.is_object() || j.is_array()) && depth < 8) {
-    for (auto& v : j) CutStrings(v, cut, depth + 1);
+// The JSON text with every string literal longer than `max` bytes cut to at most `max` (never inside
+// an escape, a surrogate pair or a UTF-8 character). One pass over the text, without building a
+// tree: a record carrying megabytes costs a copy, not a parse.
+std::string CutLongStrings(const std::string& json, size_t max, int& cut) {
+  std::string out;
+  out.reserve(std::min(json.size(), max * 32));
+  const size_t n = json.size();
+  for (size_t i = 0; i < n;) {
+    if (json[i] != '"') {
+      out += json[i++];
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < n && json[j] != '"') j += json[j] == '\\' ? 2 : 1;
+    const size_t end = std::min(j, n);
+    if (end - (i + 1) <= max) {
+      out.append(json, i, std::min(end + 1, n) - i);
+    } else {
+      ++cut;
+      size_t k = i + 1;
+      while (k < end) {
+        size_t step = 1;
+        const unsigned char c = static_cast<unsigned char>(json[k]);
+        if (c == '\\') {
+          step = k + 1 < end && json[k + 1] == 'u' ? 6 : 2;
+          // A high surrogate travels with its low half.
+          if (step == 6 && k + 12 <= end && (json[k + 2] == 'd' || json[k + 2] == 'D') &&
+              std::strchr("89abAB", json[k + 3]) && json[k + 6] == '\\')
+            step = 12;
+        } else if (c >= 0xC0) {
+          step = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        }
+        if (k + step - (i + 1) > max) break;
+        k += step;
+      }
+      out += '"';
+      out.append(json, i + 1, k - (i + 1));
+      out += '"';
+    }
+    i = end + 1;
   }
+  return out;
 }
 
 // 128 random bits as 32 hex digits: the event's identity, by which an intake drops a line it has.
@@ -127,20 +164,15 @@ void OrvaleJava::SendEvent(const std::string& eventName, const std::string& even
   // field may make the line longer than kMaxFieldBytes (a settings file or an advertising id of
   // megabytes would otherwise be copied into every event).
   int cut = 0;
-  bool batch = true;
-  std::string record;
-  auto parsed = nlohmann::ordered_json::parse(eventJson, nullptr, false);
-  const bool isJson = !parsed.is_discarded();
-  if (parsed.is_object() && parsed.contains("batch_mode") && parsed["batch_mode"].is_boolean())
-    batch = parsed["batch_mode"].get<bool>();
+  std::string record = eventJson.size() > kMaxFieldBytes ? CutLongStrings(eventJson, kMaxFieldBytes, cut) : eventJson;
+  const bool isJson = nlohmann::json::accept(record);
   if (!isJson) {
+    cut = 0;
     record = nlohmann::json(Cut(eventJson, kMaxFieldBytes, cut)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  } else if (eventJson.size() <= kMaxFieldBytes) {
-    record = eventJson;
-  } else {
-    CutStrings(parsed, cut);
-    record = cut > 0 ? parsed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : eventJson;
   }
+  // The send path writes the record compactly; outside a string a quote is never escaped, so this
+  // finds the member itself, never a text that names it.
+  const bool batch = !isJson || record.find("\"batch_mode\":false") == std::string::npos;
   const auto text = [](const std::string& t) {
     return nlohmann::json(t).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
