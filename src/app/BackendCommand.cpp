@@ -36,5 +36,8 @@ int Commands::Backend(const CommandLine& cl) {
   int signal = 0;
   sigwait(&stopSignals, &signal);
   backend.Stop();
+  const auto counts = backend.GetCounts();
+  std::cerr << "backend: " << counts.requests << " requests, " << counts.events << " events taken, "
+            << counts.duplicates << " duplicates dropped\n";
   return 0;
 }

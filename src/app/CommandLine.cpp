@@ -103,7 +103,8 @@ Backend options:
   --port N              port on 127.0.0.1 (default: any free port, printed at start)
   --configs DIR         folder of configuration documents: DIR/<gameId>/<version>.json
   --fault KIND          inject a fault, repeatable: 404, 500, garbage, oversized, delay=MS, refuse,
-                        reset; KIND@/path limits it to paths under /path
+                        reset, redirect; KIND@/path limits it to paths under /path (refuse@/path
+                        closes the connection unanswered, as reset does)
 )";
 }
 

@@ -12,6 +12,8 @@
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
 #include "content/demo/DemoScene.h"
+#include "platform/bridge/EventUploader.h"
+#include "platform/bridge/OrvaleJava.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
@@ -125,13 +127,24 @@ int Commands::Play(const CommandLine& cl) {
     };
     Engine& engine = session->GetEngine();
     if (cl.demo || cl.benchFrames > 0) {
-      // The presentation demo; frame-time figures are taken in its crowded gym.
+      // The presentation demo; frame-time figures are taken in its crowded gym, with the publisher
+      // layer running beside it as in a game (against --publisher-backend when one is given).
       RegisterDemoScene(engine);
+      if (cl.benchFrames > 0) OrvaleConfig::init();
       engine.LoadSceneNow(cl.benchFrames > 0 ? kDemoCrowdScene : kDemoScene);
     } else {
       session->Start();
     }
     const int code = PlayInWindow(engine, window);
+    if (cl.benchFrames > 0 && code != kNoDisplay) {
+      const BridgeStats& bridge = OrvaleJava::GetStats();
+      std::string line = std::string("publisher layer: ") + (Orvale::initialized ? "initialised" : "not initialised") +
+                         ", " + std::to_string(bridge.eventsWritten) + " events written";
+      if (const EventUploader* up = OrvaleJava::Uploader())
+        line += ", " + std::to_string(up->Posts()) + " posts to " + up->IntakeUrl() + " (" +
+                std::to_string(up->Failures()) + " failed, " + std::to_string(up->Pending()) + " events waiting)";
+      std::cout << line << std::endl;
+    }
     if (code != kNoDisplay) return code;
     if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
   }

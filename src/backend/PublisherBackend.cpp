@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <deque>
+#include <unordered_set>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -15,10 +18,10 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <thread>
+
+#include "backend/IntakeBody.h"
 
 namespace {
 
@@ -94,26 +97,57 @@ std::optional<BackendFault> BackendFault::Parse(const std::string& textIn) {
   return f;
 }
 
+namespace {
+// Closes a connection so that the peer sees a reset, not an orderly end.
+void ResetClose(int fd) {
+  linger l{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  ::close(fd);
+}
+
+bool SendAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::send(fd, data, n, MSG_NOSIGNAL);
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+}  // namespace
+
 struct PublisherBackend::Impl {
   BackendOptions options;
   httplib::Server server;
   std::thread thread;
   int port = 0;
-  int rawSocket = -1;  // refuse / reset faults: a socket of our own instead of the HTTP server
+  int rawSocket = -1;  // refuse / reset faults: a socket of our own in front of (or instead of) the server
+  int innerPort = 0;   // the HTTP server's own port while a front socket takes the connections
+  std::thread frontThread;  // takes the connections of the front socket
+  int relaysRunning = 0;     // connections being relayed (guarded by mutex)
+  std::condition_variable relayDone;
   std::atomic<bool> stopping{false};
   bool running = false;
 
   mutable std::mutex mutex;
+  std::mutex logMutex;  // one request line at a time, whole
   std::condition_variable wake;
   std::vector<BackendFault> faults;
-  std::vector<BackendRequest> requests;
-  std::vector<std::string> events;
+  std::deque<BackendRequest> requests;
+  std::deque<std::string> events;
+  std::unordered_set<std::string> seenIds;
+  std::deque<std::string> idOrder;
+  PublisherBackend::Counts counts;
 
   void LogLine(const std::string& line) {
-    if (options.log)
+    std::lock_guard lock(logMutex);
+    if (options.log) {
       options.log(line);
-    else
-      std::cerr << line << std::endl;
+    } else {
+      const std::string whole = line + "\n";
+      std::fwrite(whole.data(), 1, whole.size(), stderr);
+      std::fflush(stderr);
+    }
   }
 
   void Record(BackendRequest r) {
@@ -122,8 +156,99 @@ struct PublisherBackend::Impl {
     {
       std::lock_guard lock(mutex);
       requests.push_back(std::move(r));
+      while (requests.size() > options.keptRequests) requests.pop_front();
+      ++counts.requests;
     }
     LogLine(line);
+  }
+
+  // Takes the events of one intake post; returns how many were duplicates.
+  size_t Take(std::vector<IntakeBody::Element>& elements) {
+    std::lock_guard lock(mutex);
+    size_t duplicates = 0;
+    for (auto& e : elements) {
+      if (!e.id.empty()) {
+        if (seenIds.count(e.id)) {
+          ++duplicates;
+          continue;
+        }
+        seenIds.insert(e.id);
+        idOrder.push_back(e.id);
+        while (idOrder.size() > options.keptIds) {
+          seenIds.erase(idOrder.front());
+          idOrder.pop_front();
+        }
+      }
+      events.push_back(std::move(e.text));
+      while (events.size() > options.keptEvents) events.pop_front();
+      ++counts.events;
+    }
+    counts.duplicates += duplicates;
+    return duplicates;
+  }
+
+  // The refuse or reset fault that applies to a path, if any.
+  std::optional<BackendFault> ConnectionFault(const std::string& path) {
+    std::lock_guard lock(mutex);
+    for (const auto& f : faults)
+      if ((f.kind == BackendFault::Kind::Refuse || f.kind == BackendFault::Kind::Reset) &&
+          (f.pathPrefix.empty() || path.rfind(f.pathPrefix, 0) == 0))
+        return f;
+    return std::nullopt;
+  }
+
+  // One connection taken by the front socket: its request line decides whether it is closed at once
+  // (a reset) or handed on to the HTTP server, byte for byte both ways.
+  void Relay(int client) {
+    std::string head;
+    char buffer[16384];
+    while (head.find("\r\n") == std::string::npos && head.size() < 8192 && !stopping) {
+      pollfd p{client, POLLIN, 0};
+      if (::poll(&p, 1, 500) <= 0) break;
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      head.append(buffer, static_cast<size_t>(n));
+    }
+    std::string method = "?", path = "?";
+    if (auto sp = head.find(' '); sp != std::string::npos) {
+      method = head.substr(0, sp);
+      const auto sp2 = head.find(' ', sp + 1);
+      path = head.substr(sp + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp - 1);
+      if (auto q = path.find('?'); q != std::string::npos) path.resize(q);
+    }
+    if (auto fault = ConnectionFault(path)) {
+      Record({method, path, 0, false, FaultName(*fault)});
+      ResetClose(client);
+      return;
+    }
+    const int inner = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(innerPort));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inner < 0 || ::connect(inner, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        !SendAll(inner, head.data(), head.size())) {
+      if (inner >= 0) ::close(inner);
+      ResetClose(client);
+      return;
+    }
+    bool open[2] = {true, true};
+    while (!stopping && (open[0] || open[1])) {
+      pollfd p[2] = {{client, static_cast<short>(open[0] ? POLLIN : 0), 0}, {inner, static_cast<short>(open[1] ? POLLIN : 0), 0}};
+      if (::poll(p, 2, 200) < 0) break;
+      for (int i = 0; i < 2; ++i) {
+        if (!open[i] || !(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const int from = i == 0 ? client : inner, to = i == 0 ? inner : client;
+        const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
+        if (n <= 0 || !SendAll(to, buffer, static_cast<size_t>(n))) {
+          open[i] = false;
+          ::shutdown(to, SHUT_WR);
+        }
+      }
+      if (!open[1]) break;  // the server has answered and closed: the exchange is over
+    }
+    ::close(inner);
+    ::close(client);
   }
 
   // Answers the request with the faults that apply to its path; true when one did.
@@ -192,8 +317,9 @@ struct PublisherBackend::Impl {
       }
       return httplib::Server::HandlerResponse::Unhandled;
     });
-    // Called once per answered request; the request line is logged without its headers.
-    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    // Called once per request just before its answer is written (413s included): a client that
+    // has the answer finds the request recorded. The line is logged without the headers.
+    server.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       Record({req.method, req.path, res.status, Authorized(req), res.get_header_value("X-Backend-Fault")});
     });
     server.Get("/mobile/info", [this](const httplib::Request&, httplib::Response& res) {
@@ -215,15 +341,16 @@ struct PublisherBackend::Impl {
       res.set_content(*doc, "application/json");
     });
     server.Post("/mobile/events", [this](const httplib::Request& req, httplib::Response& res) {
-      auto parsed = nlohmann::json::parse(req.body, nullptr, false);
-      if (!parsed.is_array()) {
+      IntakeBody body = IntakeBody::Read(req.body, options.maxBodyBytes);
+      if (!body.error.empty()) {
         res.status = 400;
-        res.set_content("expected a JSON array of events", "text/plain");
+        res.set_content("the events are refused: " + body.error, "text/plain");
         return;
       }
-      std::lock_guard lock(mutex);
-      for (const auto& e : parsed) events.push_back(e.dump());
-      res.set_content("{\"accepted\":" + std::to_string(parsed.size()) + "}", "application/json");
+      const size_t lines = body.elements.size();
+      const size_t duplicates = Take(body.elements);
+      res.set_content("{\"accepted\":" + std::to_string(lines) + ",\"duplicates\":" + std::to_string(duplicates) + "}",
+                      "application/json");
     });
   }
 
@@ -256,15 +383,35 @@ struct PublisherBackend::Impl {
         pollfd q{c, POLLIN, 0};
         char buffer[4096];
         if (::poll(&q, 1, 500) > 0) (void)!::read(c, buffer, sizeof buffer);
-        linger l{1, 0};  // closing with a zero linger sends a reset
-        setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-        ::close(c);
         Record({"?", "?", 0, false, "reset"});
+        ResetClose(c);  // a zero linger sends a reset
       }
     });
     return true;
   }
 };
+
+namespace {
+bool ListenLoopback(int& fd, int port, int& boundPort, std::string* error) {
+  fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+    if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(port);
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    return false;
+  }
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  boundPort = ntohs(addr.sin_port);
+  return true;
+}
+}  // namespace
 
 PublisherBackend::PublisherBackend() : m_Impl(std::make_unique<Impl>()) {}
 PublisherBackend::~PublisherBackend() { Stop(); }
@@ -282,18 +429,57 @@ bool PublisherBackend::Start(const BackendOptions& options, std::string* error) 
   d.options = options;
   d.stopping = false;
   d.faults = options.faults;
-  for (const auto& f : options.faults)
-    if (f.kind == BackendFault::Kind::Refuse || f.kind == BackendFault::Kind::Reset) return d.StartRaw(f, error);
+  d.requests.clear();
+  d.events.clear();
+  d.seenIds.clear();
+  d.idOrder.clear();
+  d.counts = {};
+  // A refusal or reset of every path decides how the backend listens: no HTTP server at all.
+  bool front = false;
+  for (const auto& f : options.faults) {
+    if (f.kind != BackendFault::Kind::Refuse && f.kind != BackendFault::Kind::Reset) continue;
+    if (f.pathPrefix.empty()) return d.StartRaw(f, error);
+    front = true;  // limited to a path: a socket in front of the server looks at each request line
+  }
   d.Routes();
   d.server.set_keep_alive_max_count(1);
-  d.port = options.port == 0 ? d.server.bind_to_any_port("127.0.0.1") : options.port;
-  if (options.port != 0 && !d.server.bind_to_port("127.0.0.1", options.port)) d.port = -1;
-  if (d.port <= 0) {
-    if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(options.port);
+  d.server.set_payload_max_length(options.maxBodyBytes);
+  const int serverPort = front ? 0 : options.port;
+  int bound = serverPort == 0 ? d.server.bind_to_any_port("127.0.0.1") : serverPort;
+  if (serverPort != 0 && !d.server.bind_to_port("127.0.0.1", serverPort)) bound = -1;
+  if (bound <= 0) {
+    if (error) *error = "cannot listen on 127.0.0.1:" + std::to_string(serverPort);
     return false;
+  }
+  d.port = bound;
+  if (front) {
+    d.innerPort = bound;
+    if (!ListenLoopback(d.rawSocket, options.port, d.port, error)) {
+      d.server.stop();
+      return false;
+    }
   }
   d.running = true;
   d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+  if (front) {
+    d.frontThread = std::thread([&d] {
+      while (!d.stopping) {
+        pollfd p{d.rawSocket, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int c = ::accept4(d.rawSocket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) continue;
+        {
+          std::lock_guard lock(d.mutex);
+          ++d.relaysRunning;
+        }
+        std::thread([&d, c] {
+          d.Relay(c);
+          std::lock_guard lock(d.mutex);
+          if (--d.relaysRunning == 0) d.relayDone.notify_all();
+        }).detach();
+      }
+    });
+  }
   // The socket already listens (connections queue); wait for the loop so a quick Stop is seen.
   for (int i = 0; i < 1000 && !d.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   d.LogLine("backend: listening on " + Url() + (d.options.configsDir.empty() ? "" : ", configs from " + d.options.configsDir));
@@ -308,13 +494,22 @@ void PublisherBackend::Stop() {
     d.stopping = true;
   }
   d.wake.notify_all();
-  if (d.rawSocket >= 0) {
+  if (d.innerPort == 0 && d.rawSocket >= 0) {
     if (d.thread.joinable()) d.thread.join();
     ::close(d.rawSocket);
     d.rawSocket = -1;
   } else {
+    // The accepting thread goes first, so that no relay starts after the wait for them.
+    if (d.frontThread.joinable()) d.frontThread.join();
+    {
+      std::unique_lock lock(d.mutex);
+      d.relayDone.wait(lock, [&] { return d.relaysRunning == 0; });
+    }
     d.server.stop();
     if (d.thread.joinable()) d.thread.join();
+    if (d.rawSocket >= 0) ::close(d.rawSocket);
+    d.rawSocket = -1;
+    d.innerPort = 0;
   }
   d.running = false;
 }
@@ -335,10 +530,15 @@ void PublisherBackend::SetFaults(std::vector<BackendFault> faults) {
 
 std::vector<BackendRequest> PublisherBackend::Requests() const {
   std::lock_guard lock(m_Impl->mutex);
-  return m_Impl->requests;
+  return {m_Impl->requests.begin(), m_Impl->requests.end()};
 }
 
 std::vector<std::string> PublisherBackend::ReceivedEvents() const {
   std::lock_guard lock(m_Impl->mutex);
-  return m_Impl->events;
+  return {m_Impl->events.begin(), m_Impl->events.end()};
+}
+
+PublisherBackend::Counts PublisherBackend::GetCounts() const {
+  std::lock_guard lock(m_Impl->mutex);
+  return m_Impl->counts;
 }

@@ -6,14 +6,20 @@
 //   GET  /mobile/configs/<gameId>/<version>  the configuration document, read from the configs
 //                                            folder: <dir>/<gameId>/<version>.json, else
 //                                            <dir>/GameConfig_<gameId>_<version>; 404 when absent
-//   POST /mobile/events                      the event intake: a JSON array of event objects
-//                                            ({"name", "event", "fps", "time"}); answers 200
+//   POST /mobile/events                      the event intake: a JSON array of event lines
+//                                            ({"id", "seq", "name", "event", "fps", "time"});
+//                                            answers 200 {"accepted": <lines>, "duplicates": <n>}
 //
 // Every request must carry "Authorization: Bearer <token>" with the configured token (401
-// otherwise). Each request is logged as one line (method, path, status, whether it was
-// authorised); the token itself is never logged. Faults can be injected for all paths or those
-// under a prefix: 404, 500, a 200 with a garbage body, a 200 with an oversized body, a delay before
-// answering, a refused connection, a connection reset, a redirect.
+// otherwise). A body over the limit is refused with 413, one that is not a JSON array (or nests
+// too deep, see IntakeBody) with 400. A line whose "id" the intake already has is taken but not
+// kept again, and counted as a duplicate. Each request is logged as one whole line (method, path,
+// status, whether it was authorised) and recorded before it is answered; the token itself is never
+// logged. What is kept of the requests and events is bounded (the oldest go first); the counts
+// cover everything. Faults can be injected for all paths or those under a prefix: 404, 500, a 200
+// with a garbage body, a 200 with an oversized body, a delay before answering, a refused
+// connection, a connection reset, a redirect. A refusal limited to a path cannot refuse the
+// connection (the path is known only once it is open): it closes it at once, unanswered, as a reset.
 //
 //   PublisherBackend backend;
 //   BackendOptions o; o.token = "..."; o.faults = {BackendFault::Parse("500").value()};
@@ -45,8 +51,12 @@ struct BackendOptions {
   std::vector<BackendFault> faults;
   int64_t fixedTime = 0;        // /mobile/info answers this instead of the clock when not 0
   size_t oversizedBytes = 8 << 20;
-  // Where request lines go; by default standard error. A line is written just after its answer
-  // has gone out, so a client may see the answer first (Stop() settles the log).
+  size_t maxBodyBytes = 4u << 20;     // a longer request body is refused with 413
+  size_t keptRequests = 10000;        // request records kept (the oldest go first)
+  size_t keptEvents = 100000;         // events kept
+  size_t keptIds = 200000;            // event ids remembered to drop duplicates
+  // Where request lines go, one whole line at a time; by default standard error. A request is
+  // recorded and logged before it is answered.
   std::function<void(const std::string&)> log;
 };
 
@@ -78,10 +88,17 @@ class PublisherBackend {
   // Faults can change while the backend runs (not refuse / reset, which decide how it listens).
   void SetFaults(std::vector<BackendFault> faults);
 
-  // What arrived so far.
+  // What arrived so far (the last keptRequests of it).
   std::vector<BackendRequest> Requests() const;
-  // The events posted to the intake, each the JSON object as received (compact text).
+  // The events posted to the intake and kept (duplicates not), each as compact text; the last
+  // keptEvents of them.
   std::vector<std::string> ReceivedEvents() const;
+  struct Counts {
+    uint64_t requests = 0;    // every request recorded
+    uint64_t events = 0;      // events taken, duplicates not counted
+    uint64_t duplicates = 0;  // lines refused because their id had been taken before
+  };
+  Counts GetCounts() const;
 
   struct Impl;
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "backend/PublisherBackend.h"
 #include "platform/bridge/EventUploader.h"
@@ -121,6 +122,15 @@ TEST(PublisherAgainstBackend, TheGameComesInAndEventsFlowWhateverTheBackendDoes)
     else
       EXPECT_EQ(run.intakeEvents, 0u) << name;
     EXPECT_TRUE(run.leaks.empty()) << name << ": the token leaked into " << run.leaks.front();
+  }
+}
+
+TEST(BackendHelp, ListsEveryFaultTheStandInKnows) {
+  const std::string usage = CommandLine::Usage();
+  const auto faults = usage.substr(usage.find("--fault"));
+  for (const char* kind : {"404", "500", "garbage", "oversized", "delay=MS", "refuse", "reset", "redirect"}) {
+    EXPECT_TRUE(BackendFault::Parse(std::string(kind) == "delay=MS" ? "delay=5" : kind)) << kind;
+    EXPECT_NE(faults.find(kind), std::string::npos) << kind << " is not in --help";
   }
 }
 

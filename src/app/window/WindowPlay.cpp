@@ -203,9 +203,11 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     engine.SetPaused(!focus);
   };
 
-  // Counted runs (screenshots, timing) step a fixed frame as fast as they can, so that they can be
-  // repeated.
+  // Counted runs (screenshots, timing) step a fixed frame, so that they can be repeated; screenshots
+  // and counted frames as fast as they can, timed frames at the real pace of 60 a second, so that
+  // the publisher layer beside them (its tick, its time-outs, its network) runs as in a game.
   const bool fixedStep = !options.screenshotPath.empty() || options.benchFrames > 0 || options.frames > 0;
+  const bool realPace = options.benchFrames > 0;
   int lastFrame = options.benchFrames > 0 ? options.benchFrames : options.frames;
   if (!options.screenshotPath.empty()) lastFrame = std::max(lastFrame, 1);  // a picture needs a frame
   FrameStats stats;
@@ -231,7 +233,7 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     const bool adOnScreen = AdSdk::Get().CurrentShow() != nullptr;
     if (AudioEngine* audio = AudioEngine::Instance()) audio->Hold(adOnScreen);
     const Clock::time_point stepStart = Clock::now();
-    engine.Step(window->HasFocus() && !adOnScreen ? dt : 0.0f, fixedStep ? dt : real);
+    engine.Step(window->HasFocus() && !adOnScreen ? dt : 0.0f, fixedStep && !realPace ? dt : real);
     const double stepMs = Ms(Clock::now() - stepStart);
     if (options.benchFrames > 0)
       stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs() + imgui.LastSubmitMs());
@@ -250,8 +252,9 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     }
     if (done) break;
     // The game asks for its rate through Application; the screen's own setting is the fallback.
-    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
-    if (!fixedStep && fps > 0)
+    int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
+    if (realPace) fps = 60;
+    if ((!fixedStep || realPace) && fps > 0)
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(1.0 / fps)));
   }

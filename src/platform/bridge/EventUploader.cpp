@@ -1,78 +1,82 @@
 #include "platform/bridge/EventUploader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/AtomicFile.h"
+#include "platform/data/JsonReader.h"
 #include "platform/net/Http.h"
 
-namespace {
-constexpr uint64_t kMaxResumeBytes = 8u << 20;  // a backlog past this is left in the file
-}
-
-EventUploader::EventUploader(std::string intakeUrl, std::string eventFile)
-    : m_Url(std::move(intakeUrl)), m_File(std::move(eventFile)), m_OffsetFile(m_File + ".sent") {
-  std::ifstream in(m_OffsetFile);
-  unsigned long long offset = 0;
-  if (in >> offset) m_Delivered = offset;
-}
+EventUploader::EventUploader(std::string intakeUrl, EventLog& log, uint64_t jitterSeed)
+    : m_Url(std::move(intakeUrl)), m_Log(log), m_Random(jitterSeed ? jitterSeed : std::random_device{}()) {}
 
 EventUploader::~EventUploader() {
   if (m_Call && Http::Current()) Http::Current()->Cancel(m_Call);
 }
 
-void EventUploader::Enqueue(std::string line, bool batch, uint64_t endOffset, double now) {
-  m_Queue.push_back({std::move(line), endOffset, now});
+void EventUploader::SetToken(std::string token) {
+  if (token != m_Token && m_Refused) {
+    m_Refused = false;  // a new credential: the intake is asked again
+    m_Backoff = 0;
+    m_NextAttempt = 0;
+  }
+  m_Token = std::move(token);
+  m_TokenGiven = true;
+}
+
+void EventUploader::Enqueued(bool batch, double now) {
+  if (m_FirstWaitingAt < 0) m_FirstWaitingAt = now;
   if (!batch) m_Urgent = true;
 }
 
-void EventUploader::Resume(double now) {
-  std::ifstream in(m_File, std::ios::binary | std::ios::ate);
-  if (!in) return;
-  const uint64_t size = static_cast<uint64_t>(in.tellg());
-  if (m_Delivered > size) m_Delivered = 0;  // the file was replaced: all of it is new
-  if (size - m_Delivered > kMaxResumeBytes) {
-    Log::Warning("The event file holds more undelivered events than one start sends; the oldest wait.");
+void EventUploader::Resume(double) {
+  if (m_Log.Backlog() || m_Log.Ready() > 0) {
+    m_Urgent = true;
+    Log::Info("Delivering the events left from an earlier run.");
   }
-  const uint64_t end = std::min(size, m_Delivered + kMaxResumeBytes);
-  in.seekg(static_cast<std::streamoff>(m_Delivered));
-  std::string chunk(end - m_Delivered, '\0');
-  in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-  chunk.resize(static_cast<size_t>(in.gcount()));
-  uint64_t offset = m_Delivered;
-  size_t start = 0;
-  std::deque<Line> backlog;
-  for (size_t nl; (nl = chunk.find('\n', start)) != std::string::npos; start = nl + 1) {
-    offset = m_Delivered + nl + 1;
-    std::string text = chunk.substr(start, nl - start);
-    // A line cut short by a crash is not an event; it is stepped over.
-    if (!nlohmann::json::accept(text)) continue;
-    backlog.push_back({std::move(text), offset, now});
-  }
-  if (!backlog.empty()) Log::Info("Delivering " + std::to_string(backlog.size()) + " events left from an earlier run.");
-  for (auto it = backlog.rbegin(); it != backlog.rend(); ++it) m_Queue.push_front(std::move(*it));
-  if (!m_Queue.empty()) m_Urgent = true;
 }
 
 void EventUploader::Pump(double now) {
-  if (m_Call || m_Queue.empty() || m_Token.empty() || now < m_NextAttempt) return;
-  const bool due = m_Urgent || m_Queue.size() >= kBatchSize || now - m_Queue.front().queuedAt >= kBatchWaitSeconds;
-  if (due) Post(now);
+  if (m_Call || m_Refused || now < m_NextAttempt) return;
+  if (m_Batch.empty()) {
+    const size_t ready = m_Log.Ready();
+    if (ready == 0) {
+      if (!m_Log.Backlog()) {
+        m_Urgent = false;
+        m_FirstWaitingAt = -1;
+      }
+      return;
+    }
+    const bool due = m_Urgent || ready >= kBatchSize ||
+                     (m_FirstWaitingAt >= 0 && now - m_FirstWaitingAt >= kBatchWaitSeconds);
+    if (!due) return;
+  }
+  if (m_Token.empty()) {
+    // Before the bridge's Init the layer is still starting: the token comes with it.
+    if (m_TokenGiven && !m_NoTokenSaid) {
+      m_NoTokenSaid = true;
+      Log::Warning("The event intake is set but there is no token for it; events stay in the event file.");
+    }
+    return;
+  }
+  if (m_Batch.empty()) {
+    m_Batch = m_Log.Take(kMaxLinesPerPost, kMaxPostBytes);
+    m_FirstWaitingAt = m_Log.Ready() > 0 ? now : -1;
+  }
+  Post();
 }
 
-void EventUploader::Post(double) {
+void EventUploader::Post() {
   Http* http = Http::Current();
   if (!http) return;
-  m_InFlightLines = std::min(m_Queue.size(), kMaxLinesPerPost);
-  std::string body = "[";
-  for (size_t i = 0; i < m_InFlightLines; ++i) {
+  size_t size = 2;
+  for (const auto& l : m_Batch) size += l.text.size() + 1;
+  std::string body;
+  body.reserve(size);
+  body += '[';
+  for (size_t i = 0; i < m_Batch.size(); ++i) {
     if (i) body += ',';
-    body += m_Queue[i].text;
+    body += m_Batch[i].text;
   }
   body += ']';
   HttpRequest request;
@@ -83,38 +87,50 @@ void EventUploader::Post(double) {
   request.timeoutSeconds = 10;
   request.maxBodyBytes = 64 * 1024;
   ++m_Posts;
-  const size_t lines = m_InFlightLines;
+  const size_t lines = m_Batch.size();
   m_Call = http->Send(std::move(request), [this, lines](const HttpResponse& r) {
     m_Call.reset();
-    // Delivered means a 200 with the intake's receipt for every line; anything else is tried again.
-    bool ok = r.Ok();
-    if (ok) {
-      const auto receipt = nlohmann::json::parse(r.body, nullptr, false);
-      ok = receipt.is_object() && receipt.contains("accepted") && receipt["accepted"].is_number_integer() &&
-           receipt["accepted"].get<int64_t>() == static_cast<int64_t>(lines);
+    const double now = Time::RealtimeSinceStartup();
+    if (r.networkError) return Answered(r.error, false, false, now);
+    if (r.status == 200) {
+      // Delivered means the intake's receipt for every line; anything else is tried again.
+      JsonLimits limits;
+      limits.maxBytes = 4096;
+      limits.maxDepth = 4;
+      limits.maxValues = 64;
+      const auto receipt = JsonReader::Parse(r.body, limits);
+      const bool ok = receipt && receipt.value->is_object() && receipt.value->contains("accepted") &&
+                      (*receipt.value)["accepted"].is_number_integer() &&
+                      (*receipt.value)["accepted"].get<int64_t>() == static_cast<int64_t>(lines);
+      return Answered("an answer without the receipt", ok, false, now);
     }
-    Answered(ok, Time::RealtimeSinceStartup());
+    // A 4xx will not change by asking again, except a time-out or a request to slow down.
+    const bool permanent = r.status >= 400 && r.status < 500 && r.status != 408 && r.status != 429;
+    Answered("HTTP " + std::to_string(r.status), false, permanent, now);
   });
 }
 
-void EventUploader::Answered(bool ok, double now) {
-  if (!ok) {
-    ++m_Failures;
-    m_Backoff = m_Backoff == 0 ? 1 : std::min(m_Backoff * 2, kMaxBackoffSeconds);
-    m_NextAttempt = now + m_Backoff;
-    if (m_Backoff == 1) Log::Warning("The event intake did not take the events; they wait in the event file.");
+void EventUploader::Answered(const std::string& outcome, bool ok, bool permanent, double now) {
+  if (ok) {
+    uint64_t end = 0;
+    for (const auto& l : m_Batch) end = std::max(end, l.end);
+    m_Log.MarkDelivered(end);
+    m_Batch.clear();
+    m_Backoff = 0;
+    m_NextAttempt = 0;
+    if (m_Log.Ready() == 0 && !m_Log.Backlog()) m_Urgent = false;
     return;
   }
-  m_Delivered = m_Queue[m_InFlightLines - 1].endOffset;
-  m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(m_InFlightLines));
-  m_InFlightLines = 0;
-  m_Backoff = 0;
-  m_NextAttempt = 0;
-  if (m_Queue.empty()) m_Urgent = false;
-  SaveOffset();
-}
-
-void EventUploader::SaveOffset() {
-  if (auto error = AtomicFile::Write(m_OffsetFile, std::to_string(m_Delivered) + "\n", 0600))
-    Log::Warning("Cannot keep the delivered-events mark: " + *error);
+  ++m_Failures;
+  if (permanent) {
+    m_Refused = true;
+    Log::Warning("The event intake refused the events (" + outcome +
+                 "); none are posted until the next start or a new token. They wait in the event file.");
+    return;
+  }
+  const bool first = m_Backoff == 0;
+  m_Backoff = first ? 1 : std::min(m_Backoff * 2, kMaxBackoffSeconds);
+  m_LastPause = m_Backoff * std::uniform_real_distribution<double>(0.75, 1.25)(m_Random);
+  m_NextAttempt = now + m_LastPause;
+  if (first) Log::Warning("The event intake did not take the events (" + outcome + "); they wait in the event file.");
 }

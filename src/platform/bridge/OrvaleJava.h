@@ -2,12 +2,17 @@
 // OrvaleJava: the desktop stand-in of the game maker's native plug-in, with the calls and fields
 // the publisher layer relies on. Events go to <data-dir>/events.jsonl, one line each:
 //
-//   {"name":"level_start","event":{...the record exactly as it was handed over...},"fps":"","time":"2026-01-02T03:04:05.678Z"}
+//   {"id":"<32 hex digits>","seq":41,"name":"level_start","event":{...the record as it was handed
+//    over...},"fps":"","time":"2026-01-02T03:04:05.678Z"}
 //
-// and, when an intake URL is configured, on to the maker's event intake (see EventUploader). The
+// `id` is the event's own (random) identity and `seq` counts the events of this data folder, so an
+// intake can drop a line it already has; both live in the line, not in the record. A field longer
+// than 4096 bytes is cut and the line then carries "cut": <fields cut>. When an intake URL is
+// configured the lines go on to the maker's event intake (see EventLog, EventUploader). The
 // token handed to Init is used only as the intake's credential; it is never written anywhere.
 // Everything here runs on the main thread and returns at once.
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,11 +20,13 @@
 #include "platform/core/Event.h"
 
 class Engine;
+class EventLog;
 class EventUploader;
 
 struct BridgeOptions {
   std::string dataDir;    // where events.jsonl (and the advertising id, if any) live
   std::string intakeUrl;  // empty: events stay in the file
+  uint64_t jitterSeed = 0;  // the retry pauses' draw (0: from the machine; tests fix it)
 };
 
 // What the plug-in was asked, for the dumps and tests.
@@ -61,6 +68,8 @@ class OrvaleJava {
   static const BridgeStats& GetStats();
   // The intake's carrier, when an intake is configured.
   static const EventUploader* Uploader();
+  // The event file, while attached.
+  static EventLog* Events();
   static std::string EventFilePath();
 
  private:

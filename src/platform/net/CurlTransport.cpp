@@ -1,6 +1,10 @@
 #include "platform/net/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -131,6 +135,11 @@ struct CurlTransport::Shared {
   }
 
   void Run() {
+    // The network thread yields to the frame: woken by a request, it waits for a free processor
+    // rather than preempting the main thread.
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
     while (true) {
       std::vector<std::pair<uint64_t, HttpRequest>> starts;
       std::vector<uint64_t> drops;

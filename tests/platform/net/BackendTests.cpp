@@ -1,7 +1,9 @@
 // The libcurl transport against the backend stand-in on 127.0.0.1: real answers, the bearer token
-// check, every fault, and requests still running when the service goes.
+// check, every fault (and those limited to a path), the intake's limits and its duplicate drop, the
+// bounded history, and requests still running when the service goes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +46,32 @@ class BackendFixture : public ::testing::Test {
     return call->Response();
   }
 
+  HttpResponse Post(const std::string& body, double timeout = 10) {
+    HttpRequest r;
+    r.method = HttpMethod::Post;
+    r.url = backend.Url() + "/mobile/events";
+    r.headers = {{"Authorization", "Bearer " + kToken}, {"Content-Type", "application/json"}};
+    r.body = body;
+    r.timeoutSeconds = timeout;
+    auto call = http.Send(r);
+    while (!call->IsDone()) {
+      http.AwaitAnswer(timeout + 5);
+      http.DrainAnswers();
+    }
+    return call->Response();
+  }
+
+  BackendOptions Options(std::vector<std::string> faults = {}) {
+    BackendOptions o;
+    o.token = kToken;
+    o.log = [this](const std::string& line) {
+      std::lock_guard lock(logMutex);
+      logLines.push_back(line);
+    };
+    for (const auto& f : faults) o.faults.push_back(BackendFault::Parse(f).value());
+    return o;
+  }
+
   std::mutex logMutex;
   std::vector<std::string> logLines;  // outlives the backend, which writes to it
   PublisherBackend backend;
@@ -55,14 +83,18 @@ TEST_F(BackendFixture, ServerTimeWithTheTokenAndRefusalWithout) {
   HttpResponse ok = Fetch("/mobile/info");
   EXPECT_TRUE(ok.Ok());
   EXPECT_EQ(ok.body, "{\"ts_int\":1700000000}");
+  // Each request is recorded before it is answered: with the answer in hand, its record is there.
+  ASSERT_EQ(backend.Requests().size(), 1u);
+  EXPECT_TRUE(backend.Requests()[0].authorized);
   HttpResponse missing = Fetch("/mobile/info", false);
   EXPECT_FALSE(missing.networkError);
   EXPECT_EQ(missing.status, 401);
-  backend.Stop();  // the request log is written after each answer; stopping settles it
   auto requests = backend.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_TRUE(requests[0].authorized);
   EXPECT_FALSE(requests[1].authorized);
+  EXPECT_EQ(requests[1].status, 401);
+  backend.Stop();
   ASSERT_FALSE(logLines.empty());
   for (const auto& line : logLines) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
 }
@@ -148,6 +180,110 @@ TEST_F(BackendFixture, RequestsRunningWhenTheServiceGoesAreCancelled) {
     EXPECT_FALSE(call->IsDone());
   }  // goes without waiting for the 60 s answer
   EXPECT_FALSE(called);
+}
+
+TEST_F(BackendFixture, RefuseAndResetLimitedToAPathLeaveTheOtherPathsAnswering) {
+  for (const char* fault : {"reset@/mobile/info", "refuse@/mobile/info"}) {
+    PublisherBackend b;
+    ASSERT_TRUE(b.Start(Options({fault})));
+    auto fetch = [&](const std::string& path) {
+      HttpRequest r;
+      r.url = b.Url() + path;
+      r.headers.push_back({"Authorization", "Bearer " + kToken});
+      r.timeoutSeconds = 5;
+      auto call = http.Send(r);
+      while (!call->IsDone()) {
+        http.AwaitAnswer(10);
+        http.DrainAnswers();
+      }
+      return call->Response();
+    };
+    EXPECT_TRUE(fetch("/mobile/info").networkError) << fault;
+    const HttpResponse other = fetch("/mobile/configs/0123456789abcdef0123456789abcdef/1.0");
+    EXPECT_FALSE(other.networkError) << fault << ": " << other.error;
+    EXPECT_EQ(other.status, 404) << fault;
+    b.Stop();
+    ASSERT_EQ(b.Requests().size(), 2u);
+    const std::string kind(fault);
+    EXPECT_EQ(b.Requests()[0].fault, kind.substr(0, kind.find('@')));
+  }
+}
+
+TEST_F(BackendFixture, TheIntakeDropsLinesItAlreadyHasAndCountsThem) {
+  StartBackend();
+  const std::string body = R"([{"id":"a1","seq":1,"name":"x"},{"id":"a2","seq":2,"name":"y"}])";
+  HttpResponse first = Post(body);
+  ASSERT_TRUE(first.Ok()) << first.status;
+  EXPECT_EQ(first.body, "{\"accepted\":2,\"duplicates\":0}");
+  HttpResponse again = Post(R"([{"id":"a2","seq":2,"name":"y"},{"id":"a3","seq":3,"name":"z"}])");
+  EXPECT_EQ(again.body, "{\"accepted\":2,\"duplicates\":1}") << "taken, so the client moves on";
+  EXPECT_EQ(backend.ReceivedEvents().size(), 3u);
+  EXPECT_EQ(backend.GetCounts().duplicates, 1u);
+  EXPECT_EQ(backend.GetCounts().events, 3u);
+}
+
+TEST_F(BackendFixture, TheIntakeRefusesABodyOverItsLimitOrNestedTooDeepAndGoesOn) {
+  BackendOptions o = Options();
+  o.maxBodyBytes = 1 << 20;
+  ASSERT_TRUE(backend.Start(o));
+  const HttpResponse big = Post("[\"" + std::string(2 << 20, 'x') + "\"]");
+  EXPECT_FALSE(big.networkError) << big.error;
+  EXPECT_EQ(big.status, 413);
+  const HttpResponse deep = Post(std::string(200000, '[') + std::string(200000, ']'));
+  EXPECT_EQ(deep.status, 400);
+  const HttpResponse notArray = Post("{\"name\":\"x\"}");
+  EXPECT_EQ(notArray.status, 400);
+  EXPECT_TRUE(Fetch("/mobile/info").Ok()) << "still serving";
+  EXPECT_TRUE(backend.ReceivedEvents().empty());
+  const auto requests = backend.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests[0].status, 413);
+}
+
+TEST_F(BackendFixture, HistoryIsBoundedAndTheCountsCoverEverything) {
+  BackendOptions o = Options();
+  o.keptRequests = 3;
+  o.keptEvents = 4;
+  o.keptIds = 2;
+  ASSERT_TRUE(backend.Start(o));
+  for (int i = 0; i < 3; ++i)
+    Post("[{\"id\":\"b" + std::to_string(2 * i) + "\"},{\"id\":\"b" + std::to_string(2 * i + 1) + "\"}]");
+  EXPECT_TRUE(Fetch("/mobile/info").Ok());
+  EXPECT_EQ(backend.Requests().size(), 3u);
+  EXPECT_EQ(backend.Requests().back().path, "/mobile/info");
+  const auto events = backend.ReceivedEvents();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events.back(), "{\"id\":\"b5\"}") << "the newest stay";
+  EXPECT_EQ(backend.GetCounts().requests, 4u);
+  EXPECT_EQ(backend.GetCounts().events, 6u);
+}
+
+TEST_F(BackendFixture, RequestLinesAreWrittenOneAtATime) {
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  BackendOptions o;
+  o.token = kToken;
+  o.log = [&](const std::string&) {
+    if (++inside > 1) overlapped = true;
+    for (int i = 0; i < 1000; ++i) std::atomic_signal_fence(std::memory_order_seq_cst);
+    --inside;
+  };
+  ASSERT_TRUE(backend.Start(o));
+  std::vector<std::shared_ptr<HttpCall>> calls;
+  for (int i = 0; i < 32; ++i) {
+    HttpRequest r;
+    r.url = backend.Url() + "/mobile/info";
+    r.headers.push_back({"Authorization", "Bearer " + kToken});
+    calls.push_back(http.Send(r));
+  }
+  for (auto& c : calls)
+    while (!c->IsDone()) {
+      http.AwaitAnswer(10);
+      http.DrainAnswers();
+    }
+  backend.Stop();
+  EXPECT_FALSE(overlapped);
+  EXPECT_EQ(backend.GetCounts().requests, 32u);
 }
 
 TEST(BackendFaults, ParseKnowsEveryKindAndRejectsTheRest) {
