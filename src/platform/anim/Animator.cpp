@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/anim/AnimationEvents.h"
 #include "platform/core/Engine.h"
@@ -44,12 +45,16 @@ void Animator::SetController(ControllerPtr controller) {
   m_Values.clear();
   m_Warned.clear();
   m_StateIndex = -1;
+  Changed();
   if (!m_Controller) return;
   for (auto& p : m_Controller->parameters) m_Values.push_back({p.defaultFloat, p.defaultBool});
   Enter(m_Controller->FindState(m_Controller->defaultState), 0);
 }
 
-void Animator::SetOverrideSet(OverrideSetPtr set) { m_Overrides = std::move(set); }
+void Animator::SetOverrideSet(OverrideSetPtr set) {
+  m_Overrides = std::move(set);
+  Changed();
+}
 
 int Animator::Find(const std::string& name, AnimatorParameterType type, const char* what) const {
   const int i = m_Controller ? m_Controller->ParameterIndex(name) : -1;
@@ -65,24 +70,24 @@ int Animator::Find(const std::string& name, AnimatorParameterType type, const ch
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-  if (int i = Find(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) m_Values[i].f = value;
+  if (int i = Find(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) Assign(m_Values[i].f, value);
 }
 float Animator::GetFloat(const std::string& name) const {
   const int i = Find(name, AnimatorParameterType::Float, "GetFloat");
   return i >= 0 ? m_Values[i].f : 0;
 }
 void Animator::SetBool(const std::string& name, bool value) {
-  if (int i = Find(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) m_Values[i].b = value;
+  if (int i = Find(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) Assign(m_Values[i].b, value);
 }
 bool Animator::GetBool(const std::string& name) const {
   const int i = Find(name, AnimatorParameterType::Bool, "GetBool");
   return i >= 0 && m_Values[i].b;
 }
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = Find(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) m_Values[i].b = true;
+  if (int i = Find(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Assign(m_Values[i].b, true);
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Find(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) m_Values[i].b = false;
+  if (int i = Find(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Assign(m_Values[i].b, false);
 }
 bool Animator::HasParameter(const std::string& name) const {
   return m_Controller && m_Controller->ParameterIndex(name) >= 0;
@@ -151,6 +156,7 @@ void Animator::Enter(const AnimatorState* state, float time) {
   m_StateIndex = state && m_Controller ? static_cast<int>(state - m_Controller->states.data()) : -1;
   m_Time = time;
   m_JustEntered = true;
+  Changed();
 }
 
 bool Animator::Holds(const AnimatorTransition& t, const std::vector<int>& parameters, float normalizedTime) const {
@@ -217,12 +223,19 @@ const Animator::Links& Animator::Linked() {
 
 void Animator::TakeTransition() {
   const Links& l = Linked();
-  const int current = State() ? l.stateName[m_StateIndex] : -3;
+  const AnimatorOverrideSet* overrides = m_Overrides.get();
+  const size_t replacements = overrides ? overrides->replacements.size() : 0;
   float normalizedTime = -1;  // worked out when a transition first needs it
   auto timeNow = [&] {
     if (normalizedTime < 0) normalizedTime = NormalizedTime(Current());
     return normalizedTime;
   };
+  const Quiet& q = m_Quiet;
+  if (q.changes == m_Changes && q.links == m_LinksMade && q.state == m_StateIndex && q.overrides == overrides &&
+      q.replacements == replacements && (std::isinf(q.until) || timeNow() < q.until))
+    return;
+  const int current = State() ? l.stateName[m_StateIndex] : -3;
+  float until = std::numeric_limits<float>::infinity();
   // Transitions from any state come first, then those of the current state, each in their order.
   static const std::vector<int> kNone;
   for (int pass = 0; pass < 2; ++pass) {
@@ -230,6 +243,7 @@ void Animator::TakeTransition() {
       const AnimatorTransition& t = m_Controller->transitions[k];
       const bool any = pass == 0;
       if (any && State() && l.to[k] == current && !t.canTransitionToSelf) continue;
+      if (t.hasExitTime && timeNow() < t.exitTime) until = std::min(until, t.exitTime);
       if (!Holds(t, l.conditions[k], t.hasExitTime ? timeNow() : 0)) continue;
       if (l.to[k] < 0) continue;
       for (int i : l.conditions[k])
@@ -238,6 +252,7 @@ void Animator::TakeTransition() {
       return;
     }
   }
+  m_Quiet = {m_Changes, m_LinksMade, m_StateIndex, overrides, replacements, until};
 }
 
 float Animator::StateSpeed(const Playing& p) const {
