@@ -136,8 +136,14 @@ void PhysicsWorld::Place(Record& r) {
     return;
   }
   r.placed = placed;
-  r.heightRange = c.HeightRange();
-  const glm::vec3 scale = glm::abs(t.LossyScale());
+  // The volume's middle and the scale, worked out once for the height range and the footprint
+  // (Collider::HeightRange gives the same).
+  const glm::vec3 lossy = t.LossyScale();
+  const glm::vec3 middle = t.TransformPoint(c.center);
+  const bool standingCapsule = c.shape == Collider::Shape::Capsule && c.direction == Collider::Axis::Y;
+  const float tall = (standingCapsule ? c.length : c.height) * std::abs(lossy.y);
+  r.heightRange = {middle.y - tall / 2, middle.y + tall / 2};
+  const glm::vec3 scale = glm::abs(lossy);
   Signature s;
   s.shape = static_cast<int>(c.shape);
   s.axis = static_cast<int>(c.direction);
@@ -162,7 +168,7 @@ void PhysicsWorld::Place(Record& r) {
 
   const glm::vec3 right = t.Right();
   const float angle = std::atan2(right.z, right.x);
-  const b2Vec2 pos = Floor(t.TransformPoint(c.center));
+  const b2Vec2 pos = Floor(middle);
   const b2Transform& now = r.body->GetTransform();
   if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
     r.body->SetTransform(pos, angle);
