@@ -135,12 +135,18 @@ const Animator::Playing& Animator::Current() {
   p.replacements = replacements;
   p.clip = CurrentClip();
   p.blendLengths.clear();
+  p.blendThresholds.clear();
   p.speedParameter = p.blendParameter = -1;
+  p.stateSpeed = 1;
+  p.blended = false;
   if (const AnimatorState* s = State()) {
     for (const BlendChild& k : s->blend) {
       const ClipPtr c = Resolve(k.clip);
       p.blendLengths.push_back(c && c->duration > 0 ? c->duration : 1.0f);
+      p.blendThresholds.push_back(k.threshold);
     }
+    p.stateSpeed = s->speed;
+    p.blended = !s->clip && !s->blend.empty();
     if (!s->speedParameter.empty()) p.speedParameter = m_Controller->ParameterIndex(s->speedParameter);
     p.blendParameter = m_Controller->ParameterIndex(s->blendParameter);
   }
@@ -256,7 +262,7 @@ void Animator::TakeTransition() {
 }
 
 float Animator::StateSpeed(const Playing& p) const {
-  float s = speed * State()->speed;
+  float s = speed * p.stateSpeed;
   if (p.speedParameter >= 0) s *= m_Values[p.speedParameter].f;
   return s;
 }
@@ -283,13 +289,13 @@ void Animator::Advance(float dt) {
   // A blend's clips keep step with one another: its time runs at the pace of their mix, so a walk
   // blended into a run quickens its steps as the character speeds up.
   float step = dt * StateSpeed(playing);
-  if (!State()->clip && !State()->blend.empty() && clip && clip->duration > 0) step *= clip->duration / BlendDuration(playing);
+  if (playing.blended && clip && clip->duration > 0) step *= clip->duration / BlendDuration(playing);
   const float from = m_Time;
   const AnimatorState* state = State();
   const bool entered = m_JustEntered;
   m_JustEntered = false;
   m_Time += std::max(0.0f, step);
-  if (clip && clip->duration > 0 && !clip->events.empty() && (State()->blend.empty() || State()->clip)) {
+  if (clip && clip->duration > 0 && !clip->events.empty() && !playing.blended) {
     // Kept while its events run: one of them may change the state or the override set.
     const ClipPtr keep = playing.clip;
     const float d = clip->duration;
@@ -315,14 +321,14 @@ void Animator::Advance(float dt) {
 }
 
 float Animator::BlendDuration(const Playing& p) const {
-  const auto& kids = State()->blend;
+  const auto& kids = p.blendThresholds;
   const float v = p.blendParameter >= 0 ? m_Values[p.blendParameter].f : 0;
   size_t hi = 0;
-  while (hi < kids.size() && kids[hi].threshold < v) ++hi;
+  while (hi < kids.size() && kids[hi] < v) ++hi;
   const auto& length = p.blendLengths;
   if (hi == 0 || hi == kids.size()) return length[hi == 0 ? 0 : kids.size() - 1];
-  const float span = kids[hi].threshold - kids[hi - 1].threshold;
-  const float wb = span > 0 ? (v - kids[hi - 1].threshold) / span : 1;
+  const float span = kids[hi] - kids[hi - 1];
+  const float wb = span > 0 ? (v - kids[hi - 1]) / span : 1;
   return length[hi - 1] * (1 - wb) + length[hi] * wb;
 }
 

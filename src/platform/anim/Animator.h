@@ -84,8 +84,10 @@ class Animator : public Component {
     const AnimatorOverrideSet* overrides = nullptr;
     size_t replacements = 0;
     ClipPtr clip;
-    std::vector<float> blendLengths;
+    std::vector<float> blendLengths, blendThresholds;
     int speedParameter = -1, blendParameter = -1;
+    float stateSpeed = 1;
+    bool blended = false;  // the state blends clips (it has no clip of its own)
   };
   const AnimatorState* State() const {
     if (!m_Controller || m_StateIndex < 0 || m_StateIndex >= static_cast<int>(m_Controller->states.size())) return nullptr;
