@@ -688,15 +688,6 @@ int UsableCores() {
 }  // namespace
 
 int Commands::Sweep(const CommandLine& cl) {
-  // Every sim of a sweep plays a fresh gym in a scratch folder of its own: a data folder given
-  // here would be ignored, and a run that seems to keep its gyms and keeps none loses work.
-  if (!cl.dataDir.empty()) {
-    std::cerr << CommandLine::OneLine(
-                     "Option --data-dir is not for sweep: each seed's sim plays a fresh gym in a scratch folder of its "
-                     "own (pumped sim --seed N --data-dir DIR keeps one).")
-              << '\n';
-    return 2;
-  }
   if (!cl.compare.empty()) return Compare(cl);
   if (!cl.merge.empty()) return Merge(cl, fs::path(cl.merge), false);
   const auto seeds = ParseSeeds(cl.seeds.empty() ? "1-200" : cl.seeds);
@@ -711,6 +702,15 @@ int Commands::Sweep(const CommandLine& cl) {
   }
   if (std::string adsError; AdNetworkSettings::FromEnvironment(adsError), !adsError.empty()) {
     std::cerr << "pumped sweep: " << adsError << '\n';
+    return 2;
+  }
+  // Every sim of a sweep plays a fresh gym in a scratch folder of its own: a data folder given
+  // here would be ignored, and a run that seems to keep its gyms and keeps none loses work.
+  if (!cl.dataDir.empty()) {
+    std::cerr << CommandLine::OneLine(
+                     "Option --data-dir is not for sweep: each seed's sim plays a fresh gym in a scratch folder of its "
+                     "own (pumped sim --seed N --data-dir DIR keeps one).")
+              << '\n';
     return 2;
   }
   // The sims may run elsewhere (a cluster's nodes): they are given the level by its full path.
