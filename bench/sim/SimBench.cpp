@@ -4,7 +4,7 @@
 // all staff at their last level, the customers the gym draws then). The figures are simulated
 // seconds per second of the thread's own processor time ("sim-s/cpu-s", what one core gives) and
 // per wall second ("sim-s/s", lower on a busy machine). The set-up plays seed 4 from a fresh gym for
-// 87 minutes once (it has bought everything by minute 66), as `pumped sim --seed 4` plays it; the
+// 87 minutes (it has bought everything by minute 66), as `pumped sim --seed 4` plays it; the
 // iterations then time minutes 88, 89 and 90 of that same game, so the crowd, the queues and the
 // money on the floor are those of the end of a game (a restart from the saved gym would start with
 // an empty floor and no customers, and a minute of refill does not bring them all back).
@@ -49,11 +49,33 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// One game of seed 4, kept going from benchmark to benchmark repetition.
+// One game of seed 4, played from a fresh gym to the end of minute 87 before the clock starts.
 struct EndOfGame {
   std::string dir;
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Autopilot> pilot;
+  EndOfGame() {
+    char pattern[] = "/tmp/pumped-bench-gym-XXXXXX";
+    dir = mkdtemp(pattern);
+    Log::SetConsoleOff();
+    Random::Seed(4);
+    session = std::make_unique<GameSession>(dir, GameScenes::DefaultLevelFile(), GameSession::Audio::Unmixed);
+    Engine& engine = session->GetEngine();
+    session->Start();
+    for (int i = 0; i < 60 * 30 && !session->InGameScene(); ++i) engine.Step(kFrame);
+    AutopilotJobs::RegisterAll();
+    pilot = std::make_unique<Autopilot>(engine);
+    AdSdk::Get().Reseed(4);
+    const double start = Time::GameTime();
+    while (Time::GameTime() - start < 87 * 60) Frame();
+  }
+  // The game goes before the next benchmark makes its own: the engine's class-wide lists (the
+  // colliders in the world, the agents) must hold one game's objects only.
+  ~EndOfGame() {
+    pilot.reset();
+    session.reset();
+    std::filesystem::remove_all(dir);
+  }
   void Frame() {
     pilot->Frame(kFrame);
     session->GetEngine().Step(kFrame);
@@ -62,32 +84,25 @@ struct EndOfGame {
   }
 };
 
-EndOfGame& Game() {
-  static EndOfGame* game = nullptr;
-  if (game) return *game;
-  game = new EndOfGame;  // lives until the process ends: the game goes on between repetitions
-  char pattern[] = "/tmp/pumped-bench-gym-XXXXXX";
-  game->dir = mkdtemp(pattern);
-  Log::SetConsoleOff();
-  // As in a sim: nobody sees the poses or the effects, the scratch folder need not wait for the disk.
-  Animator::SetPosesShown(false);
-  ParticleEmitter::SetParticlesShown(false);
-  AtomicFile::SetFlushToDisk(false);
-  Random::Seed(4);
-  game->session = std::make_unique<GameSession>(game->dir, GameScenes::DefaultLevelFile(), GameSession::Audio::Unmixed);
-  Engine& engine = game->session->GetEngine();
-  game->session->Start();
-  for (int i = 0; i < 60 * 30 && !game->session->InGameScene(); ++i) engine.Step(kFrame);
-  AutopilotJobs::RegisterAll();
-  game->pilot = std::make_unique<Autopilot>(engine);
-  AdSdk::Get().Reseed(4);
-  const double start = Time::GameTime();
-  while (Time::GameTime() - start < 87 * 60) game->Frame();
-  return *game;
-}
+// As in a sim: nobody sees the poses or the effects, and the scratch folder need not wait for the
+// disk; put back as they were when the benchmark ends.
+struct AsInASim {
+  bool poses = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown(), flush = AtomicFile::FlushToDisk();
+  AsInASim() {
+    Animator::SetPosesShown(false);
+    ParticleEmitter::SetParticlesShown(false);
+    AtomicFile::SetFlushToDisk(false);
+  }
+  ~AsInASim() {
+    Animator::SetPosesShown(poses);
+    ParticleEmitter::SetParticlesShown(particles);
+    AtomicFile::SetFlushToDisk(flush);
+  }
+};
 
 void BM_FullGymMinute(benchmark::State& state) {
-  EndOfGame& game = Game();
+  AsInASim asInASim;
+  EndOfGame game;
   double simulated = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
