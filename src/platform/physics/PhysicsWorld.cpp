@@ -41,11 +41,19 @@ void PhysicsWorld::Step() {
   // and leaves out the solver, its islands and its clocks (every fixture is a sensor, nothing is
   // pushed or moved by the world).
   m_World->Step(0, 1, 1);
-  const std::vector<PairKey> now = Gather();
-  const std::vector<PairKey> before = std::move(m_Contacts);
+  // The step's lists are kept from step to step (cleared, not freed): no allocation a step.
+  std::vector<PairKey>& now = m_Now;
+  std::vector<PairKey>& before = m_Before;
+  Gather(now);
+  before.swap(m_Contacts);
   m_Contacts = now;
 
-  std::vector<PairKey> entered, stayed, exited;
+  std::vector<PairKey>& entered = m_Entered;
+  std::vector<PairKey>& stayed = m_Stayed;
+  std::vector<PairKey>& exited = m_Exited;
+  entered.clear();
+  stayed.clear();
+  exited.clear();
   std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(entered));
   std::set_intersection(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(stayed));
   std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(exited));
@@ -246,8 +254,8 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   }
 }
 
-std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
-  std::vector<PairKey> out;
+void PhysicsWorld::Gather(std::vector<PairKey>& out) const {
+  out.clear();
   for (b2Contact* k = m_World->GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
     const Record* ra = reinterpret_cast<const Record*>(k->GetFixtureA()->GetUserData().pointer);
@@ -262,7 +270,6 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
