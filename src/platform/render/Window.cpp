@@ -75,12 +75,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   SDL_GLContext context = nullptr;
-  // The renderer is known only once a context is made: Auto opens multisampled first and opens
-  // again without when the renderer turns out to shade on the CPU.
-  const int wanted = options.antiAliasing == AntiAliasing::Off ? 0 : options.samples;
-  auto open = [&](int first) {
+  // The renderer is known only once a context is made: Auto opens without multisampling and opens
+  // again with it once the renderer turns out to be a hardware GPU (a software one, where the start
+  // is slow already, opens once).
+  const int first = options.antiAliasing == AntiAliasing::On ? options.samples : 0;
+  auto open = [&](int wanted) {
     // Multisampled first; some displays (virtual ones among them) offer no such format.
-    for (int samples : {first, 0}) {
+    for (int samples : {wanted, 0}) {
       w->m_Window = Create(options, samples, context);
       if (w->m_Window) {
         w->m_Samples = samples;
@@ -90,7 +91,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     if (w->m_Window) SDL_GL_MakeCurrent(w->m_Window, context);
   };
-  open(wanted);
+  open(first);
   if (!w->m_Window) {
     error = SDL_GetError();
     return nullptr;  // the destructor hands the video subsystem back
@@ -98,11 +99,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   const GLubyte* name = glGetString(GL_RENDERER);
   const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
   const AntiAliasingChoice choice = ChooseAntiAliasing(options.antiAliasing, renderer, options.samples);
-  if (choice.samples == 0 && w->m_Samples > 0) {
+  if (choice.samples != first) {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(w->m_Window);
     w->m_Window = nullptr;
-    open(0);
+    open(choice.samples);
     if (!w->m_Window) {
       error = SDL_GetError();
       return nullptr;
