@@ -1,11 +1,13 @@
 // The whole game headless, played by the autopilot as `pumped sim` plays it.
 //
-// BM_FullGymMinute: one simulated minute of a full gym (every spot bought, all staff at their last
-// level, the customers the gym draws then). The figures are simulated seconds per second of the
-// thread's own processor time ("sim-s/cpu-s", what one core gives) and per wall second ("sim-s/s",
-// lower on a busy machine); the sim's goal is 300 or more. The set-up plays a fresh gym for 75
-// minutes once (seed 4 has bought everything by minute 66) into a scratch data folder; every
-// iteration continues a copy of that gym for one minute.
+// BM_FullGymMinute: one simulated minute of the gym a 90-minute game ends with (every spot bought,
+// all staff at their last level, the customers the gym draws then). The figures are simulated
+// seconds per second of the thread's own processor time ("sim-s/cpu-s", what one core gives) and
+// per wall second ("sim-s/s", lower on a busy machine). The set-up plays seed 4 from a fresh gym for
+// 87 minutes (it has bought everything by minute 66), as `pumped sim --seed 4` plays it; the
+// iterations then time minutes 88, 89 and 90 of that same game, so the crowd, the queues and the
+// money on the floor are those of the end of a game (a restart from the saved gym would start with
+// an empty floor and no customers, and a minute of refill does not bring them all back).
 //
 // BM_FirstTenMinutes: `pumped sim --seed 1 --minutes 10` as a whole, start-up included (the level,
 // the scenes, the navigation mesh, the publisher layer), per second of the process's processor time
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <iostream>
 #include <sstream>
 
@@ -27,14 +30,17 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "content/GameScenes.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/anim/Animator.h"
+#include "platform/data/AtomicFile.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 
 double ThreadSeconds() {
@@ -43,64 +49,69 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-const std::string& FullGym() {
-  static std::string dir;
-  if (!dir.empty()) return dir;
-  char pattern[] = "/tmp/pumped-bench-gym-XXXXXX";
-  dir = mkdtemp(pattern);
-  CommandLine cl;
-  cl.command = "sim";
-  cl.json = true;
-  cl.seed = 4;
-  cl.minutes = 75;
-  cl.dataDir = dir;
-  std::streambuf* out = std::cout.rdbuf();
-  std::ostringstream summary;
-  std::cout.rdbuf(summary.rdbuf());
-  Commands::Sim(cl);
-  std::cout.rdbuf(out);
-  return dir;
-}
+// One game of seed 4, played from a fresh gym to the end of minute 87 before the clock starts.
+struct EndOfGame {
+  std::string dir;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<Autopilot> pilot;
+  EndOfGame() {
+    char pattern[] = "/tmp/pumped-bench-gym-XXXXXX";
+    dir = mkdtemp(pattern);
+    Log::SetConsoleOff();
+    Random::Seed(4);
+    session = std::make_unique<GameSession>(dir, GameScenes::DefaultLevelFile(), GameSession::Audio::Unmixed);
+    Engine& engine = session->GetEngine();
+    session->Start();
+    for (int i = 0; i < 60 * 30 && !session->InGameScene(); ++i) engine.Step(kFrame);
+    AutopilotJobs::RegisterAll();
+    pilot = std::make_unique<Autopilot>(engine);
+    AdSdk::Get().Reseed(4);
+    const double start = Time::GameTime();
+    while (Time::GameTime() - start < 87 * 60) Frame();
+  }
+  // The game goes before the next benchmark makes its own: the engine's class-wide lists (the
+  // colliders in the world, the agents) must hold one game's objects only.
+  ~EndOfGame() {
+    pilot.reset();
+    session.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Frame() {
+    pilot->Frame(kFrame);
+    session->GetEngine().Step(kFrame);
+    // The player watches every ad that comes up to its end, as in a sim.
+    if (AdSdk::Get().CurrentShow()) AdSdk::Get().Watch();
+  }
+};
+
+// As in a sim: nobody sees the poses or the effects, and the scratch folder need not wait for the
+// disk; put back as they were when the benchmark ends.
+struct AsInASim {
+  bool poses = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown(), flush = AtomicFile::FlushToDisk();
+  AsInASim() {
+    Animator::SetPosesShown(false);
+    ParticleEmitter::SetParticlesShown(false);
+    AtomicFile::SetFlushToDisk(false);
+  }
+  ~AsInASim() {
+    Animator::SetPosesShown(poses);
+    ParticleEmitter::SetParticlesShown(particles);
+    AtomicFile::SetFlushToDisk(flush);
+  }
+};
 
 void BM_FullGymMinute(benchmark::State& state) {
-  const std::string& gym = FullGym();
-  Log::SetConsoleOff();
-  Animator::SetPosesShown(false);  // as in a sim: nobody sees the poses
+  AsInASim asInASim;
+  EndOfGame game;
   double simulated = 0, wall = 0, cpu = 0;
-  int run = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path copy = gym + "-run" + std::to_string(run++);
-    fs::remove_all(copy);
-    fs::copy(gym, copy, fs::copy_options::recursive);
-    Random::Seed(4);
-    {
-      GameSession session(copy.string(), "", GameSession::Audio::Unmixed);
-      Engine& engine = session.GetEngine();
-      session.Start();
-      for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(kFrame);
-      AutopilotJobs::RegisterAll();
-      Autopilot pilot(engine);
-      // The customers come back to a gym that was full: a minute to fill it again first.
-      for (int i = 0; i < 60 * 60; ++i) {
-        pilot.Frame(kFrame);
-        engine.Step(kFrame);
-      }
-      state.ResumeTiming();
-      const auto started = std::chrono::steady_clock::now();
-      const double cpuStarted = ThreadSeconds();
-      const double from = Time::GameTime();
-      while (Time::GameTime() - from < 60) {
-        pilot.Frame(kFrame);
-        engine.Step(kFrame);
-      }
-      wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      cpu += ThreadSeconds() - cpuStarted;
-      simulated += Time::GameTime() - from;
-      state.PauseTiming();
-    }
-    fs::remove_all(copy);
-    state.ResumeTiming();
+    const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = ThreadSeconds();
+    const double from = Time::GameTime();
+    while (Time::GameTime() - from < 60) game.Frame();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    cpu += ThreadSeconds() - cpuStarted;
+    simulated += Time::GameTime() - from;
   }
   state.counters["sim-s/s"] = wall > 0 ? simulated / wall : 0;
   state.counters["sim-s/cpu-s"] = cpu > 0 ? simulated / cpu : 0;

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <filesystem>
 #include "platform/anim/Animator.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -317,12 +318,17 @@ int Commands::Sim(const CommandLine& cl) {
     return 2;
   }
   Log::SetConsoleThreshold(LogLevel::Error);
-  // Nobody sees a sim: its characters keep their states and events but strike no poses.
+  // Nobody sees a sim: its characters keep their states and events but strike no poses, and its
+  // effects make no particles.
   struct PosesBack {
-    bool shown = Animator::PosesShown();
-    ~PosesBack() { Animator::SetPosesShown(shown); }
+    bool shown = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown();
+    ~PosesBack() {
+      Animator::SetPosesShown(shown);
+      ParticleEmitter::SetParticlesShown(particles);
+    }
   } posesBack;
   Animator::SetPosesShown(false);
+  ParticleEmitter::SetParticlesShown(false);
   int interstitialsAsked = 0;
   // A sim plays a fresh gym: its own data folder unless one is named.
   std::string dataDir = cl.dataDir;

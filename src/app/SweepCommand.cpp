@@ -2,6 +2,7 @@
 // and the spread of the pacing figures over the seeds: p10, median, p90 and the worst seed.
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -674,6 +675,16 @@ int Compare(const CommandLine& cl) {
   return 0;
 }
 
+
+// The processors this process may run on (its affinity mask, which a container, `taskset` or a
+// cluster's task may narrow), else those of the machine.
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 int Commands::Sweep(const CommandLine& cl) {
@@ -693,12 +704,21 @@ int Commands::Sweep(const CommandLine& cl) {
     std::cerr << "pumped sweep: " << adsError << '\n';
     return 2;
   }
+  // Every sim of a sweep plays a fresh gym in a scratch folder of its own: a data folder given
+  // here would be ignored, and a run that seems to keep its gyms and keeps none loses work.
+  if (!cl.dataDir.empty()) {
+    std::cerr << CommandLine::OneLine(
+                     "Option --data-dir is not for sweep: each seed's sim plays a fresh gym in a scratch folder of its "
+                     "own (pumped sim --seed N --data-dir DIR keeps one).")
+              << '\n';
+    return 2;
+  }
   // The sims may run elsewhere (a cluster's nodes): they are given the level by its full path.
   const std::string level = cl.level.empty() ? "" : fs::absolute(cl.level).string();
   Json setup = {{"minutes", cl.minutes}, {"seeds", *seeds}, {"level", level}, {"settings", cl.sets}};
   if (!cl.slurm.empty()) return SubmitSlurm(cl, *seeds, setup, level);
 
-  const int jobs = cl.jobs > 0 ? cl.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int jobs = cl.jobs > 0 ? cl.jobs : UsableCores();
   const bool bar = isatty(STDERR_FILENO);
   const auto started = std::chrono::steady_clock::now();
   auto games = RunLocal(*seeds, SimArguments(cl, level), jobs, bar);

@@ -81,10 +81,21 @@ TEST(Sweep, MistakesAreNamedBeforeAnySimRuns) {
       {"--set Treadmill1Spot.m_PurchareCost=cheap", 2},
       {"--merge /nonexistent-folder", 1},
       {"--compare /nonexistent-a.json /nonexistent-b.json", 1},
+      {"--seeds 1 --data-dir /tmp/pumped-sweep-gyms", 2},  // each sim plays in a scratch folder of its own
   };
   for (auto& c : cases) EXPECT_EQ(Shell(kPumped + " sweep --minutes 0.1 " + c.options).second, c.status) << c.options;
   // A level value the level does not have is refused by the sim with the name of the key.
   EXPECT_EQ(Shell(kPumped + " sim --minutes 0.1 --set NoSuchSpot.m_PurchareCost=3").second, 2);
+}
+
+// Without --jobs a sweep runs as many sims at once as there are processors it may run on: a
+// process held to one processor (taskset, a container, a cluster's task) runs one at a time.
+TEST(Sweep, RunsAsManySimsAtOnceAsItsAffinityMaskAllows) {
+  if (Shell("taskset -c 0 true").second != 0) GTEST_SKIP() << "taskset cannot pin a process here";
+  auto [out, status] = Shell("taskset -c 0 " + kPumped + " sweep --seeds 1-2 --minutes 0.1");
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(out.find("2 sims of 0.1 minutes"), std::string::npos) << out;
+  EXPECT_NE(out.find(", 1 at a time"), std::string::npos) << out;
 }
 
 TEST(Sweep, MergingSummariesInAFolderGivesTheLocalTable) {
@@ -107,6 +118,60 @@ TEST(Sweep, MergingSummariesInAFolderGivesTheLocalTable) {
   // A summary missing from the folder is said, and the merge does not pass for complete.
   fs::remove(dir.Path() + "/seed-8.json");
   EXPECT_EQ(Shell(kPumped + " sweep --merge " + dir.Path()).second, 1);
+}
+
+// The percentile rule, pinned on hand-written summaries: linear between the two nearest ranks of
+// the sorted values, a missing value the latest of all, so a percentile that reaches it is missing
+// too; the worst seed is the highest where higher is worse and the lowest otherwise.
+TEST(Sweep, PercentilesLieBetweenTheNearestRanksAndAMissingValueIsTheLatest) {
+  TempDir dir;
+  struct Seed {
+    int seed;
+    Json firstUnlock, longestWait;
+    int money, bags;
+  };
+  const Seed seeds[] = {{1, 40, 50, 300, 2}, {2, 10, nullptr, 100, 0}, {3, 100, 70, 500, 4},
+                        {4, 30, 80, 200, 1}, {5, 20, 60, 400, 3}};
+  std::ofstream(dir.Path() + "/sweep.json")
+      << Json({{"minutes", 1}, {"seeds", {1, 2, 3, 4, 5}}, {"level", ""}, {"settings", Json::array()}}).dump();
+  for (const Seed& s : seeds)
+    std::ofstream(dir.Path() + "/seed-" + std::to_string(s.seed) + ".json")
+        << Json({{"firstUnlockSeconds", s.firstUnlock},
+                 {"longestWaitForSomethingAffordableSeconds", s.longestWait},
+                 {"byMinute", {{"money", {0, s.money}}, {"level", {1, 2}}}},
+                 {"ads", {{"bagsTaken", s.bags}, {"interstitialsShown", 0}}}})
+               .dump();
+  auto [out, status] = Shell(kPumped + " sweep --json --merge " + dir.Path());
+  ASSERT_EQ(status, 0);
+  const Json merged = Json::parse(out);
+  struct Row {
+    const char* figure;
+    Json p10, median, p90, worst, worstSeed;
+  } rows[] = {
+      // 10 20 30 40 100: ranks 0.4, 2 and 3.6 of 0..4
+      {"first purchase", 14, 30, 76, 100, 3},
+      // 50 60 70 80 and one missing: the p90 reaches between 80 and the missing one
+      {"longest stretch with nothing affordable", 54, 70, nullptr, nullptr, 2},
+      // fewer coins are worse
+      {"money at 1 min", 140, 300, 460, 100, 2},
+      {"level at 1 min", 2, 2, 2, 2, 1},
+      {"bags taken", 0.4, 2, 3.6, 0, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.figure);
+    const Json* found = nullptr;
+    for (auto& f : merged["table"])
+      if (f["figure"] == r.figure) found = &f;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ((*found)["p10"], r.p10);
+    EXPECT_EQ((*found)["median"], r.median);
+    EXPECT_EQ((*found)["p90"], r.p90);
+    EXPECT_EQ((*found)["worst"], r.worst);
+    EXPECT_EQ((*found)["worstSeed"], r.worstSeed);
+  }
+  // The spread per minute follows the same rule.
+  EXPECT_EQ(merged["series"]["money"]["p10"], Json({0, 140}));
+  EXPECT_EQ(merged["series"]["money"]["p90"], Json({0, 460}));
 }
 
 TEST(Sweep, ASlurmJobArrayMergesIntoTheLocalTable) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/VisitPrefabs.h"
@@ -12,6 +14,7 @@
 #include "economy/UnlockPurchares.h"
 #include "platform/anim/Animator.h"
 #include "economy/DisableWall.h"
+#include "economy/FixedRotation.h"
 #include "player/Door.h"
 #include "platform/nav/Navigation.h"
 #include "platform/render/Screen.h"
@@ -236,6 +239,29 @@ TEST_F(GrowthPrefabTest, TheDoorOpensForACustomer) {
   auto* animator = root.Find("Door")->GetComponent<Animator>();
   EXPECT_TRUE(animator->IsInState("Open"));
   EXPECT_NEAR(root.Find("Door/LeafLeft")->GetTransform().LocalEulerAngles().y, 265, 1) << "swung open";
+}
+
+// A sign squares itself up after every frame in which it or anything above it turned, however
+// long it hung still before.
+TEST_F(GrowthPrefabTest, AFloatingSignFacesTheSameWayWhateverItsParentDoes) {
+  SceneObject& carrier = scene->CreateObject("Carrier");
+  SceneObject& sign = scene->CreateObject("Sign", &carrier);
+  sign.AddComponent<FixedRotation>();
+  engine.Place(carrier);
+  auto squared = [&] { return std::abs(glm::dot(sign.GetTransform().Rotation(), glm::quat(1, 0, 0, 0))) > 0.9999f; };
+  const std::vector<std::pair<const char*, std::function<void()>>> turns = {
+      {"the parent turns", [&] { carrier.GetTransform().SetEulerAngles({0, 90, 0}); }},
+      {"the sign itself is turned after hanging still", [&] { sign.GetTransform().SetLocalEulerAngles({0, 45, 10}); }},
+      {"the parent turns again", [&] { carrier.GetTransform().SetEulerAngles({20, -30, 0}); }},
+  };
+  for (auto& [what, turn] : turns) {
+    SCOPED_TRACE(what);
+    Steps(10);
+    turn();
+    EXPECT_FALSE(squared());
+    Steps(1);
+    EXPECT_TRUE(squared());
+  }
 }
 
 }  // namespace

@@ -180,6 +180,8 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
   wo.height = options.height > 0 ? options.height : 720;
   wo.fullscreen = options.fullscreen;
   std::string error;
+  if (!AntiAliasingFromEnvironment(wo.antiAliasing, error)) Log::Warning(error + "; choosing by the renderer.");
+  error.clear();
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) {
     Log::Warning("No display could be opened (" + error + "); running headless.");
@@ -190,6 +192,7 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     Log::Warning("The display cannot draw the game (" + error + "); running headless.");
     return kNoDisplay;
   }
+  Log::Info("Anti-aliasing: " + window->AntiAliasingText() + ".");
   ImGuiLayer imgui(*window);
   if (TextShaper* shaper = imgui.Shaper(); shaper && options.chooseTextLanguage)
     shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
@@ -258,6 +261,6 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(1.0 / fps)));
   }
-  if (options.benchFrames > 0) std::fputs(stats.Report(Renderer::GpuName()).c_str(), stdout);
+  if (options.benchFrames > 0) std::fputs(stats.Report(Renderer::GpuName(), window->AntiAliasingText()).c_str(), stdout);
   return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/anim/AnimationEvents.h"
 #include "platform/core/Engine.h"
@@ -44,12 +45,16 @@ void Animator::SetController(ControllerPtr controller) {
   m_Values.clear();
   m_Warned.clear();
   m_StateIndex = -1;
+  Changed();
   if (!m_Controller) return;
   for (auto& p : m_Controller->parameters) m_Values.push_back({p.defaultFloat, p.defaultBool});
   Enter(m_Controller->FindState(m_Controller->defaultState), 0);
 }
 
-void Animator::SetOverrideSet(OverrideSetPtr set) { m_Overrides = std::move(set); }
+void Animator::SetOverrideSet(OverrideSetPtr set) {
+  m_Overrides = std::move(set);
+  Changed();
+}
 
 int Animator::Find(const std::string& name, AnimatorParameterType type, const char* what) const {
   const int i = m_Controller ? m_Controller->ParameterIndex(name) : -1;
@@ -65,24 +70,24 @@ int Animator::Find(const std::string& name, AnimatorParameterType type, const ch
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-  if (int i = Find(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) m_Values[i].f = value;
+  if (int i = Find(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) Assign(m_Values[i].f, value);
 }
 float Animator::GetFloat(const std::string& name) const {
   const int i = Find(name, AnimatorParameterType::Float, "GetFloat");
   return i >= 0 ? m_Values[i].f : 0;
 }
 void Animator::SetBool(const std::string& name, bool value) {
-  if (int i = Find(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) m_Values[i].b = value;
+  if (int i = Find(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) Assign(m_Values[i].b, value);
 }
 bool Animator::GetBool(const std::string& name) const {
   const int i = Find(name, AnimatorParameterType::Bool, "GetBool");
   return i >= 0 && m_Values[i].b;
 }
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = Find(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) m_Values[i].b = true;
+  if (int i = Find(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) Assign(m_Values[i].b, true);
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Find(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) m_Values[i].b = false;
+  if (int i = Find(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) Assign(m_Values[i].b, false);
 }
 bool Animator::HasParameter(const std::string& name) const {
   return m_Controller && m_Controller->ParameterIndex(name) >= 0;
@@ -130,12 +135,18 @@ const Animator::Playing& Animator::Current() {
   p.replacements = replacements;
   p.clip = CurrentClip();
   p.blendLengths.clear();
+  p.blendThresholds.clear();
   p.speedParameter = p.blendParameter = -1;
+  p.stateSpeed = 1;
+  p.blended = false;
   if (const AnimatorState* s = State()) {
     for (const BlendChild& k : s->blend) {
       const ClipPtr c = Resolve(k.clip);
       p.blendLengths.push_back(c && c->duration > 0 ? c->duration : 1.0f);
+      p.blendThresholds.push_back(k.threshold);
     }
+    p.stateSpeed = s->speed;
+    p.blended = !s->clip && !s->blend.empty();
     if (!s->speedParameter.empty()) p.speedParameter = m_Controller->ParameterIndex(s->speedParameter);
     p.blendParameter = m_Controller->ParameterIndex(s->blendParameter);
   }
@@ -151,6 +162,7 @@ void Animator::Enter(const AnimatorState* state, float time) {
   m_StateIndex = state && m_Controller ? static_cast<int>(state - m_Controller->states.data()) : -1;
   m_Time = time;
   m_JustEntered = true;
+  Changed();
 }
 
 bool Animator::Holds(const AnimatorTransition& t, const std::vector<int>& parameters, float normalizedTime) const {
@@ -217,12 +229,19 @@ const Animator::Links& Animator::Linked() {
 
 void Animator::TakeTransition() {
   const Links& l = Linked();
-  const int current = State() ? l.stateName[m_StateIndex] : -3;
+  const AnimatorOverrideSet* overrides = m_Overrides.get();
+  const size_t replacements = overrides ? overrides->replacements.size() : 0;
   float normalizedTime = -1;  // worked out when a transition first needs it
   auto timeNow = [&] {
     if (normalizedTime < 0) normalizedTime = NormalizedTime(Current());
     return normalizedTime;
   };
+  const Quiet& q = m_Quiet;
+  if (q.changes == m_Changes && q.links == m_LinksMade && q.state == m_StateIndex && q.overrides == overrides &&
+      q.replacements == replacements && (std::isinf(q.until) || timeNow() < q.until))
+    return;
+  const int current = State() ? l.stateName[m_StateIndex] : -3;
+  float until = std::numeric_limits<float>::infinity();
   // Transitions from any state come first, then those of the current state, each in their order.
   static const std::vector<int> kNone;
   for (int pass = 0; pass < 2; ++pass) {
@@ -230,6 +249,7 @@ void Animator::TakeTransition() {
       const AnimatorTransition& t = m_Controller->transitions[k];
       const bool any = pass == 0;
       if (any && State() && l.to[k] == current && !t.canTransitionToSelf) continue;
+      if (t.hasExitTime && timeNow() < t.exitTime) until = std::min(until, t.exitTime);
       if (!Holds(t, l.conditions[k], t.hasExitTime ? timeNow() : 0)) continue;
       if (l.to[k] < 0) continue;
       for (int i : l.conditions[k])
@@ -238,10 +258,11 @@ void Animator::TakeTransition() {
       return;
     }
   }
+  m_Quiet = {m_Changes, m_LinksMade, m_StateIndex, overrides, replacements, until};
 }
 
 float Animator::StateSpeed(const Playing& p) const {
-  float s = speed * State()->speed;
+  float s = speed * p.stateSpeed;
   if (p.speedParameter >= 0) s *= m_Values[p.speedParameter].f;
   return s;
 }
@@ -268,13 +289,13 @@ void Animator::Advance(float dt) {
   // A blend's clips keep step with one another: its time runs at the pace of their mix, so a walk
   // blended into a run quickens its steps as the character speeds up.
   float step = dt * StateSpeed(playing);
-  if (!State()->clip && !State()->blend.empty() && clip && clip->duration > 0) step *= clip->duration / BlendDuration(playing);
+  if (playing.blended && clip && clip->duration > 0) step *= clip->duration / BlendDuration(playing);
   const float from = m_Time;
   const AnimatorState* state = State();
   const bool entered = m_JustEntered;
   m_JustEntered = false;
   m_Time += std::max(0.0f, step);
-  if (clip && clip->duration > 0 && !clip->events.empty() && (State()->blend.empty() || State()->clip)) {
+  if (clip && clip->duration > 0 && !clip->events.empty() && !playing.blended) {
     // Kept while its events run: one of them may change the state or the override set.
     const ClipPtr keep = playing.clip;
     const float d = clip->duration;
@@ -300,14 +321,14 @@ void Animator::Advance(float dt) {
 }
 
 float Animator::BlendDuration(const Playing& p) const {
-  const auto& kids = State()->blend;
+  const auto& kids = p.blendThresholds;
   const float v = p.blendParameter >= 0 ? m_Values[p.blendParameter].f : 0;
   size_t hi = 0;
-  while (hi < kids.size() && kids[hi].threshold < v) ++hi;
+  while (hi < kids.size() && kids[hi] < v) ++hi;
   const auto& length = p.blendLengths;
   if (hi == 0 || hi == kids.size()) return length[hi == 0 ? 0 : kids.size() - 1];
-  const float span = kids[hi].threshold - kids[hi - 1].threshold;
-  const float wb = span > 0 ? (v - kids[hi - 1].threshold) / span : 1;
+  const float span = kids[hi] - kids[hi - 1];
+  const float wb = span > 0 ? (v - kids[hi - 1]) / span : 1;
   return length[hi - 1] * (1 - wb) + length[hi] * wb;
 }
 

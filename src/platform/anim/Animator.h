@@ -15,6 +15,7 @@
 // states; a blend plays its clips' poses only. In a blend, a property that only one of the two clips
 // keys is weighed against the part's rest value (what it was before the animator first posed it).
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -83,8 +84,10 @@ class Animator : public Component {
     const AnimatorOverrideSet* overrides = nullptr;
     size_t replacements = 0;
     ClipPtr clip;
-    std::vector<float> blendLengths;
+    std::vector<float> blendLengths, blendThresholds;
     int speedParameter = -1, blendParameter = -1;
+    float stateSpeed = 1;
+    bool blended = false;  // the state blends clips (it has no clip of its own)
   };
   const AnimatorState* State() const {
     if (!m_Controller || m_StateIndex < 0 || m_StateIndex >= static_cast<int>(m_Controller->states.size())) return nullptr;
@@ -144,6 +147,26 @@ class Animator : public Component {
   float m_Time = 0;
   bool m_JustEntered = false;
   bool m_WasDisabled = false;
+  // Transitions depend on the parameters, the state and (for exit times) how far the state has
+  // played. Most frames change none of them, so a look that took nothing is remembered with what it
+  // looked at; the next look happens once a parameter, the state, the controller's links or the
+  // override set changes, or the state's time reaches the nearest exit time still ahead.
+  void Changed() { ++m_Changes; }
+  template <class V>
+  void Assign(V& field, V value) {
+    if (std::memcmp(&field, &value, sizeof(V)) != 0) Changed();
+    field = value;
+  }
+  struct Quiet {
+    std::uint64_t changes = ~std::uint64_t(0);
+    std::uint64_t links = 0;
+    int state = -1;
+    const AnimatorOverrideSet* overrides = nullptr;
+    size_t replacements = 0;
+    float until = 0;  // the normalised time of the nearest exit time ahead (infinity: none)
+  };
+  std::uint64_t m_Changes = 0;
+  Quiet m_Quiet;
   std::vector<RestValue> m_Rest;
   mutable std::set<std::string> m_Warned;
   Subscription m_Hook;

@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -393,10 +394,20 @@ bool NavMesh::CommitTile(TileData& t) {
   return true;
 }
 
+namespace {
+// The processors this process may run on (a sweep's sims, a container or taskset narrow them): more
+// builders than those only take turns.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+}  // namespace
+
 bool NavMesh::BuildTiles(const std::vector<Tile>& tiles) {
   std::vector<TileData> built(tiles.size());
-  const unsigned workers =
-      std::min<unsigned>(static_cast<unsigned>(tiles.size()), std::max(1u, std::thread::hardware_concurrency()));
+  const unsigned workers = std::min<unsigned>(static_cast<unsigned>(tiles.size()), UsableCores());
   if (workers <= 1) {
     for (size_t i = 0; i < tiles.size(); ++i) built[i] = MakeTile(tiles[i].first, tiles[i].second);
   } else {

@@ -217,7 +217,8 @@ void Navigation::Step(float dt) {
     Apply(*a);
   }
   // Agents that others may not shove keep where they stood before the crowd moved.
-  std::vector<std::pair<NavAgent*, glm::vec3>> held;
+  std::vector<std::pair<NavAgent*, glm::vec3>>& held = m_Held;
+  held.clear();
   for (NavAgent* a : NavAgent::Enabled())
     if (a->m_Nav == this && a->m_Index >= 0 && !a->pushedByOthers && !a->m_HasDestination)
       held.emplace_back(a, a->Position());

@@ -9,6 +9,7 @@
 // find their way again at the next step.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -55,5 +56,6 @@ class Navigation {
   std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> m_Crowd;
   std::uint32_t m_CrowdGeneration = 0;
   unsigned m_Steps = 0;
+  std::vector<std::pair<NavAgent*, glm::vec3>> m_Held;  // kept from step to step: no allocation a frame
   Subscription m_Hook;
 };

@@ -41,11 +41,19 @@ void PhysicsWorld::Step() {
   // and leaves out the solver, its islands and its clocks (every fixture is a sensor, nothing is
   // pushed or moved by the world).
   m_World->Step(0, 1, 1);
-  const std::vector<PairKey> now = Gather();
-  const std::vector<PairKey> before = std::move(m_Contacts);
+  // The step's lists are kept from step to step (cleared, not freed): no allocation a step.
+  std::vector<PairKey>& now = m_Now;
+  std::vector<PairKey>& before = m_Before;
+  Gather(now);
+  before.swap(m_Contacts);
   m_Contacts = now;
 
-  std::vector<PairKey> entered, stayed, exited;
+  std::vector<PairKey>& entered = m_Entered;
+  std::vector<PairKey>& stayed = m_Stayed;
+  std::vector<PairKey>& exited = m_Exited;
+  entered.clear();
+  stayed.clear();
+  exited.clear();
   std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(entered));
   std::set_intersection(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(stayed));
   std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(exited));
@@ -136,8 +144,14 @@ void PhysicsWorld::Place(Record& r) {
     return;
   }
   r.placed = placed;
-  r.heightRange = c.HeightRange();
-  const glm::vec3 scale = glm::abs(t.LossyScale());
+  // The volume's middle and the scale, worked out once for the height range and the footprint
+  // (Collider::HeightRange gives the same).
+  const glm::vec3 lossy = t.LossyScale();
+  const glm::vec3 middle = t.TransformPoint(c.center);
+  const bool standingCapsule = c.shape == Collider::Shape::Capsule && c.direction == Collider::Axis::Y;
+  const float tall = (standingCapsule ? c.length : c.height) * std::abs(lossy.y);
+  r.heightRange = {middle.y - tall / 2, middle.y + tall / 2};
+  const glm::vec3 scale = glm::abs(lossy);
   Signature s;
   s.shape = static_cast<int>(c.shape);
   s.axis = static_cast<int>(c.direction);
@@ -162,7 +176,7 @@ void PhysicsWorld::Place(Record& r) {
 
   const glm::vec3 right = t.Right();
   const float angle = std::atan2(right.z, right.x);
-  const b2Vec2 pos = Floor(t.TransformPoint(c.center));
+  const b2Vec2 pos = Floor(middle);
   const b2Transform& now = r.body->GetTransform();
   if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
     r.body->SetTransform(pos, angle);
@@ -240,8 +254,8 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   }
 }
 
-std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
-  std::vector<PairKey> out;
+void PhysicsWorld::Gather(std::vector<PairKey>& out) const {
+  out.clear();
   for (b2Contact* k = m_World->GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
     const Record* ra = reinterpret_cast<const Record*>(k->GetFixtureA()->GetUserData().pointer);
@@ -256,7 +270,6 @@ std::vector<PhysicsWorld::PairKey> PhysicsWorld::Gather() const {
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {

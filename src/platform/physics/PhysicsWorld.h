@@ -91,7 +91,7 @@ class PhysicsWorld {
   void Drop(std::uint64_t serial);
   void NoteStaticBoxes(const b2Body& body);
   void WakeAround(const b2AABB& box);
-  std::vector<PairKey> Gather() const;
+  void Gather(std::vector<PairKey>& out) const;
   void Deliver(const PairKey& key, Kind kind);
   Collider* Live(std::uint64_t serial) const;
   const Record* LiveRecord(std::uint64_t serial) const;
@@ -104,6 +104,7 @@ class PhysicsWorld {
   std::unique_ptr<b2World> m_World;
   std::unordered_map<std::uint64_t, Record> m_Records;
   std::vector<PairKey> m_Contacts;  // sorted
+  std::vector<PairKey> m_Now, m_Before, m_Entered, m_Stayed, m_Exited;  // a step's lists, kept for their room
   std::vector<b2AABB> m_StaticBoxes;  // where fixed colliders placed anew in this step stood and stand
   long m_StepIndex = 0;
   Subscription m_Hook;

@@ -46,11 +46,12 @@ FrameStats::Summary FrameStats::Own() const {
   return Summarise(own);
 }
 
-std::string FrameStats::Report(const std::string& gpu) const {
+std::string FrameStats::Report(const std::string& gpu, const std::string& antiAliasing) const {
   char line[512];
   std::string out;
-  std::snprintf(line, sizeof line, "Frame CPU time over %zu frames (GPU: %s), milliseconds:\n", Count(),
-                gpu.c_str());
+  const std::string aa = antiAliasing.empty() ? "" : "; anti-aliasing: " + antiAliasing;
+  std::snprintf(line, sizeof line, "Frame CPU time over %zu frames (GPU: %s%s), milliseconds:\n", Count(),
+                gpu.c_str(), aa.c_str());
   out += line;
   auto row = [&](const char* name, Summary s) {
     std::snprintf(line, sizeof line, "  %-17s median %7.3f   p95 %7.3f   p99 %7.3f   max %7.3f\n", name,

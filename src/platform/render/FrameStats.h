@@ -31,7 +31,8 @@ class FrameStats {
   // Update plus draw submission without the driver's draw calls: the game's own CPU work.
   Summary Own() const;
   // A few lines for the console.
-  std::string Report(const std::string& gpu) const;
+  // The figures as printed by --bench-frames; the anti-aliasing in use is named when given.
+  std::string Report(const std::string& gpu, const std::string& antiAliasing = "") const;
 
  private:
   std::vector<double> m_Update, m_Draw, m_Driver, m_Wall, m_DrawCalls, m_ProcessCpu;

@@ -57,6 +57,7 @@ glm::vec3 ParticleEmitter::Direction() const {
 }
 
 void ParticleEmitter::Emit(int count) {
+  if (!s_ParticlesShown) return;
   const glm::vec3 origin = Origin();
   glm::vec3 dir = Direction();
   if (glm::length(dir) > 0) dir = glm::normalize(dir);
@@ -79,7 +80,7 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::OnFrame() { Simulate(Time::DeltaTime()); }
 
 void ParticleEmitter::Simulate(float dt) {
-  if (dt <= 0) return;
+  if (dt <= 0 || !s_ParticlesShown) return;
   if (m_Playing && mode == Mode::Continuous) {
     m_Pending += rate * dt;
     const int n = int(m_Pending);

@@ -1,7 +1,8 @@
 #pragma once
 // ParticleEmitter: a simple effect of small camera-facing sprites — a burst or a continuous stream —
-// simulated on the CPU every frame (headless too), drawn by the renderer. Presets give the game's
-// effects: sweat drops, a smoke puff, shower water and confetti.
+// simulated on the CPU every frame, drawn by the renderer. Presets give the game's effects: sweat
+// drops, a smoke puff, shower water and confetti. A run that draws nothing (the autopilot's sims)
+// switches the sprites off: emitters still play and stop, but make and move no particles.
 #include <glm/glm.hpp>
 #include <random>
 #include <vector>
@@ -30,6 +31,10 @@ class ParticleEmitter : public Component {
   void Play();
   void Stop() { m_Playing = false; }
   bool IsPlaying() const { return m_Playing; }
+  // Whether anyone sees the effects (true unless a run that draws nothing says otherwise).
+  static void SetParticlesShown(bool shown) { s_ParticlesShown = shown; }
+  static bool ParticlesShown() { return s_ParticlesShown; }
+
   // Particles alive or being emitted.
   bool IsAlive() const { return m_Playing || !m_Particles.empty(); }
   void Emit(int count);
@@ -69,6 +74,7 @@ class ParticleEmitter : public Component {
   glm::vec3 Origin() const;
   glm::vec3 Direction() const;
 
+  static inline bool s_ParticlesShown = true;
   std::vector<Particle> m_Particles;
   // Effects have their own random source so that they never change the game's random sequence.
   std::minstd_rand m_Rng{12345};

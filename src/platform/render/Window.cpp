@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -75,21 +76,43 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   SDL_GLContext context = nullptr;
-  // Multisampled first; some displays (virtual ones among them) offer no such format.
-  for (int samples : {options.samples, 0}) {
-    w->m_Window = Create(options, samples, context);
-    if (w->m_Window) {
-      w->m_Samples = samples;
-      break;
+  // The renderer is known only once a context is made: Auto opens without multisampling and opens
+  // again with it once the renderer turns out to be a hardware GPU (a software one, where the start
+  // is slow already, opens once).
+  const int first = options.antiAliasing == AntiAliasing::On ? options.samples : 0;
+  auto open = [&](int wanted) {
+    // Multisampled first; some displays (virtual ones among them) offer no such format.
+    for (int samples : {wanted, 0}) {
+      w->m_Window = Create(options, samples, context);
+      if (w->m_Window) {
+        w->m_Samples = samples;
+        break;
+      }
+      if (samples == 0) break;
     }
-    if (samples == 0) break;
-  }
+    if (w->m_Window) SDL_GL_MakeCurrent(w->m_Window, context);
+  };
+  open(first);
   if (!w->m_Window) {
     error = SDL_GetError();
     return nullptr;  // the destructor hands the video subsystem back
   }
+  const GLubyte* name = glGetString(GL_RENDERER);
+  const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+  const AntiAliasingChoice choice = ChooseAntiAliasing(options.antiAliasing, renderer, options.samples);
+  if (choice.samples != first) {
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(w->m_Window);
+    w->m_Window = nullptr;
+    open(choice.samples);
+    if (!w->m_Window) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+  }
+  w->m_AntiAliasingText = choice.samples > 0 && w->m_Samples == 0 ? "off (the display offers no multisampling)"
+                                                                   : choice.reason;
   w->m_Context = context;
-  SDL_GL_MakeCurrent(w->m_Window, context);
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
     return nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/AntiAliasing.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -17,7 +19,8 @@ struct WindowOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool hidden = false;  // for off-screen runs
-  int samples = 4;      // multisampling; dropped when the display offers none
+  int samples = 4;      // multisampling where it is taken; dropped when the display offers none
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
 };
 
 class Window {
@@ -38,6 +41,9 @@ class Window {
   glm::ivec2 DrawableSize() const;  // pixels
   bool HasFocus() const { return m_Focus; }
   int Samples() const { return m_Samples; }
+  // The anti-aliasing in use and why ("4x MSAA (hardware GPU)", "off (software renderer llvmpipe)").
+  const std::string& AntiAliasingText() const { return m_AntiAliasingText; }
+
   // The last drawn picture, top row first, RGBA.
   std::vector<uint8_t> ReadPixels(glm::ivec2& size) const;
 
@@ -54,6 +60,7 @@ class Window {
   SDL_Window* m_Window = nullptr;
   void* m_Context = nullptr;
   int m_Samples = 0;
+  std::string m_AntiAliasingText;
   bool m_Fullscreen = false;
   bool m_Focus = true;
   bool m_Quit = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/anim/AnimationEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
@@ -250,6 +252,46 @@ TEST_F(AnimatorTest, ADisabledAnimatorStandsStill) {
   animator->SetEnabled(true);
   At(1.0f);
   EXPECT_EQ(receiver->calls.size(), 1u);
+}
+
+// A look at the transitions that took nothing is not repeated until something it looked at
+// changes: each case idles a while (the graph quiet), changes one thing and expects the
+// transition on the next frame.
+TEST_F(AnimatorTest, ATransitionIsTakenTheFrameAfterWhatItWaitsOnChanges) {
+  graph->AddTransition("Locomotion", "Activity").When("Training");
+  graph->AddTransition("Locomotion", "End").When("Run", ConditionMode::Greater, 0.5f);
+  auto shortEnd = std::make_shared<AnimatorOverrideSet>("Short");
+  shortEnd->Replace("End", Clip("ShortEnd", 0.1f, false));
+  struct Case {
+    const char* what;
+    std::function<void(Animator&)> before, change;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"a bool", [](Animator&) {}, [](Animator& a) { a.SetBool("Training", true); }, "Activity"},
+      {"a float crossing its threshold", [](Animator& a) { a.SetFloat("Run", 0.4f); },
+       [](Animator& a) { a.SetFloat("Run", 0.6f); }, "End"},
+      {"a trigger", [](Animator&) {}, [](Animator& a) { a.SetTrigger("StartActivitie"); }, "Activity"},
+      {"a jump past the exit time", [](Animator& a) { a.Play("End", 0); }, [](Animator& a) { a.Play("End", 1.5f); },
+       "Locomotion"},
+      {"a shorter clip for the state", [](Animator& a) { a.Play("End", 0); },
+       [&](Animator& a) { a.SetOverrideSet(shortEnd); }, "Locomotion"},
+      {"a transition added to the graph", [](Animator&) {},
+       [&](Animator&) { graph->AddTransition("Locomotion", "Activity").When("LoopSpeed", ConditionMode::Greater, 0.5f); },
+       "Activity"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    animator->SetOverrideSet(nullptr);
+    animator->SetController(graph);
+    c.before(*animator);
+    Frames(30);  // 0.5 s: not yet at the end state's exit time
+    const std::string before = animator->CurrentStateName();
+    c.change(*animator);
+    Frames(1);
+    EXPECT_NE(animator->CurrentStateName(), before);
+    EXPECT_EQ(animator->CurrentStateName(), c.expected);
+  }
 }
 
 }  // namespace

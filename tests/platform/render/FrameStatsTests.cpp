@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/FrameStats.h"
+#include "platform/render/AntiAliasing.h"
 
 namespace {
 TEST(FrameStatsTest, PercentilesUseNearestRank) {
@@ -56,4 +57,60 @@ TEST(FrameStatsTest, AnUnknownProcessCpuTimeIsLeftOut) {
   stats.AddFrame(9, 70, -1);
   EXPECT_EQ(stats.Report("llvmpipe").find("whole frame, CPU"), std::string::npos);
 }
+// Anti-aliasing is chosen by the GL renderer: multisampling on a hardware GPU, off where the
+// renderer shades on the CPU, whatever the renderer when the setting says so; the bench names it.
+TEST(AntiAliasing, IsChosenByTheRendererUnlessTheSettingSays) {
+  const struct {
+    AntiAliasing setting;
+    const char* renderer;
+    int samples;
+    const char* reason;
+  } cases[] = {
+      {AntiAliasing::Auto, "llvmpipe (LLVM 15.0.6, 256 bits)", 0, "software renderer"},
+      {AntiAliasing::Auto, "softpipe", 0, "software renderer"},
+      {AntiAliasing::Auto, "Google SwiftShader", 0, "software renderer"},
+      {AntiAliasing::Auto, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 4, "hardware GPU"},
+      {AntiAliasing::Auto, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4, "hardware GPU"},
+      {AntiAliasing::On, "llvmpipe (LLVM 15.0.6, 256 bits)", 4, "setting"},
+      {AntiAliasing::Off, "NVIDIA GeForce RTX 3060/PCIe/SSE2", 0, "setting"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.renderer);
+    const AntiAliasingChoice choice = ChooseAntiAliasing(c.setting, c.renderer, 4);
+    EXPECT_EQ(choice.samples, c.samples);
+    EXPECT_NE(choice.reason.find(c.reason), std::string::npos) << choice.reason;
+  }
+}
+
+TEST(AntiAliasing, TheEnvironmentSetsItAndAWrongValueIsNamed) {
+  struct Restore {
+    ~Restore() { unsetenv("PUMPED_ANTIALIASING"); }
+  } restore;
+  const struct {
+    const char* value;
+    bool ok;
+    AntiAliasing setting;
+  } cases[] = {{"on", true, AntiAliasing::On}, {"off", true, AntiAliasing::Off}, {"auto", true, AntiAliasing::Auto},
+               {"", true, AntiAliasing::Auto}, {"fxaa", false, AntiAliasing::Auto}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("PUMPED_ANTIALIASING", c.value, 1);
+    AntiAliasing setting = AntiAliasing::On;
+    std::string error;
+    EXPECT_EQ(AntiAliasingFromEnvironment(setting, error), c.ok);
+    EXPECT_EQ(setting, c.setting);
+    if (!c.ok) {
+      EXPECT_NE(error.find("fxaa"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(FrameStatsTest, TheReportNamesTheAntiAliasingInUse) {
+  FrameStats stats;
+  stats.Add(1, 1, 0.5);
+  EXPECT_NE(stats.Report("llvmpipe", "off (software renderer)")
+                .find("(GPU: llvmpipe; anti-aliasing: off (software renderer))"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -81,4 +81,28 @@ TEST_F(ParticleTest, DisablingClearsTheEffect) {
   e.SetEnabled(false);
   EXPECT_TRUE(e.Particles().empty());
 }
+// A run that draws nothing makes no particles, while the effects still play and stop; shown again,
+// they make particles as before.
+TEST_F(ParticleTest, UnseenEffectsPlayAndStopButMakeNoParticles) {
+  struct ShownBack {
+    ~ShownBack() { ParticleEmitter::SetParticlesShown(true); }
+  } back;
+  ParticleEmitter::SetParticlesShown(false);
+  ParticleEmitter& stream = Emitter(Preset::Water);
+  ParticleEmitter& burst = Emitter(Preset::Confetti);
+  Seconds(1);
+  EXPECT_TRUE(stream.IsPlaying());
+  EXPECT_TRUE(stream.Particles().empty());
+  EXPECT_TRUE(burst.Particles().empty());
+  burst.Play();
+  EXPECT_TRUE(burst.Particles().empty());
+  ParticleEmitter::SetParticlesShown(true);
+  Seconds(0.5);
+  EXPECT_FALSE(stream.Particles().empty());
+  burst.Play();
+  EXPECT_EQ(int(burst.Particles().size()), burst.burstCount);
+  stream.Stop();
+  EXPECT_FALSE(stream.IsPlaying());
+}
+
 }  // namespace
