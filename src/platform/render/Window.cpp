@@ -1,12 +1,12 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Input.h"
 
@@ -33,8 +33,8 @@ bool KeyOf(SDL_Keycode code, ::Key& key) {
 
 SDL_Window* Create(const WindowOptions& o, int samples, SDL_GLContext& context) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GlApi::kEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GlApi::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -89,8 +89,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   w->m_Context = context;
   SDL_GL_MakeCurrent(w->m_Window, context);
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is not available";
+  if (!GlApi::VersionAvailable()) {
+    error = GlApi::kEs ? "OpenGL ES 3.0 is not available" : "OpenGL 3.3 is not available";
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);  // the frame loop paces itself to the target rate
