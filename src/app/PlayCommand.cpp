@@ -7,6 +7,7 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "content/demo/DemoScene.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
@@ -94,7 +95,11 @@ int Commands::Play(const CommandLine& cl) {
       session->Start();
     }
     const int code = PlayInWindow(engine, window);
-    if (code != kNoDisplay) return code;
+    if (code != kNoDisplay) {
+      // In a browser the page steps the frames after this returns: the session stays with it.
+      if (FrameLoop::StepsFromThePage()) session.release();
+      return code;
+    }
     if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
   }
   GameSession session(DataPaths::PersistentDataPath(), cl.level, GameSession::Audio::Memory, GameSession::Network::On);

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/data/FloatChars.h"
 #include "publisher/RemoteGameConfig.h"
 
 namespace {
 
 bool ParseDouble(const std::string& text, double& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+  return FloatChars::Parse(text, out) && std::isfinite(out);
 }
 
 // Calls f(name, value) for every member of the configuration document, as a double it may change.

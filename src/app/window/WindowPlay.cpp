@@ -14,6 +14,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawQueue.h"
@@ -295,8 +296,12 @@ int WindowRun::ExitCode() const { return m_State->exitCode; }
 int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
   std::unique_ptr<WindowRun> run = WindowRun::Open(engine, options);
   if (!run) return kNoDisplay;
-  while (run->Step())
-    if (const double wait = run->SecondsUntilNextFrame(); wait > 0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  WindowRun* r = run.get();
+  FrameLoop::Run([r] { return r->Step(); }, [r] { return r->SecondsUntilNextFrame(); });
+  if (FrameLoop::StepsFromThePage()) {
+    // The page steps the frames from now on, for as long as it is open: the run stays.
+    run.release();
+    return 0;
+  }
   return run->ExitCode();
 }

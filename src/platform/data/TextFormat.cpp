@@ -1,5 +1,7 @@
 #include "platform/data/TextFormat.h"
 
+#include "platform/data/FloatChars.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,9 +14,7 @@ template <class T>
 std::string ShortestText(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
+  return FloatChars::Shortest(value);
 }
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -29,8 +29,7 @@ T ParseReal(std::string_view text, const char* what) {
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   if (digits.size() != text.size() && !digits.empty() && digits.front() == '-') digits = {};
   T value{};
-  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+  if (digits.empty() || !FloatChars::Parse(digits, value))
     throw FormatError(Quote(text) + " is not a valid " + what + ".");
   return value;
 }
