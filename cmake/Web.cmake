@@ -21,6 +21,16 @@ pumped_web_import(SQLite::SQLite3 LIBS sqlite3)
 pumped_web_import(box2d::box2d LIBS box2d)
 pumped_web_import(ZLIB::ZLIB LIBS z)
 
-# Every object is built for threads, as the libraries are (see scripts/web/libs.sh).
+# Every object is built for threads, as the libraries are (see scripts/web/libs.sh). The threads
+# come from a pool of web workers started with the page: the store's checkpointer, the navigation
+# tiles, the audio mixer and the network's worker each take one.
 add_compile_options(-pthread)
-add_link_options(-pthread)
+add_link_options(-pthread -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
+  -sMAXIMUM_MEMORY=1GB -sTOTAL_STACK=4MB -Wno-pthreads-mem-growth
+  "--js-library=${CMAKE_SOURCE_DIR}/web/sdl-deps.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[pumped_sdl_helpers])
+
+# A program of the build that runs under node at build time or in tests (soundgen, the sim) sees
+# the machine's own files.
+function(pumped_runs_under_node target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 "--pre-js=${CMAKE_SOURCE_DIR}/web/node-env.js")
+endfunction()

@@ -81,7 +81,9 @@ sqlite() {
   local d; d=$(dir_of sqlite3)
   mkdir -p "$d/native"
   (cd "$d/native" && ../configure --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
-  emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -c "$d/native/sqlite3.c" -o "$d/native/sqlite3.wasm.o"
+  # One page holds the data folder (the page takes a lock for it), so the store's log keeps its
+  # index in memory (exclusive locking) rather than in a shared-memory file the browser has not got.
+  emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 -c "$d/native/sqlite3.c" -o "$d/native/sqlite3.wasm.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$d/native/sqlite3.wasm.o"
   cp "$d/native/sqlite3.h" "$d/src/sqlite3ext.h" "$prefix/include/"
   pc sqlite3 3.40.1 -lsqlite3 "-I\${includedir}"
@@ -106,7 +108,8 @@ imgui() {
   local d; d=$(dir_of imgui)
   mkdir -p "$d/wasm" "$prefix/include/imgui/backends"
   for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo backends/imgui_impl_sdl backends/imgui_impl_opengl3; do
-    em++ $flags -I"$d" -I"$prefix/include/SDL2" -c "$d/$f.cpp" -o "$d/wasm/$(basename "$f").o"
+    # The OpenGL 3 back end draws with OpenGL ES 3.0 (WebGL 2) and loads no GL library of its own.
+    em++ $flags -DIMGUI_IMPL_OPENGL_ES3 -I"$d" -I"$prefix/include/SDL2" -c "$d/$f.cpp" -o "$d/wasm/$(basename "$f").o"
   done
   emar rcs "$prefix/lib/libimgui.a" "$d"/wasm/*.o
   cp "$d"/*.h "$prefix/include/imgui/"

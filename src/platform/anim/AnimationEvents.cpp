@@ -54,7 +54,9 @@ bool AnimationEvents::Dispatch(SceneObject& object, const ClipEvent& event, cons
                  " on '" + object.Name() + "' has no receiver.");
     return false;
   }
-  for (auto& [ref, h] : calls)
-    if (ref) Engine::Guard([&] { h(event); });
+  for (auto& call : calls) {
+    auto& handler = call.second;
+    if (call.first) Engine::Guard([&] { handler(event); });
+  }
   return true;
 }

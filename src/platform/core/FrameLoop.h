@@ -13,4 +13,8 @@ bool StepsFromThePage();
 // rest before the next frame (the desktop's pacing; the browser paces itself to the display).
 void Run(std::function<bool()> step, std::function<double()> secondsToWait);
 
+// Files of the data folder changed (a save committed): in a browser they are written to its storage
+// after the frame; on the desktop the file system keeps them already.
+void FilesChanged();
+
 }  // namespace FrameLoop

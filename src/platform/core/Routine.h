@@ -95,13 +95,17 @@ class RoutineScheduler {
   std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };
 
+// The waits take their seconds through a constructor, so that `co_await Wait(s)` reads the same on
+// compilers without parenthesised aggregate initialisation.
 struct Wait {
+  explicit Wait(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 struct WaitRealtime {
+  explicit WaitRealtime(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

@@ -1,5 +1,7 @@
 #include "platform/data/PreferenceStore.h"
 
+#include "platform/core/FrameLoop.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -446,6 +448,7 @@ bool PreferenceStore::Save() {
   m_Dirty.clear();
   m_DeleteAll = false;
   ++m_Commits;
+  FrameLoop::FilesChanged();
   if (m_Checkpointer) m_Checkpointer->Committed();
   // The checkpointer never caught up with the saves: fold the log in here, so that the next commit
   // starts it over.

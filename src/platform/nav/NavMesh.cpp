@@ -393,10 +393,23 @@ bool NavMesh::CommitTile(TileData& t) {
   return true;
 }
 
+namespace {
+// How many threads build tiles side by side. In a browser each thread is a web worker from a pool
+// sized when the page starts, and the page's thread waits for the tiles: more than the pool holds
+// would wait for workers that only that thread could start.
+unsigned TileWorkers() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+#if defined(__EMSCRIPTEN__)
+  return std::min(cores, 4u);
+#else
+  return cores;
+#endif
+}
+}  // namespace
+
 bool NavMesh::BuildTiles(const std::vector<Tile>& tiles) {
   std::vector<TileData> built(tiles.size());
-  const unsigned workers =
-      std::min<unsigned>(static_cast<unsigned>(tiles.size()), std::max(1u, std::thread::hardware_concurrency()));
+  const unsigned workers = std::min<unsigned>(static_cast<unsigned>(tiles.size()), TileWorkers());
   if (workers <= 1) {
     for (size_t i = 0; i < tiles.size(); ++i) built[i] = MakeTile(tiles[i].first, tiles[i].second);
   } else {

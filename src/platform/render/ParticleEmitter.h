@@ -4,6 +4,8 @@
 // effects: sweat drops, a smoke puff, shower water and confetti.
 #include <glm/glm.hpp>
 #include <random>
+
+#include "platform/core/RandomMapping.h"
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -65,7 +67,7 @@ class ParticleEmitter : public Component {
   void OnDisabled() override { m_Particles.clear(); }
 
  private:
-  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(m_Rng); }
+  float Uniform(float a, float b) { return RandomMapping::Between(m_Rng, a, b); }
   glm::vec3 Origin() const;
   glm::vec3 Direction() const;
 

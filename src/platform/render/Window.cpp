@@ -58,7 +58,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // Without a display SDL would fall back to an invisible off-screen driver (after the display
   // libraries have complained on the console); a game nobody can see is no window at all. Asking for
   // a driver by name (SDL_VIDEODRIVER) still gets it.
-  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr || GlApi::IsWebGl();  // a page has its canvas
   if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
