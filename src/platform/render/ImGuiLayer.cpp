@@ -27,8 +27,8 @@ std::vector<uint8_t> CoverageAsRgba(const uint8_t* coverage, size_t pixels) {
 }
 
 const char* const ImGuiLayer::kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    PUMPED_FONTS_DIR "/DejaVuSans-Bold.ttf",
+    PUMPED_FONTS_DIR "/DejaVuSans.ttf",
     nullptr,
 };
 
@@ -129,7 +129,7 @@ void ImGuiLayer::LoadFont(float pixelScale) {
     }
   }
   if (!m_Font) {
-    Log::Warning("No interface font found in /usr/share/fonts/truetype/dejavu; using the built-in font.");
+    Log::Warning("No interface font found in " PUMPED_FONTS_DIR "; using the built-in font.");
     ImFontConfig fallback;
     fallback.SizePixels = 13 * std::max(1.0f, pixelScale);
     m_Font = io.Fonts->AddFontDefault(&fallback);
