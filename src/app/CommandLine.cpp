@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
+#include "platform/data/FloatChars.h"
 #include "publisher/OrvaleLanguages.h"
 
 namespace {
@@ -41,8 +43,12 @@ bool IsWebAddress(const std::string& url) {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    return FloatChars::Parse(text, out);
+  } else {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
-#include "platform/net/CurlTransport.h"
+#include "platform/net/NetworkTransport.h"
 #include "platform/net/FakeTransport.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
@@ -31,7 +31,7 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   // Answers to web requests are handed over at the start of each frame.
   std::unique_ptr<HttpTransport> transport;
   if (network == Network::On)
-    transport = std::make_unique<CurlTransport>();
+    transport = MakeNetworkTransport();
   else
     transport = std::make_unique<FakeTransport>();
   m_Http = std::make_unique<Http>(*m_Engine, std::move(transport));

@@ -14,6 +14,7 @@
 #include "content/demo/DemoScene.h"
 #include "platform/bridge/EventUploader.h"
 #include "platform/bridge/OrvaleJava.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataPaths.h"
@@ -145,7 +146,11 @@ int Commands::Play(const CommandLine& cl) {
                 std::to_string(up->Failures()) + " failed, " + std::to_string(up->Pending()) + " events waiting)";
       std::cout << line << std::endl;
     }
-    if (code != kNoDisplay) return code;
+    if (code != kNoDisplay) {
+      // In a browser the page steps the frames after this returns: the session stays with it.
+      if (FrameLoop::StepsFromThePage()) session.release();
+      return code;
+    }
     if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
   }
   GameSession session(DataPaths::PersistentDataPath(), cl.level, GameSession::Audio::Memory, GameSession::Network::On);

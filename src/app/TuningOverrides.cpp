@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "platform/data/TextFormat.h"
+#include "platform/data/FloatChars.h"
 #include "publisher/RemoteGameConfig.h"
 
 namespace {
 
 bool ParseDouble(const std::string& text, double& out) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+  return FloatChars::Parse(text, out) && std::isfinite(out);
 }
 
 // Calls f(name, value) for every member of the configuration document, as a double it may change.

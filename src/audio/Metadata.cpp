@@ -1,5 +1,7 @@
 #include "audio/Metadata.h"
 
+#include "platform/data/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,9 +11,7 @@ namespace {
 std::string FloatText(float v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return FloatChars::Shortest(v);
 }
 
 // Text from the file (labels, the form type) and the file's name shown as they are, but with their

@@ -1,7 +1,6 @@
 #include "audio/Reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cctype>
 #include <cstring>
@@ -292,7 +291,12 @@ int32_t Reader::GetInt24(std::istream& s) { return int32_t(GetUInt(s, 3) << 8); 
 
 int32_t Reader::GetInt32(std::istream& s) { return int32_t(GetUInt(s, 4)); }
 
-float Reader::GetFloat(std::istream& s) { return std::bit_cast<float>(GetUInt(s, 4)); }
+float Reader::GetFloat(std::istream& s) {
+  const uint32_t bits = uint32_t(GetUInt(s, 4));
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 std::string Reader::GetString(std::istream& s, uint64_t byteNum) {
   const uint64_t n = std::min(byteNum, Remaining(s));

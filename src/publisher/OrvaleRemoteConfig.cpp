@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/core/RandomMapping.h"
+
 #include "platform/core/Log.h"
 #include "platform/data/DataPaths.h"
 #include "platform/data/PreferenceStore.h"
@@ -67,7 +69,7 @@ const char* OrvaleRemoteConfig::SourceName(Source s) {
 
 uint32_t OrvaleRemoteConfig::NewRequestId() {
   static std::mt19937 engine{std::random_device{}()};
-  return std::uniform_int_distribution<uint32_t>(100000000u, 899999999u)(engine);
+  return uint32_t(RandomMapping::Between(engine, int64_t(100000000), int64_t(899999999)));
 }
 
 std::string OrvaleRemoteConfig::RequestTarget(const std::string& gameId, const std::string& appVersion,

@@ -1,5 +1,7 @@
 #include "publisher/OrvaleSendEventJson.h"
 
+#include "platform/data/FloatChars.h"
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -9,10 +11,7 @@ namespace {
 
 // Plain decimal notation (0.0005, not 5e-04), the shortest that reads back to the same value.
 std::string PlainNumber(double value) {
-  if (!std::isfinite(value)) return "0";
-  char text[400];
-  auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(text, end) : "0";
+  return FloatChars::ShortestFixed(value);
 }
 
 }  // namespace

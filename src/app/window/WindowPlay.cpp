@@ -14,6 +14,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawQueue.h"
@@ -174,7 +175,32 @@ bool SaveScreenshot(const Window& window, const std::string& path) {
 }
 }  // namespace
 
-int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
+// One game in its window, stepped a frame at a time: everything a frame needs lives here, so that a
+// browser can call Step once per animation frame as well as the desktop loop can.
+class WindowRun::State {
+ public:
+  State(Engine& engine, const WindowPlayOptions& options, std::unique_ptr<Window> window)
+      : engine(engine), options(options), window(std::move(window)) {}
+
+  Engine& engine;
+  WindowPlayOptions options;
+  std::unique_ptr<Window> window;
+  Renderer renderer;
+  std::unique_ptr<ImGuiLayer> imgui;
+  UiPointer pointer;
+  std::unique_ptr<FrameDrawer> drawer;
+  Subscription drawHook, clickHook;
+  bool fixedStep = false;
+  bool realPace = false;
+  int lastFrame = 0;
+  int frame = 0;
+  FrameStats stats;
+  int exitCode = 0;
+  Clock::time_point previous = Clock::now();
+  Clock::time_point frameStart = Clock::now();
+};
+
+std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptions& options) {
   WindowOptions wo;
   wo.width = options.width > 0 ? options.width : 1280;
   wo.height = options.height > 0 ? options.height : 720;
@@ -185,82 +211,110 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) {
     Log::Warning("No display could be opened (" + error + "); running headless.");
-    return kNoDisplay;
+    return nullptr;
   }
-  Renderer renderer;
-  if (!renderer.Init(error)) {
+  std::unique_ptr<WindowRun> run(new WindowRun());
+  run->m_State = std::make_unique<State>(engine, options, std::move(window));
+  State& s = *run->m_State;
+  if (!s.renderer.Init(error)) {
     Log::Warning("The display cannot draw the game (" + error + "); running headless.");
-    return kNoDisplay;
+    return nullptr;
   }
-  Log::Info("Anti-aliasing: " + window->AntiAliasingText() + ".");
-  ImGuiLayer imgui(*window);
-  if (TextShaper* shaper = imgui.Shaper(); shaper && options.chooseTextLanguage)
+  Log::Info("Anti-aliasing: " + s.window->AntiAliasingText() + ".");
+  s.imgui = std::make_unique<ImGuiLayer>(*s.window);
+  if (TextShaper* shaper = s.imgui->Shaper(); shaper && options.chooseTextLanguage)
     shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
-  UiPointer pointer;
-  FrameDrawer drawer(engine, *window, renderer, imgui, pointer);
-  drawer.bannerExpected = options.bannerExpected;
-  Subscription drawHook = engine.AddPhaseHook(FramePhase::Draw, [&] { drawer.Draw(); });
-  Subscription clickHook = engine.AddPhaseHook(FramePhase::Input, [&] { pointer.FirePending(); });
-  window->onFocusChanged = [&](bool focus) {
-    engine.SetFocus(focus);
-    engine.SetPaused(!focus);
+  s.drawer = std::make_unique<FrameDrawer>(engine, *s.window, s.renderer, *s.imgui, s.pointer);
+  s.drawer->bannerExpected = options.bannerExpected;
+  s.drawHook = engine.AddPhaseHook(FramePhase::Draw, [&s] { s.drawer->Draw(); });
+  s.clickHook = engine.AddPhaseHook(FramePhase::Input, [&s] { s.pointer.FirePending(); });
+  s.window->onFocusChanged = [&s](bool focus) {
+    s.engine.SetFocus(focus);
+    s.engine.SetPaused(!focus);
   };
-
   // Counted runs (screenshots, timing) step a fixed frame, so that they can be repeated; screenshots
   // and counted frames as fast as they can, timed frames at the real pace of 60 a second, so that
   // the publisher layer beside them (its tick, its time-outs, its network) runs as in a game.
-  const bool fixedStep = !options.screenshotPath.empty() || options.benchFrames > 0 || options.frames > 0;
-  const bool realPace = options.benchFrames > 0;
-  int lastFrame = options.benchFrames > 0 ? options.benchFrames : options.frames;
-  if (!options.screenshotPath.empty()) lastFrame = std::max(lastFrame, 1);  // a picture needs a frame
-  FrameStats stats;
-  int exitCode = 0;
+  s.fixedStep = !options.screenshotPath.empty() || options.benchFrames > 0 || options.frames > 0;
+  s.realPace = options.benchFrames > 0;
+  s.lastFrame = options.benchFrames > 0 ? options.benchFrames : options.frames;
+  if (!options.screenshotPath.empty()) s.lastFrame = std::max(s.lastFrame, 1);  // a picture needs a frame
   ScreenCapture::SetServed(true);
-  struct Unserve {
-    ~Unserve() { ScreenCapture::SetServed(false); }
-  } unserve;
-  Clock::time_point previous = Clock::now();
-  for (int frame = 1;; ++frame) {
-    const Clock::time_point frameStart = Clock::now();
-    const double frameCpuStart = options.benchFrames > 0 ? ProcessCpuMs() : 0;
-    Input::BeginFrame();
-    if (!window->PollEvents([&](const SDL_Event& e) { imgui.ProcessEvent(e); })) break;
-    if (Input::GetPointerDown() && imgui.WantsPointer()) Input::ClaimPointer();
-    pointer.Update(drawer.layout);
-    const float real = std::min(0.1f, float(std::chrono::duration<double>(frameStart - previous).count()));
-    previous = frameStart;
-    const float dt = fixedStep ? kFixedFrame : real;
-    // Away from the window the game clock stands still; real time goes on.
-    // While a full-screen ad is on screen the game is paused under it and its sound held; the ad's
-    // own clock (real time) runs on.
-    const bool adOnScreen = AdSdk::Get().CurrentShow() != nullptr;
-    if (AudioEngine* audio = AudioEngine::Instance()) audio->Hold(adOnScreen);
-    const Clock::time_point stepStart = Clock::now();
-    engine.Step(window->HasFocus() && !adOnScreen ? dt : 0.0f, fixedStep && !realPace ? dt : real);
-    const double stepMs = Ms(Clock::now() - stepStart);
-    if (options.benchFrames > 0)
-      stats.Add(stepMs - drawer.lastDrawMs, drawer.lastDrawMs, renderer.DrawCallMs() + imgui.LastSubmitMs());
+  return run;
+}
 
-    const bool done = lastFrame > 0 && frame >= lastFrame;
-    if (done && !options.screenshotPath.empty() && !SaveScreenshot(*window, options.screenshotPath))
-      exitCode = 1;
-    // Pictures the game asked for (the screenshot key) show the frame just drawn.
-    for (const std::string& path : ScreenCapture::TakeRequests()) SaveScreenshot(*window, path);
-    window->Swap();
-    if (options.benchFrames > 0) {
-      Renderer::Finish();
-      const double frameCpuEnd = ProcessCpuMs();
-      stats.AddFrame(Ms(Clock::now() - frameStart), renderer.DrawCalls() + imgui.LastDrawCalls(),
+WindowRun::~WindowRun() {
+  if (m_State) ScreenCapture::SetServed(false);
+}
+
+bool WindowRun::Step() {
+  State& s = *m_State;
+  ++s.frame;
+  s.frameStart = Clock::now();
+  const double frameCpuStart = s.options.benchFrames > 0 ? ProcessCpuMs() : 0;
+  Input::BeginFrame();
+  if (!s.window->PollEvents([&](const SDL_Event& e) { s.imgui->ProcessEvent(e); })) return Finish();
+  if (Input::GetPointerDown() && s.imgui->WantsPointer()) Input::ClaimPointer();
+  s.pointer.Update(s.drawer->layout);
+  const float real = std::min(0.1f, float(std::chrono::duration<double>(s.frameStart - s.previous).count()));
+  s.previous = s.frameStart;
+  const float dt = s.fixedStep ? kFixedFrame : real;
+  // Away from the window the game clock stands still; real time goes on.
+  // While a full-screen ad is on screen the game is paused under it and its sound held; the ad's
+  // own clock (real time) runs on.
+  const bool adOnScreen = AdSdk::Get().CurrentShow() != nullptr;
+  if (AudioEngine* audio = AudioEngine::Instance()) audio->Hold(adOnScreen);
+  const Clock::time_point stepStart = Clock::now();
+  s.engine.Step(s.window->HasFocus() && !adOnScreen ? dt : 0.0f, s.fixedStep && !s.realPace ? dt : real);
+  const double stepMs = Ms(Clock::now() - stepStart);
+  if (s.options.benchFrames > 0)
+    s.stats.Add(stepMs - s.drawer->lastDrawMs, s.drawer->lastDrawMs, s.renderer.DrawCallMs() + s.imgui->LastSubmitMs());
+
+  const bool done = s.lastFrame > 0 && s.frame >= s.lastFrame;
+  if (done && !s.options.screenshotPath.empty() && !SaveScreenshot(*s.window, s.options.screenshotPath))
+    s.exitCode = 1;
+  // Pictures the game asked for (the screenshot key) show the frame just drawn.
+  for (const std::string& path : ScreenCapture::TakeRequests()) SaveScreenshot(*s.window, path);
+  s.window->Swap();
+  if (s.options.benchFrames > 0) {
+    Renderer::Finish();
+    const double frameCpuEnd = ProcessCpuMs();
+    s.stats.AddFrame(Ms(Clock::now() - s.frameStart), s.renderer.DrawCalls() + s.imgui->LastDrawCalls(),
                      frameCpuStart >= 0 && frameCpuEnd >= 0 ? frameCpuEnd - frameCpuStart : -1);
-    }
-    if (done) break;
-    // The game asks for its rate through Application; the screen's own setting is the fallback.
-    int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
-    if (realPace) fps = 60;
-    if ((!fixedStep || realPace) && fps > 0)
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(1.0 / fps)));
   }
-  if (options.benchFrames > 0) std::fputs(stats.Report(Renderer::GpuName(), window->AntiAliasingText()).c_str(), stdout);
-  return exitCode;
+  if (done) return Finish();
+  return true;
+}
+
+bool WindowRun::Finish() {
+  State& s = *m_State;
+  if (s.options.benchFrames > 0)
+    std::fputs(s.stats.Report(Renderer::GpuName(), s.window->AntiAliasingText()).c_str(), stdout);
+  return false;
+}
+
+double WindowRun::SecondsUntilNextFrame() const {
+  const State& s = *m_State;
+  if (s.fixedStep && !s.realPace) return 0;
+  // The game asks for its rate through Application; the screen's own setting is the fallback.
+  int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
+  if (s.realPace) fps = 60;
+  if (fps <= 0) return 0;
+  const double spent = std::chrono::duration<double>(Clock::now() - s.frameStart).count();
+  return std::max(0.0, 1.0 / fps - spent);
+}
+
+int WindowRun::ExitCode() const { return m_State->exitCode; }
+
+int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
+  std::unique_ptr<WindowRun> run = WindowRun::Open(engine, options);
+  if (!run) return kNoDisplay;
+  WindowRun* r = run.get();
+  FrameLoop::Run([r] { return r->Step(); }, [r] { return r->SecondsUntilNextFrame(); });
+  if (FrameLoop::StepsFromThePage()) {
+    // The page steps the frames from now on, for as long as it is open: the run stays.
+    run.release();
+    return 0;
+  }
+  return run->ExitCode();
 }

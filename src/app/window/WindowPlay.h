@@ -2,6 +2,7 @@
 // PlayInWindow: the game in its window. It opens the window, runs engine frames until the window
 // closes (or the frame count is reached) and draws the loaded scenes and their interface each frame.
 #include <functional>
+#include <memory>
 #include <string>
 
 class Engine;
@@ -23,4 +24,26 @@ struct WindowPlayOptions {
 // The exit code when no display can be opened; the caller falls back to a headless run.
 inline constexpr int kNoDisplay = 3;
 
+// The game in its window, one frame per Step: a browser calls Step once per animation frame, the
+// desktop loop (PlayInWindow) calls it and sleeps to the frame rate in between.
+class WindowRun {
+ public:
+  // Opens the window and what draws into it; null (said in the log) where no display can be opened.
+  static std::unique_ptr<WindowRun> Open(Engine& engine, const WindowPlayOptions& options);
+  ~WindowRun();
+
+  // One frame: input, the engine's step, the picture. False once the run is over (the window was
+  // closed or the frame count reached); then ExitCode tells how it ended.
+  bool Step();
+  double SecondsUntilNextFrame() const;
+  int ExitCode() const;
+
+ private:
+  WindowRun() = default;
+  bool Finish();
+  class State;
+  std::unique_ptr<State> m_State;
+};
+
+// Runs the game in its window until it closes; kNoDisplay where no display can be opened.
 int PlayInWindow(Engine& engine, const WindowPlayOptions& options);

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/AtomicFile.h"
 #include "platform/data/DataPaths.h"
+#include "platform/core/RandomMapping.h"
 
 namespace {
 const char* FormatName(AdFormat f) {
@@ -85,8 +86,6 @@ std::vector<MediatedNetworkInfo> AdSdk::GetAvailableMediatedNetworks() const {
 bool AdSdk::RunWaterfall(AdFormat format, const std::string& adUnit, AdInfo& ad, AdErrorInfo& error) {
   AdWaterfallInfo waterfall;
   waterfall.name = std::string(FormatName(format)) + " waterfall";
-  std::uniform_real_distribution<double> chance(0, 1);
-  std::uniform_int_distribution<long> latency(m_Settings.latencyMinMillis, m_Settings.latencyMaxMillis);
   const SimulatedNetwork* winner = nullptr;
   for (const auto& net : m_Settings.networks) {
     AdNetworkResponse r;
@@ -96,9 +95,9 @@ bool AdSdk::RunWaterfall(AdFormat format, const std::string& adUnit, AdInfo& ad,
       waterfall.networkResponses.push_back(r);
       continue;
     }
-    r.latencyMillis = latency(m_Random);
+    r.latencyMillis = long(RandomMapping::Between(m_Random, int64_t(m_Settings.latencyMinMillis), int64_t(m_Settings.latencyMaxMillis)));
     waterfall.latencyMillis += r.latencyMillis;
-    if (chance(m_Random) < net.fillRate * m_Settings.fillScale) {
+    if (RandomMapping::Unit(m_Random) < net.fillRate * m_Settings.fillScale) {
       r.adLoadState = "AdLoaded";
       winner = &net;
     } else {

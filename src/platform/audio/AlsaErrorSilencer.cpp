@@ -14,6 +14,9 @@ void DropMessage(const char*, int, const char*, int, const char*, ...) {}
 // loaded for the process, as SDL keeps it too.
 SetErrorHandler FindSetter() {
   static SetErrorHandler setter = [] () -> SetErrorHandler {
+#if defined(__EMSCRIPTEN__)
+    return nullptr;  // the browser's audio has no ALSA to quieten, and a page loads no libraries
+#endif
     void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     return reinterpret_cast<SetErrorHandler>(dlsym(lib, "snd_lib_error_set_handler"));

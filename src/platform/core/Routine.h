@@ -7,7 +7,7 @@
 //   co_await WaitUntil([&] { return ready; });
 //   co_await otherRoutineHandle;     // until another routine has finished
 //   co_await SomeRoutine();          // runs a nested routine to its end
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>
@@ -17,7 +17,7 @@ class Component;
 
 struct RoutineState {
   enum class WaitKind { Ready, NextFrame, GameTime, Realtime, Predicate };
-  std::coroutine_handle<> handle;
+  coro::coroutine_handle<> handle;
   WaitKind wait = WaitKind::Ready;
   long resumeFrame = 0;  // NextFrame: not before this frame
   double until = 0;
@@ -50,15 +50,15 @@ class Routine {
   struct promise_type {
     std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
     Routine get_return_object() {
-      state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      state->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine(Routine&& o) noexcept : m_Handle(std::exchange(o.m_Handle, nullptr)) {}
   Routine& operator=(Routine&&) = delete;
@@ -95,13 +95,17 @@ class RoutineScheduler {
   std::vector<std::shared_ptr<RoutineState>> m_Routines;
 };
 
+// The waits take their seconds through a constructor, so that `co_await Wait(s)` reads the same on
+// compilers without parenthesised aggregate initialisation.
 struct Wait {
+  explicit Wait(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 struct WaitRealtime {
+  explicit WaitRealtime(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

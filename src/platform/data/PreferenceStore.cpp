@@ -1,6 +1,8 @@
 #include "platform/data/PreferenceStore.h"
 
 #include <cerrno>
+#include "platform/core/FrameLoop.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -546,6 +548,7 @@ bool PreferenceStore::Save() {
   m_Dirty.clear();
   m_DeleteAll = false;
   ++m_Commits;
+  FrameLoop::FilesChanged();
   if (m_Checkpointer) m_Checkpointer->Committed();
   // The checkpointer never caught up with the saves: fold the log in here, so that the next commit
   // starts it over.

@@ -1,5 +1,7 @@
 #include "platform/data/TextFormat.h"
 
+#include "platform/data/FloatChars.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,14 +14,10 @@ template <class T>
 std::string ShortestText(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  // Room for the largest double written out in full (309 digits and a sign).
-  char buffer[400];
   // A whole number is written out in digits: the shortest form alone would show a price of
   // 100000 as "1e+05". Fixed notation still gives the fewest digits that read back the same.
-  const bool whole = std::trunc(value) == value;
-  auto [end, ec] = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                         : std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
+  if (std::trunc(value) == value) return FloatChars::ShortestFixed(double(value));
+  return FloatChars::Shortest(value);
 }
 
 std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -34,8 +32,7 @@ T ParseReal(std::string_view text, const char* what) {
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   if (digits.size() != text.size() && !digits.empty() && digits.front() == '-') digits = {};
   T value{};
-  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
+  if (digits.empty() || !FloatChars::Parse(digits, value))
     throw FormatError(Quote(text) + " is not a valid " + what + ".");
   return value;
 }

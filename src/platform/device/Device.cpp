@@ -67,12 +67,8 @@ std::string Device::AppVersion() { return Application::version; }
 
 std::string Device::NewUuid() {
   unsigned char b[16];
-  size_t got = 0;
-  while (got < sizeof b) {
-    const ssize_t n = getrandom(b + got, sizeof b - got, 0);
-    if (n < 0) throw std::runtime_error("the secure random source failed");
-    got += static_cast<size_t>(n);
-  }
+  // getentropy: the system's secure source, on Linux and in the browser (crypto.getRandomValues).
+  if (getentropy(b, sizeof b) != 0) throw std::runtime_error("the secure random source failed");
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
   char text[37];

@@ -396,18 +396,24 @@ bool NavMesh::CommitTile(TileData& t) {
 
 namespace {
 // The processors this process may run on (a sweep's sims, a container or taskset narrow them): more
-// builders than those only take turns.
-unsigned UsableCores() {
+// builders than those only take turns. In a browser each thread is a web worker from a pool sized
+// when the page starts, and the page's thread waits for the tiles: more than the pool holds would
+// wait for workers that only that thread could start.
+unsigned TileWorkers() {
+#if defined(__EMSCRIPTEN__)
+  return std::min(std::max(1u, std::thread::hardware_concurrency()), 4u);
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
+#endif
 }
 }  // namespace
 
 bool NavMesh::BuildTiles(const std::vector<Tile>& tiles) {
   std::vector<TileData> built(tiles.size());
-  const unsigned workers = std::min<unsigned>(static_cast<unsigned>(tiles.size()), UsableCores());
+  const unsigned workers = std::min<unsigned>(static_cast<unsigned>(tiles.size()), TileWorkers());
   if (workers <= 1) {
     for (size_t i = 0; i < tiles.size(); ++i) built[i] = MakeTile(tiles[i].first, tiles[i].second);
   } else {

@@ -1,4 +1,5 @@
 #include "platform/net/CurlTransport.h"
+#include "platform/net/NetworkTransport.h"
 
 #include <curl/curl.h>
 #include <pthread.h>
@@ -206,3 +207,5 @@ void CurlTransport::Cancel(uint64_t id) {
   m_Shared->cancels.push_back(id);
   if (m_Shared->multi) curl_multi_wakeup(m_Shared->multi);
 }
+
+std::unique_ptr<HttpTransport> MakeNetworkTransport() { return std::make_unique<CurlTransport>(); }

@@ -1,7 +1,10 @@
 #include "platform/net/HttpUrl.h"
 
 #include <arpa/inet.h>
+#if __has_include(<curl/curl.h>)
 #include <curl/curl.h>
+#define PUMPED_URLS_BY_CURL 1
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -35,6 +38,7 @@ bool HttpUrl::IsLoopbackHost(const std::string& hostIn) {
   return false;
 }
 
+#if PUMPED_URLS_BY_CURL
 std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
   if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "not a valid URL";
@@ -53,3 +57,34 @@ std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
   if (*scheme == "http" && !IsLoopbackHost(*host)) return "plain http is used only to this machine";
   return std::nullopt;
 }
+#else
+// Where there is no libcurl (the browser build) the same questions are asked of the URL's text:
+// scheme://[user[:password]@]host[:port][/path...].
+std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos || colon == 0) return "not a valid URL";
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "not a valid URL";
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (scheme != "http" && scheme != "https") return "only http and https are used";
+  const size_t start = colon + 3;
+  const size_t stop = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+  for (char c : authority)
+    if (static_cast<unsigned char>(c) <= ' ') return "not a valid URL";
+  if (authority.find('@') != std::string::npos) return "credentials do not travel in URLs";
+  std::string host = authority;
+  if (!host.empty() && host.front() == '[') {
+    const size_t close = host.find(']');
+    if (close == std::string::npos) return "not a valid URL";
+    host = host.substr(0, close + 1);
+  } else if (const size_t port = host.rfind(':'); port != std::string::npos) {
+    host = host.substr(0, port);
+  }
+  if (host.empty()) return "the URL names no host";
+  if (scheme == "http" && !IsLoopbackHost(host)) return "plain http is used only to this machine";
+  return std::nullopt;
+}
+#endif

@@ -1,7 +1,6 @@
 #include "platform/render/ImGuiLayer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -9,19 +8,27 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/TextShaper.h"
 
 namespace {
 constexpr float kFontPixels = 40;  // rasterised large; the widgets draw it at any size
+
+std::vector<uint8_t> CoverageAsRgba(const uint8_t* coverage, size_t pixels) {
+  std::vector<uint8_t> rgba(pixels * 4, 255);
+  for (size_t i = 0; i < pixels; ++i) rgba[i * 4 + 3] = coverage[i];
+  return rgba;
+}
 }
 
 const char* const ImGuiLayer::kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    PUMPED_FONTS_DIR "/DejaVuSans-Bold.ttf",
+    PUMPED_FONTS_DIR "/DejaVuSans.ttf",
     nullptr,
 };
 
@@ -35,7 +42,7 @@ ImGuiLayer::ImGuiLayer(Window& window) : m_Window(window) {
   ImGui::GetStyle().WindowRounding = 10;
   ImGui::GetStyle().FrameRounding = 6;
   ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(GlApi::kEs ? "#version 300 es" : "#version 330 core");
   LoadFont(Screen::DpiScale());
   LoadShaper();
 }
@@ -56,12 +63,17 @@ void ImGuiLayer::LoadShaper() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // One byte a pixel, read as white with the coverage as alpha: a quarter of the memory of RGBA, on
-  // the CPU and in the driver alike, for the same picture.
-  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+  if (GlApi::kHasSwizzle) {
+    // One byte a pixel, read as white with the coverage as alpha: a quarter of the memory of RGBA,
+    // on the CPU and in the driver alike, for the same picture.
+    GlApi::SwizzleCoverageAsAlpha();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Size(), atlas.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+  } else {
+    // Without swizzles (WebGL 2) the atlas goes up as white pixels with the coverage as alpha.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.Size(), atlas.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 CoverageAsRgba(atlas.Pixels(), size_t(atlas.Size()) * size_t(atlas.Size())).data());
+  }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   atlas.ClearDirty();
@@ -75,8 +87,12 @@ void ImGuiLayer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Only the shelves that took new glyphs go up.
   const int first = atlas.DirtyBegin(), rows = atlas.DirtyEnd() - atlas.DirtyBegin();
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), rows, GL_RED, GL_UNSIGNED_BYTE,
-                  atlas.Pixels() + size_t(first) * size_t(atlas.Size()));
+  const uint8_t* coverage = atlas.Pixels() + size_t(first) * size_t(atlas.Size());
+  if (GlApi::kHasSwizzle)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), rows, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  else
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.Size(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    CoverageAsRgba(coverage, size_t(atlas.Size()) * size_t(rows)).data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
   atlas.ClearDirty();
@@ -113,7 +129,7 @@ void ImGuiLayer::LoadFont(float pixelScale) {
     }
   }
   if (!m_Font) {
-    Log::Warning("No interface font found in /usr/share/fonts/truetype/dejavu; using the built-in font.");
+    Log::Warning("No interface font found in " PUMPED_FONTS_DIR "; using the built-in font.");
     ImFontConfig fallback;
     fallback.SizePixels = 13 * std::max(1.0f, pixelScale);
     m_Font = io.Fonts->AddFontDefault(&fallback);

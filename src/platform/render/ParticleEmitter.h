@@ -5,6 +5,8 @@
 // switches the sprites off: emitters still play and stop, but make and move no particles.
 #include <glm/glm.hpp>
 #include <random>
+
+#include "platform/core/RandomMapping.h"
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -70,7 +72,7 @@ class ParticleEmitter : public Component {
   void OnDisabled() override { m_Particles.clear(); }
 
  private:
-  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(m_Rng); }
+  float Uniform(float a, float b) { return RandomMapping::Between(m_Rng, a, b); }
   glm::vec3 Origin() const;
   glm::vec3 Direction() const;
 

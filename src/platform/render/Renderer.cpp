@@ -1,6 +1,6 @@
 #include "platform/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
@@ -169,7 +169,9 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * a);
 })";
 
-bool Compile(GLenum type, const char* source, GLuint& shader, std::string& error) {
+bool Compile(GLenum type, const char* desktopSource, GLuint& shader, std::string& error) {
+  const std::string portable = GlApi::Portable(desktopSource);
+  const char* source = portable.c_str();
   shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -284,11 +286,8 @@ const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    Attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-    Attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    Attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-    Attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendPosition));
-    Attribute(4, 3, sizeof(MeshVertex), offsetof(MeshVertex, blendNormal));
+    for (GLuint a = 0; a <= 4; ++a) glEnableVertexAttribArray(a);
+    PointVertices(0);
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
     for (GLuint i = kInstanceFirst; i <= kInstanceLast; ++i) {
       glEnableVertexAttribArray(i);
@@ -367,7 +366,7 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glEnable(GL_MULTISAMPLE);
+  GlApi::EnableMultisample();
   DrawMeshes(q);
   DrawShadows(q);
   DrawParticles(q);
@@ -376,6 +375,19 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   if (++m_Frame % 300 == 0) Sweep();
+}
+
+void Renderer::PointVertices(size_t baseVertex) {
+  // The corner attributes of the bound vertex array (its vertex buffer bound) start at this corner.
+  const size_t base = baseVertex * sizeof(MeshVertex);
+  auto point = [&](GLuint index, int size, size_t offset) {
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(base + offset));
+  };
+  point(0, 3, offsetof(MeshVertex, position));
+  point(1, 3, offsetof(MeshVertex, normal));
+  point(2, 2, offsetof(MeshVertex, uv));
+  point(3, 3, offsetof(MeshVertex, blendPosition));
+  point(4, 3, offsetof(MeshVertex, blendNormal));
 }
 
 void Renderer::PointInstances(size_t firstInstance) {
@@ -524,7 +536,7 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     if (itemUnlit != sentUnlit[perPixel]) glUniform1i(unlitLocation[perPixel], sentUnlit[perPixel] = itemUnlit);
     glBindVertexArray(g.vao);
     PointInstances(k);
-    for (const IndexedMesh::Chunk& c : g.chunks) TimedDraw(c, GLsizei(end - k));
+    DrawChunks(g, GLsizei(end - k));
     k = end;
   }
   if (m_Marking) glDisable(GL_STENCIL_TEST);
@@ -626,10 +638,25 @@ void Renderer::Stream(size_t& capacity, const void* data, size_t bytes) {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
 
+void Renderer::DrawChunks(const GpuMesh& g, int instances) {
+  // A chunk past the first 65,536 corners reads its corners from its own base: the mesh's
+  // attributes are pointed there for its draw (OpenGL ES 3.0 has no base-vertex draw).
+  bool moved = false;
+  for (const IndexedMesh::Chunk& c : g.chunks) {
+    if (c.baseVertex != 0 || moved) {
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      PointVertices(size_t(c.baseVertex));
+      moved = c.baseVertex != 0;
+    }
+    TimedDraw(c, instances);
+  }
+  if (moved) PointVertices(0);
+}
+
 void Renderer::TimedDraw(const IndexedMesh::Chunk& c, GLsizei instances) {
   const auto start = std::chrono::steady_clock::now();
   void* first = reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint16_t));
-  glDrawElementsInstancedBaseVertex(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, first, instances, c.baseVertex);
+  glDrawElementsInstanced(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, first, instances);
   m_DrawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ++m_DrawCalls;
 }

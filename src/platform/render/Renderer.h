@@ -53,6 +53,8 @@ class Renderer {
   void TimedDraw(int vertexCount);
   void TimedDraw(const IndexedMesh::Chunk& chunk, int instances);
   void PointInstances(size_t firstInstance);
+  void PointVertices(size_t baseVertex);
+  void DrawChunks(const GpuMesh& g, int instances);
   void Stream(size_t& capacity, const void* data, size_t bytes);
 
   unsigned m_MeshProgram = 0, m_TexturedProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;

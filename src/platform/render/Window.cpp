@@ -1,13 +1,13 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "platform/render/GlApi.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Input.h"
 
@@ -34,8 +34,8 @@ bool KeyOf(SDL_Keycode code, ::Key& key) {
 
 SDL_Window* Create(const WindowOptions& o, int samples, SDL_GLContext& context) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GlApi::kEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GlApi::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // marks where the player's character is seen
@@ -60,7 +60,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // Without a display SDL would fall back to an invisible off-screen driver (after the display
   // libraries have complained on the console); a game nobody can see is no window at all. Asking for
   // a driver by name (SDL_VIDEODRIVER) still gets it.
-  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr || GlApi::IsWebGl();  // a page has its canvas
   if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
@@ -113,8 +113,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   w->m_AntiAliasingText = choice.samples > 0 && w->m_Samples == 0 ? "off (the display offers no multisampling)"
                                                                    : choice.reason;
   w->m_Context = context;
-  if (epoxy_gl_version() < 33) {
-    error = "OpenGL 3.3 is not available";
+  if (!GlApi::VersionAvailable()) {
+    error = GlApi::kEs ? "OpenGL ES 3.0 is not available" : "OpenGL 3.3 is not available";
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);  // the frame loop paces itself to the target rate

@@ -84,9 +84,10 @@ std::string CjkLanguageOf(const std::string& code) {
 }  // namespace
 
 std::vector<TextShaper::FontFile> TextShaper::DefaultFonts() {
-  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
-  const std::string noto = "/usr/share/fonts/truetype/noto/";
-  const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+  // The game's own copies (see platform/ui/CMakeLists.txt), never the system's font folders.
+  const std::string dejavu = std::string(PUMPED_FONTS_DIR) + "/";
+  const std::string noto = dejavu;
+  const std::string cjk = dejavu + "NotoSansCJK-Bold.ttc";
   return {
       {dejavu + "DejaVuSans-Bold.ttf", 0, Role::Latin, ""},
       {noto + "NotoSansArabicUI-Bold.ttf", 0, Role::Arabic, ""},
