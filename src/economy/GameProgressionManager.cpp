@@ -1,5 +1,6 @@
 #include "economy/GameProgressionManager.h"
 
+#include "economy/CameraFlights.h"
 #include "economy/PurchareArea.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
@@ -50,6 +51,7 @@ void GameProgressionManager::UnlockAreas() {
     return;
   }
   m_Sweeping = true;
+  CameraFlights::Begin();
   m_DisableMovement.Invoke();
   if (FollowRig* brain = m_CameraBrain.Get()) {
     brain->SetEnabled(false);
@@ -110,4 +112,5 @@ void GameProgressionManager::Finish() {
     m_SweepPending = false;
     UnlockAreas();
   }
+  CameraFlights::Land();
 }

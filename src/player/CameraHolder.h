@@ -25,6 +25,7 @@ class CameraHolder : public Component, public ICameraFlight {
   Ease m_CameraMoveEase = Ease::InOutSine;
   Ref<FollowRig> m_CameraBrain;
   glm::vec3 movePosition{0};
+  bool IsFlying() const { return m_Flying; }
 
   template <class V>
   void Visit(V& v) {
@@ -34,5 +35,6 @@ class CameraHolder : public Component, public ICameraFlight {
     v("m_CameraMoveEase", m_CameraMoveEase);
   }
 
- protected:
+ private:
+  bool m_Flying = false;  // out, and not yet back at the player
 };

@@ -216,7 +216,9 @@ int PlayInWindow(Engine& engine, const WindowPlayOptions& options) {
     Input::BeginFrame();
     if (!window->PollEvents([&](const SDL_Event& e) { imgui.ProcessEvent(e); })) break;
     if (Input::GetPointerDown() && imgui.WantsPointer()) Input::ClaimPointer();
-    pointer.Update(drawer.layout);
+    // A full-screen ad takes every press: a tap on its close button must not also press the game's
+    // button under it.
+    if (!AdSdk::Get().CurrentShow()) pointer.Update(drawer.layout);
     const float real = std::min(0.1f, float(std::chrono::duration<double>(frameStart - previous).count()));
     previous = frameStart;
     const float dt = fixedStep ? kFixedFrame : real;
