@@ -42,6 +42,13 @@ class RewardTest : public GrowthFixture {
     return o;
   }
   void Start() { engine.Place(*managerObject); }
+  // The player walks onto a place and stops there.
+  void WalkOnto(glm::vec3 at) {
+    player->GetTransform().SetPosition(at);
+    mover->m_RunAnimationTransition = 1;
+    Steps(1);
+    mover->m_RunAnimationTransition = 0;
+  }
 
   // The video the test plays: ready when the test says, its result when the test gives it.
   struct TestVideo : IRewardedVideo {
@@ -151,7 +158,7 @@ TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
   videoReady = false;
   int opened = 0;
   auto sub = Reward::OnBagColide.Subscribe([&] { ++opened; });
-  player->GetTransform().SetPosition({0, 0, 0});
+  WalkOnto({0, 0, 0});
   Steps(10);
   EXPECT_EQ(opened, 0) << "no video ready";
   EXPECT_FALSE(panel->IsOpen());
@@ -168,9 +175,32 @@ TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
   EXPECT_EQ(opened, 1) << "the player must step off and back";
   player->GetTransform().SetPosition({10, 0, 10});
   Steps(2);
-  player->GetTransform().SetPosition({0, 0, 0});
+  WalkOnto({0, 0, 0});
   Steps(3);
   EXPECT_EQ(opened, 2);
+}
+
+// The nearest spawn point may be right where the player stands still to pay, serve or repair: the
+// bag that comes out there waits for the player to move before it offers anything, and offers once
+// the player has stepped about on it and stopped again.
+TEST_F(RewardTest, ABagThatComesOutUnderAPlayerStandingStillWaitsForAStep) {
+  SpawnPoint({0, 0, 0});
+  videoReady = true;
+  int opened = 0;
+  auto sub = Reward::OnBagColide.Subscribe([&] { ++opened; });
+  Start();
+  Seconds(61);
+  ASSERT_TRUE(manager->IsRewardOut());
+  ASSERT_TRUE(mover->IsStandingStill());
+  Steps(30);
+  EXPECT_EQ(opened, 0) << "the bag came out under the standing player";
+  EXPECT_FALSE(panel->IsOpen());
+  mover->m_RunAnimationTransition = 0.6f;  // a step about on the bag
+  Steps(2);
+  mover->m_RunAnimationTransition = 0;
+  Steps(3);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(panel->IsOpen());
 }
 
 struct PayCase {

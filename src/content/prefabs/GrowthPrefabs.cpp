@@ -397,9 +397,11 @@ SceneObject& MoneyBag(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("MoneyBag", parent);
   root.SetTag("Reward");
   Zone(root, {1.6f, 1.6f});
+  SceneObject& glow = GrowthKit::Solid(s, "Glow", &root, k.bagGlow, k.marker, {}, 0, false);
   SceneObject& visual = GrowthKit::Solid(s, "Bag", &root, k.bag, k.palette);
   auto& anim = visual.AddComponent<RewardAnimation>();
   anim.m_MovePosition = {0, 0.35f, 0};
+  anim.m_Glow = &glow;
   root.AddComponent<Reward>().m_RewardAnimation = &anim;
   return root;
 }
