@@ -111,10 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // A cap of 500 at 4 times: just below it, at it, just over it.
                       PriceCase{{124}, {false}, 496, 500}, PriceCase{{125}, {false}, 500, 500},
                       PriceCase{{126}, {false}, 500, 500},
-                      // The shipped tuning (half the cheapest spot, at most 150): a spot of 150 or
-                      // more is past the cap and the bag is worth half of it.
-                      PriceCase{{100, 400}, {false, false}, 50, 150, 0.5f},
-                      PriceCase{{200}, {false}, 75, 150, 0.5f}));
+                      // The shipped tuning (the cheapest spot, at most 500): the bag pays for the
+                      // cheapest spot on offer, up to the gym's dearest (480); with nothing on
+                      // offer it is worth the cap.
+                      PriceCase{{100, 400}, {false, false}, 100, 500, 1},
+                      PriceCase{{480}, {false}, 480, 500, 1}, PriceCase{{}, {}, 500, 500, 1}));
 
 TEST_F(RewardTest, ASpotThatComesOnOfferLaterCountsTowardsTheBag) {
   PurchareArea& later = MakeSpot("later", {0, 0, 10}, 150);
