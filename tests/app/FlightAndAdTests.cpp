@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/FollowRig.h"
 #include "platform/ui/Joystick.h"
+#include "publisher/Orvale.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -30,6 +31,8 @@ TEST(FlightAndAd, AnInterstitialWaitsForTheCameraToBeBackAndLeavesTheRigAndTheCo
   session.Start();
   for (int i = 0; i < 60 * 30 && !session.InGameScene(); ++i) engine.Step(kFrame);
   ASSERT_TRUE(session.InGameScene());
+  // Interstitials from the first object on, so that they come during the first purchases' flights.
+  Orvale::remoteConfig.InterstitialFromLevel = 1;
   AutopilotJobs::RegisterAll();
   Autopilot pilot(engine);
   AdSdk& sdk = AdSdk::Get();
