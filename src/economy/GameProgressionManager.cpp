@@ -22,6 +22,12 @@ void GameProgressionManager::OnEnabled() {
 
 void GameProgressionManager::OnDisabled() { m_OnPurchase.Reset(); }
 
+void GameProgressionManager::OnDestroyed() {
+  if (!m_Sweeping) return;
+  m_Sweeping = false;
+  CameraFlights::Land();
+}
+
 void GameProgressionManager::OnStart() { UnlockAreas(); }
 
 bool GameProgressionManager::OrUnlock(int i) const {

@@ -19,6 +19,12 @@ SequencePtr CameraHolder::CameraMoveAnimationToPosition(Transform& target) {
   return seq;
 }
 
+void CameraHolder::OnDestroyed() {
+  if (!m_Flying) return;
+  m_Flying = false;
+  CameraFlights::Land();
+}
+
 SequencePtr CameraHolder::CameraBackToPlayer() {
   SequencePtr seq = Tweens::NewSequence();
   FollowRig* brain = m_CameraBrain.Get();

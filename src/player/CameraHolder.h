@@ -35,6 +35,10 @@ class CameraHolder : public Component, public ICameraFlight {
     v("m_CameraMoveEase", m_CameraMoveEase);
   }
 
+ protected:
+  // A flight cut short by the scene going away no longer holds the interstitials back.
+  void OnDestroyed() override;
+
  private:
   bool m_Flying = false;  // out, and not yet back at the player
 };
