@@ -34,6 +34,7 @@
 #include "economy/PurchareArea.h"
 #include "economy/Reward.h"
 #include "publisher/Orvale.h"
+#include "player/TutorialManager.h"
 #include "staff/WorkerUpgrade.h"
 #include <fstream>
 #include <filesystem>
@@ -348,6 +349,9 @@ int Commands::Sim(const CommandLine& cl) {
   Tally tally;
   struct {
     int bagsOffered = 0, bagsTaken = 0, coinsFromRewards = 0;
+    // Game seconds from the start to the first interstitial on screen and to the end of the
+    // tutorial; negative while it has not happened.
+    double firstInterstitial = -1, tutorialPassed = -1;
   } adTally;
   OrvaleAdsTally ads;
   double wallSeconds = 0;
@@ -392,11 +396,18 @@ int Commands::Sim(const CommandLine& cl) {
     tally.waits = AffordableWaits(start);
     const auto wallStart = std::chrono::steady_clock::now();
     int frame = 0;
+    Ref<TutorialManager> tutorial = engine.FindObjectOfType<TutorialManager>(true);
     while (Time::GameTime() - start < total) {
       pilot.Frame(kFrame);
       engine.Step(kFrame);
+      if (adTally.tutorialPassed < 0 && (!tutorial || tutorial->IsFirstPlay))
+        adTally.tutorialPassed = Time::GameTime() - start;
       // The player watches every ad that comes up to its end.
-      if (AdSdk::Get().CurrentShow()) AdSdk::Get().Watch();
+      if (const AdSdk::Showing* show = AdSdk::Get().CurrentShow()) {
+        if (show->format == AdFormat::Interstitial && adTally.firstInterstitial < 0)
+          adTally.firstInterstitial = Time::GameTime() - start;
+        AdSdk::Get().Watch();
+      }
       tally.Watch(engine);
       if (bar && ++frame % 600 == 0) ProgressBar(Time::GameTime() - start, total);
     }
@@ -462,6 +473,9 @@ int Commands::Sim(const CommandLine& cl) {
   }
   summary["byMinute"] = byMinute;
   summary["interstitialsAsked"] = interstitialsAsked;
+  // When the first game's walk-through was passed (0 for a gym whose tutorial was passed before).
+  summary["tutorialPassedSeconds"] =
+      adTally.tutorialPassed < 0 ? Json(nullptr) : Json(std::round(adTally.tutorialPassed * 10) / 10);
   if (!overrides.Empty()) {
     Json settings = Json::array();
     for (auto& setting : overrides.Settings()) settings.push_back(setting.text);
@@ -475,6 +489,9 @@ int Commands::Sim(const CommandLine& cl) {
   // The advertisements of the run: interstitials and the closest two came, the money bags offered,
   // the rewarded videos watched and paid, the coins they brought and the revenue of all ads.
   summary["ads"] = {{"interstitialsShown", ads.interstitialsShown},
+                    {"firstInterstitialSeconds", adTally.firstInterstitial < 0
+                                                     ? Json(nullptr)
+                                                     : Json(std::round(adTally.firstInterstitial * 10) / 10)},
                     {"shortestInterstitialGapSeconds",
                      ads.shortestInterstitialGap < 0 ? Json(nullptr) : Json(std::round(ads.shortestInterstitialGap * 10) / 10)},
                     {"rewardedOffered", adTally.bagsOffered},

@@ -108,6 +108,9 @@ std::vector<Figure> Figures(double minutes) {
   for (int m : Checkpoints(minutes)) f.push_back({"level at " + std::to_string(m) + " min", "level", false});
   f.push_back({"bags taken", "count", false});
   f.push_back({"interstitials shown", "count", true});
+  // An interstitial should come late in a first game, and never before its tutorial is over.
+  f.push_back({"tutorial passed", "s", true});
+  f.push_back({"first interstitial", "s", false});
   return f;
 }
 
@@ -137,6 +140,8 @@ std::vector<double> FiguresOf(const Json& s, double minutes) {
   const Json& ads = s.contains("ads") && s["ads"].is_object() ? s["ads"] : kNoAds;
   v.push_back(NumberOr(ads, "bagsTaken", 0));
   v.push_back(NumberOr(ads, "interstitialsShown", 0));
+  v.push_back(NumberOr(s, "tutorialPassedSeconds", kMissing));
+  v.push_back(NumberOr(ads, "firstInterstitialSeconds", kMissing));
   return v;
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/The.h"
 #include "core/GameManager.h"
+#include "economy/CameraFlights.h"
 #include "customers/SpeechPopUpHolder.h"
 #include "customers/TrainingArea.h"
 #include "platform/anim/Animator.h"
@@ -39,7 +40,7 @@ void ClientTrainer::OnTriggerStay(Collider& other) {
   if (area->IsTraining()) {
     area->EndTraining();
     if (GameManager::MayOfferInterstitial())
-      Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_COSTUMER_TRAINING); }, true);
+      Tweens::DelayedCall(kInterstitialDelay, [] { CameraFlights::OfferInterstitial(OrvaleConfig::AD_INTERSTITIAL_COSTUMER_TRAINING); }, true);
     if (m_AddSpeed) DisableTraining();
     return;
   }

@@ -12,14 +12,23 @@ void ActivateReward::OnStart() {
 }
 
 void ActivateReward::OnTriggerEnter(Collider& other) {
-  if (other.CompareTag(kBagTag)) m_Reward = other.Object().GetComponentInParent<Reward>();
+  if (!other.CompareTag(kBagTag)) return;
+  m_Reward = other.Object().GetComponentInParent<Reward>();
+  m_WaitForAStep = m_Mover && m_Mover->IsStandingStill();
 }
 
 void ActivateReward::OnTriggerStay(Collider& other) {
   if (!other.CompareTag(kBagTag) || !m_Reward) return;
-  if (m_Mover && m_Mover->IsStandingStill() && m_RewardedVideo->IsReady()) m_Reward->OpenRewardPanel();
+  const bool standing = m_Mover && m_Mover->IsStandingStill();
+  if (m_WaitForAStep) {
+    m_WaitForAStep = standing;
+    return;
+  }
+  if (standing && m_RewardedVideo->IsReady()) m_Reward->OpenRewardPanel();
 }
 
 void ActivateReward::OnTriggerExit(Collider& other) {
-  if (other.CompareTag(kBagTag) && m_Reward) m_Reward->CloseRewardPanel();
+  if (!other.CompareTag(kBagTag)) return;
+  m_WaitForAStep = false;
+  if (m_Reward) m_Reward->CloseRewardPanel();
 }

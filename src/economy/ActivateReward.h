@@ -1,6 +1,8 @@
 #pragma once
 // ActivateReward: on the player; standing still on the money bag opens its offer while a video is
-// ready.
+// ready. The player must have come to the bag: one that turns up under a player already standing
+// still (paying into a spot, say) waits until the player has moved, so the offer never pops up in the
+// middle of something else.
 #include "economy/IPlayerMover.h"
 #include "economy/IRewardedVideo.h"
 #include "platform/core/Component.h"
@@ -25,4 +27,7 @@ class ActivateReward : public Component {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+
+ private:
+  bool m_WaitForAStep = false;  // the bag came out under a player standing still
 };

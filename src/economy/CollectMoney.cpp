@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
+#include "economy/CameraFlights.h"
 #include "economy/Money.h"
 #include "economy/MoneyUISpawner.h"
 #include "platform/core/Engine.h"
@@ -30,5 +31,5 @@ void CollectMoney::Collect(Money& money) {
   ++SpawnPopUpIndex;
   ++m_InterstitialSpawnIndex;
   if (m_InterstitialSpawnIndex > kInterstitialAfter && GameManager::MayOfferInterstitial())
-    Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_COLLECT_MONEY);
+    CameraFlights::OfferInterstitial(OrvaleConfig::AD_INTERSTITIAL_COLLECT_MONEY);
 }

@@ -1,5 +1,6 @@
 #include "economy/GameProgressionManager.h"
 
+#include "economy/CameraFlights.h"
 #include "economy/PurchareArea.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,12 @@ void GameProgressionManager::OnEnabled() {
 }
 
 void GameProgressionManager::OnDisabled() { m_OnPurchase.Reset(); }
+
+void GameProgressionManager::OnDestroyed() {
+  if (!m_Sweeping) return;
+  m_Sweeping = false;
+  CameraFlights::Land();
+}
 
 void GameProgressionManager::OnStart() { UnlockAreas(); }
 
@@ -50,6 +57,7 @@ void GameProgressionManager::UnlockAreas() {
     return;
   }
   m_Sweeping = true;
+  CameraFlights::Begin();
   m_DisableMovement.Invoke();
   if (FollowRig* brain = m_CameraBrain.Get()) {
     brain->SetEnabled(false);
@@ -110,4 +118,5 @@ void GameProgressionManager::Finish() {
     m_SweepPending = false;
     UnlockAreas();
   }
+  CameraFlights::Land();
 }

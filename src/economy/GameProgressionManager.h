@@ -55,6 +55,8 @@ class GameProgressionManager : public Component, public IGameProgression {
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;
+  // A sweep cut short by the scene going away no longer holds the interstitials back.
+  void OnDestroyed() override;
   void OnStart() override;
 
  private:

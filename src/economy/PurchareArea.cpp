@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingWrapper.h"
+#include "economy/CameraFlights.h"
 #include "economy/BuildSurfaceNavmesh.h"
 #include "economy/IGameProgression.h"
 #include "economy/Label.h"
@@ -160,7 +161,7 @@ void PurchareArea::FinishBuild() {
   }
   if (GameManager::MayOfferInterstitial()) {
     const std::string name = placement;
-    Tweens::DelayedCall(1.0f, [name] { Orvale::ShowInterstitial(name); }, true);
+    Tweens::DelayedCall(1.0f, [name] { CameraFlights::OfferInterstitial(name); }, true);
   }
 }
 

@@ -14,6 +14,14 @@ void RewardAnimation::AnimationReward() {
       ->SetEase(m_RotationEase)
       ->SetLoops(-1, LoopType::Restart);
   Tweens::LocalMove(t, m_MovePosition, m_MoveTime)->SetEase(m_MoveEase)->SetLoops(-1, LoopType::Yoyo);
+  if (SceneObject* glow = m_Glow.Get()) {
+    Transform& g = glow->GetTransform();
+    g.SetLocalScale(glm::vec3(0.8f, 1, 0.8f));
+    Tweens::Scale(g, glm::vec3(1.1f, 1, 1.1f), m_MoveTime)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
+  }
 }
 
-void RewardAnimation::KillDoTween() { Tweens::Kill(GetTransform()); }
+void RewardAnimation::KillDoTween() {
+  Tweens::Kill(GetTransform());
+  if (SceneObject* glow = m_Glow.Get()) Tweens::Kill(glow->GetTransform());
+}

@@ -4,6 +4,7 @@
 
 #include "platform/anim/Easing.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class RewardAnimation : public Component {
  public:
@@ -16,6 +17,8 @@ class RewardAnimation : public Component {
   float m_MoveTime = 0.8f;
   Ease m_MoveEase = Ease::InOutSine;
   glm::vec3 m_MovePosition{0, 0.4f, 0};
+  // The glow on the floor under the bag, which breathes while the bag bobs; optional.
+  Ref<SceneObject> m_Glow;
 
   template <class V>
   void Visit(V& v) {

@@ -7,6 +7,7 @@
 #include "core/SaveProgression.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingWrapper.h"
+#include "economy/CameraFlights.h"
 #include "economy/Money.h"
 #include "economy/MoneyObjectPool.h"
 #include "economy/PurchareArea.h"
@@ -50,7 +51,7 @@ void UnclokArea::OnTriggerExit(Collider& other) {
   // Coins only ever go into a spot the player stands on.
   if (m_PurchareArea == SpotOf(other)) m_PurchareArea = nullptr;
   if (m_SpendingMoney && GameManager::MayOfferInterstitial()) {
-    Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_SPEND_MONEY);
+    CameraFlights::OfferInterstitial(OrvaleConfig::AD_INTERSTITIAL_SPEND_MONEY);
     m_SpendingMoney = false;
   }
 }

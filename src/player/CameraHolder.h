@@ -25,6 +25,7 @@ class CameraHolder : public Component, public ICameraFlight {
   Ease m_CameraMoveEase = Ease::InOutSine;
   Ref<FollowRig> m_CameraBrain;
   glm::vec3 movePosition{0};
+  bool IsFlying() const { return m_Flying; }
 
   template <class V>
   void Visit(V& v) {
@@ -35,4 +36,9 @@ class CameraHolder : public Component, public ICameraFlight {
   }
 
  protected:
+  // A flight cut short by the scene going away no longer holds the interstitials back.
+  void OnDestroyed() override;
+
+ private:
+  bool m_Flying = false;  // out, and not yet back at the player
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/FollowRig.h"
 #include "platform/ui/Joystick.h"
+#include "economy/CameraFlights.h"
 #include "economy/IWorkerStats.h"
 
 void CameraTransition::VisitWorker(SceneObject& target, IWorkerStats& worker, Component* panel,
@@ -22,6 +23,7 @@ void CameraTransition::CameraMoveAnimation(SceneObject& target, IWorkerStats& wo
   }
   Transform& camera = brain->GetTransform();
   m_CameraMovePosition = camera.LocalPosition();
+  CameraFlights::Begin();
   brain->SetEnabled(false);
   if (m_FloatingJoystick) m_FloatingJoystick->SetEnabled(false);
   if (m_UpgradePanel && m_DiActivatePanel) m_DiActivatePanel(*m_UpgradePanel);
@@ -35,21 +37,29 @@ void CameraTransition::CameraMoveAnimation(SceneObject& target, IWorkerStats& wo
       ->SetEase(m_CameraMoveEase)
       ->OnComplete([self, shown, stats] {
         if (shown) stats->Upgrade();
-        if (self) self->Back();
+        if (self)
+          self->Back();
+        else
+          CameraFlights::Land();
       });
 }
 
 void CameraTransition::Back() {
   FollowRig* brain = m_CameraBrain.Get();
-  if (!brain) return;
+  if (!brain) {
+    CameraFlights::Land();
+    return;
+  }
   Ref<CameraTransition> self = this;
   Tweens::LocalMove(brain->GetTransform(), m_CameraMovePosition, 0.7f * m_CameraMoveTime)
       ->SetDelay(m_CameraMoveDelayBackward)
       ->SetEase(m_CameraMoveEase)
       ->OnComplete([self] {
-        if (!self) return;
-        if (self->m_CameraBrain) self->m_CameraBrain->SetEnabled(true);
-        if (self->m_FloatingJoystick) self->m_FloatingJoystick->SetEnabled(true);
-        if (self->m_UpgradePanel && self->m_ActivatePanel) self->m_ActivatePanel(*self->m_UpgradePanel);
+        if (self) {
+          if (self->m_CameraBrain) self->m_CameraBrain->SetEnabled(true);
+          if (self->m_FloatingJoystick) self->m_FloatingJoystick->SetEnabled(true);
+          if (self->m_UpgradePanel && self->m_ActivatePanel) self->m_ActivatePanel(*self->m_UpgradePanel);
+        }
+        CameraFlights::Land();
       });
 }

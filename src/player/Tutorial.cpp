@@ -2,6 +2,7 @@
 
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
+#include "economy/CameraFlights.h"
 #include "economy/GameProgressionManager.h"
 #include "economy/PurchareArea.h"
 #include "platform/anim/Tweens.h"
@@ -74,6 +75,7 @@ void Tutorial::CameraMoveAnimation() {
   Ref<Joystick> stick = m_FloatingJoystick;
   Ref<Tutorial> self = this;
   m_Flying = true;
+  CameraFlights::Begin();
   brain->SetEnabled(false);
   if (stick) stick->SetEnabled(false);
   Transform& camera = brain->GetTransform();
@@ -86,13 +88,17 @@ void Tutorial::CameraMoveAnimation() {
       ->SetDelay(m_CameraMoveDelayForward)
       ->SetEase(ease)
       ->OnComplete([rig, stick, self, back, backTime, backDelay, ease] {
-        if (!rig) return;
+        if (!rig) {
+          CameraFlights::Land();
+          return;
+        }
         Tweens::LocalMove(rig->GetTransform(), back, backTime)
             ->SetDelay(backDelay)
             ->SetEase(ease)
             ->OnComplete([rig, stick, self] {
               if (rig) rig->SetEnabled(true);
               if (stick) stick->SetEnabled(true);
+              CameraFlights::Land();
               if (!self) return;
               self->m_Flying = false;
               if (self->m_Completed) self->HandOver();

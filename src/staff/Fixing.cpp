@@ -1,6 +1,7 @@
 #include "staff/Fixing.h"
 
 #include "core/GameManager.h"
+#include "economy/CameraFlights.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tweens.h"
 #include "platform/physics/Collider.h"
@@ -35,7 +36,7 @@ void Fixing::OnTriggerStay(Collider& other) {
   spot->IsPlayerFixing(false);
   Wrench(false);
   if (GameManager::MayOfferInterstitial())
-    Tweens::DelayedCall(kInterstitialDelay, [] { Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_ENVIRONMENT_REPAIR); }, true);
+    Tweens::DelayedCall(kInterstitialDelay, [] { CameraFlights::OfferInterstitial(OrvaleConfig::AD_INTERSTITIAL_ENVIRONMENT_REPAIR); }, true);
 }
 
 void Fixing::OnTriggerExit(Collider& other) {

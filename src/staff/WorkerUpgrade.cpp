@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "economy/CameraFlights.h"
 #include "core/SaveProgression.h"
 #include "core/SaveableEntity.h"
 #include "core/SavingWrapper.h"
@@ -130,7 +131,7 @@ void WorkerUpgrade::UpgradeButton() {
   } else {
     m_Iworker->Upgrade();
     SendBought("NPC Upgraded", "{\"npcUpgraded\":", price);
-    if (GameManager::MayOfferInterstitial()) Orvale::ShowInterstitial(OrvaleConfig::AD_INTERSTITIAL_NPC_UPGRADE);
+    CameraFlights::OfferInterstitial(OrvaleConfig::AD_INTERSTITIAL_NPC_UPGRADE);
   }
   ChangeWorkerSprite();
   ++m_ButtonLvl;

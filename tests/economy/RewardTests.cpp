@@ -42,6 +42,13 @@ class RewardTest : public GrowthFixture {
     return o;
   }
   void Start() { engine.Place(*managerObject); }
+  // The player walks onto a place and stops there.
+  void WalkOnto(glm::vec3 at) {
+    player->GetTransform().SetPosition(at);
+    mover->m_RunAnimationTransition = 1;
+    Steps(1);
+    mover->m_RunAnimationTransition = 0;
+  }
 
   // The video the test plays: ready when the test says, its result when the test gives it.
   struct TestVideo : IRewardedVideo {
@@ -104,10 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // A cap of 500 at 4 times: just below it, at it, just over it.
                       PriceCase{{124}, {false}, 496, 500}, PriceCase{{125}, {false}, 500, 500},
                       PriceCase{{126}, {false}, 500, 500},
-                      // The shipped tuning (half the cheapest spot, at most 150): a spot of 150 or
-                      // more is past the cap and the bag is worth half of it.
-                      PriceCase{{100, 400}, {false, false}, 50, 150, 0.5f},
-                      PriceCase{{200}, {false}, 75, 150, 0.5f}));
+                      // The shipped tuning (the cheapest spot, at most 500): the bag pays for the
+                      // cheapest spot on offer, up to the gym's dearest (480); with nothing on
+                      // offer it is worth the cap.
+                      PriceCase{{100, 400}, {false, false}, 100, 500, 1},
+                      PriceCase{{480}, {false}, 480, 500, 1}, PriceCase{{}, {}, 500, 500, 1}));
 
 TEST_F(RewardTest, ASpotThatComesOnOfferLaterCountsTowardsTheBag) {
   PurchareArea& later = MakeSpot("later", {0, 0, 10}, 150);
@@ -151,7 +159,7 @@ TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
   videoReady = false;
   int opened = 0;
   auto sub = Reward::OnBagColide.Subscribe([&] { ++opened; });
-  player->GetTransform().SetPosition({0, 0, 0});
+  WalkOnto({0, 0, 0});
   Steps(10);
   EXPECT_EQ(opened, 0) << "no video ready";
   EXPECT_FALSE(panel->IsOpen());
@@ -168,9 +176,32 @@ TEST_F(RewardTest, StandingOnTheBagOpensTheOfferOncePerVisitAndOnlyWithAVideo) {
   EXPECT_EQ(opened, 1) << "the player must step off and back";
   player->GetTransform().SetPosition({10, 0, 10});
   Steps(2);
-  player->GetTransform().SetPosition({0, 0, 0});
+  WalkOnto({0, 0, 0});
   Steps(3);
   EXPECT_EQ(opened, 2);
+}
+
+// The nearest spawn point may be right where the player stands still to pay, serve or repair: the
+// bag that comes out there waits for the player to move before it offers anything, and offers once
+// the player has stepped about on it and stopped again.
+TEST_F(RewardTest, ABagThatComesOutUnderAPlayerStandingStillWaitsForAStep) {
+  SpawnPoint({0, 0, 0});
+  videoReady = true;
+  int opened = 0;
+  auto sub = Reward::OnBagColide.Subscribe([&] { ++opened; });
+  Start();
+  Seconds(61);
+  ASSERT_TRUE(manager->IsRewardOut());
+  ASSERT_TRUE(mover->IsStandingStill());
+  Steps(30);
+  EXPECT_EQ(opened, 0) << "the bag came out under the standing player";
+  EXPECT_FALSE(panel->IsOpen());
+  mover->m_RunAnimationTransition = 0.6f;  // a step about on the bag
+  Steps(2);
+  mover->m_RunAnimationTransition = 0;
+  Steps(3);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(panel->IsOpen());
 }
 
 struct PayCase {

@@ -46,13 +46,15 @@ std::vector<std::string> Members(Record record) {
 TEST(BuiltInConfig, CarriesTheValuesTheGameIsBalancedFor) {
   const OrvaleRemoteJSONConfig doc = BuiltIn();
   ASSERT_TRUE(doc.game_config && doc.game_settings && doc.internals && doc.ad_config && doc.ad_internals);
-  // The money bag is tuned down from the record's defaults for the shipped gym: a bag every three
-  // minutes worth half the cheapest spot, at most 150 coins, keeps the last spot past the hour
-  // for a player who takes every bag. Everything else ships at its default.
+  // The money bag is tuned for the shipped gym: a bag every three minutes worth the cheapest spot on
+  // offer (the dearest spot is below the cap) keeps the whole gym some 50 minutes away for a
+  // player who takes every bag. Interstitials wait for the 11th object, which comes after the
+  // tutorial and past the third minute. Everything else ships at its default.
   RemoteGameConfig shipped;
   shipped.VideoRewardRequiringDuration = 180;
-  shipped.VideoRewardPriceMultiplaier = 0.5f;
-  shipped.VideoRewardMaxPrice = 150;
+  shipped.VideoRewardPriceMultiplaier = 1;
+  shipped.VideoRewardMaxPrice = 500;
+  shipped.InterstitialFromLevel = 11;
   EXPECT_EQ(Members(*doc.game_config), Members(shipped));
   EXPECT_EQ(Members(*doc.game_settings), Members(OrvaleGameSettings{}));
   EXPECT_EQ(Members(*doc.internals), Members(OrvaleGameInternals{}));

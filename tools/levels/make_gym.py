@@ -157,7 +157,7 @@ def build():
     obj(name="Reception", prefab="ReceptionDesk", position=[-6, 0, -3], rotation=[0, 180, 0],
         components={"ReceptionDesk": {"m_ClientSpawnTime": TUNING["customerEvery"]}})
     obj(name="Tv", prefab="TvPanel", position=[-12, 0, -7], rotation=[0, 90, 0])
-    for i, (x, z) in enumerate([(4, -6), (-10, 2), (10, 2)]):
+    for i, (x, z) in enumerate(BAG_SPOTS):
         obj(name="BagSpot%d" % i, prefab="RewardSpawnPoint", position=[x, 0, z])
 
     # The walls between the hall and its rooms sink when the room is bought.
@@ -281,6 +281,17 @@ def build():
     obj(name="MainCamera", prefab="MainCamera")
 
 
+# Where a money bag may come out (the one nearest the player is used): in the hall's aisles, clear
+# of the machines and of every place where the player stands still to work, so that a bag neither
+# sits inside a machine nor turns up under a player who is paying, serving, coaching or repairing.
+BAG_SPOTS = [(-7, 3.3), (-3, 3.3), (1, 3.3), (5, 3.3), (-7, 9.0), (-3, 9.0), (1, 9.0), (5, 9.0),
+             (-8.5, -6.5), (-2.5, -6), (3, -4.5), (6.5, -3.5)]
+BAG_CLEAR_OF_MACHINE = 2.0   # from a machine's centre: its body and the bag's trigger do not meet
+BAG_CLEAR_OF_WORK = 2.5      # from a place where the player stands: the two triggers do not meet
+COACHING = 1.6               # a machine's coaching place is this far in front of it
+WORK_PLACES = {"the desk's serving zone": (-6, -1.6), "the reception desk": (-6, -3),
+               "the upgrade zone": (8, -8)}
+
 SPOTS = 0
 # The places around a machine that someone must walk to, from the machine (as the machine prefabs
 # put them): its repair place and where tips land for the player and for the trainer (x and z); and
@@ -310,8 +321,35 @@ def check_floor():
     for o in objects:
         if o.get("prefab") == "PurchaseSpot" and not inside(o["position"][0], o["position"][2]):
             problems.append("%s: off the floor" % o["name"])
+    problems += bag_spot_problems()
     if problems:
         raise SystemExit("the gym's layout has problems:\n  " + "\n  ".join(problems))
+
+
+def bag_spot_problems():
+    """Every bag spot must be on the floor and clear of machines and of the places the player works at."""
+    work = dict(WORK_PLACES)
+    machines = {}
+    for name, x, z, yaw in placed:
+        machines[name] = (x, z)
+        a = math.radians(yaw)
+        ox, oz = REACHED["repair place"]
+        work[name + "'s repair place"] = (x + ox * math.cos(a) + oz * math.sin(a), z - ox * math.sin(a) + oz * math.cos(a))
+        if not name.startswith(("Shower", "EastShower", "WestShower", "NorthShower")):
+            work[name + "'s coaching place"] = (x + COACHING * math.sin(a), z + COACHING * math.cos(a))
+    for o in objects:
+        if o.get("prefab") == "PurchaseSpot":
+            work[o["name"]] = (o["position"][0], o["position"][2])
+    problems = []
+    for i, (x, z) in enumerate(BAG_SPOTS):
+        if not all(abs(x - r[0]) <= r[2] / 2 - MARGIN and abs(z - r[1]) <= r[3] / 2 - MARGIN for r in floors[:1]):
+            problems.append("BagSpot%d (%.1f, %.1f): not inside the hall" % (i, x, z))
+        for what, places, clear in (("machine", machines, BAG_CLEAR_OF_MACHINE), ("work", work, BAG_CLEAR_OF_WORK)):
+            for name, at in places.items():
+                if math.hypot(x - at[0], z - at[1]) < clear:
+                    problems.append("BagSpot%d (%.1f, %.1f): %.1f from %s, closer than %.1f" %
+                                    (i, x, z, math.hypot(x - at[0], z - at[1]), name, clear))
+    return problems
 
 
 def main():

@@ -75,20 +75,55 @@ GrowthKit Make() {
   b.Box({0.14f, 0.13f, 0.36f});
   k.money = b.Build();
 
-  // Money bag: a round gold sack with a tied neck and a coin on the front.
-  b.SetUv(Uv(kGold));
-  b.SetTransform(At({0, 0.55f, 0}));
-  b.Sphere(0.55f, 10, 7);
-  b.SetUv(Uv(kCoral));
-  b.SetTransform(At({0, 1.08f, 0}));
-  b.Torus(0.16f, 0.06f, 12, 6);
-  b.SetUv(Uv(kGold));
-  b.SetTransform(At({0, 1.22f, 0}));
-  b.Sphere(0.2f, 8, 5);
-  b.SetUv(Uv(kWhite));
-  b.SetTransform(At({0, 0.6f, -0.52f}) * glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
-  b.Cylinder(0.2f, 0.04f, 12);
+  // Money bag: a squat burlap sack, wider than it is tall, on a flat bottom; a navy cord ties its
+  // neck under a frill of four flaps; a big gold coin with a dollar sign on the front and the back.
+  // Nothing about it has a head or shoulders, so it never reads as a customer standing about.
+  const glm::vec3 sack(1.25f, 0.82f, 1.1f);
+  b.SetUv(Uv(kWood));
+  b.SetTransform(glm::scale(At({0, 0.46f, 0}), sack));
+  b.Sphere(0.55f, 14, 9);
+  b.SetTransform(At({0, 0.05f, 0}));
+  b.Cylinder(0.5f, 0.1f, 14);
+  b.SetTransform(glm::scale(At({0, 0.9f, 0}), {1, 0.9f, 1}));
+  b.Cylinder(0.17f, 0.2f, 10);
+  b.SetUv(Uv(kNavy));
+  b.SetTransform(At({0, 0.96f, 0}));
+  b.Torus(0.19f, 0.05f, 12, 6);
+  b.SetUv(Uv(kWood));
+  for (int flap = 0; flap < 4; ++flap) {
+    const float yaw = 45.0f + 90.0f * float(flap);
+    b.SetTransform(glm::rotate(At({0, 1.1f, 0}, yaw), 0.7f, glm::vec3(1, 0, 0)) *
+                   glm::scale(glm::translate(glm::mat4(1), {0, 0.1f, 0}), {0.55f, 1, 0.3f}));
+    b.Sphere(0.16f, 8, 5);
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    // The coin stands proud of the sack's face; the sign is drawn in navy blocks on it.
+    const glm::mat4 face = At({0, 0.5f, side * 0.6f}, side < 0 ? 0.0f : 180.0f);
+    b.SetUv(Uv(kGold));
+    b.SetTransform(face * glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
+    b.Cylinder(0.3f, 0.08f, 18);
+    b.SetUv(Uv(kNavy));
+    auto block = [&](float x, float y, float w, float h) {
+      b.SetTransform(face * glm::translate(glm::mat4(1), {x, y, -0.05f}));
+      b.Box({w, h, 0.03f});
+    };
+    block(0, 0.12f, 0.2f, 0.045f);       // the S: top, middle and bottom strokes
+    block(0, 0, 0.2f, 0.045f);
+    block(0, -0.12f, 0.2f, 0.045f);
+    block(-0.08f, 0.06f, 0.045f, 0.1f);  // left side of the upper bowl
+    block(0.08f, -0.06f, 0.045f, 0.1f);  // right side of the lower bowl
+    block(0, 0, 0.03f, 0.36f);           // the bar through it
+  }
   k.bag = b.Build();
+
+  // The bag's glow: a soft gold disc on the floor with a brighter rim (drawn unlit).
+  b.SetUv(Uv(kYellow));
+  b.SetTransform(At({0, 0.015f, 0}));
+  b.Cylinder(0.85f, 0.01f, 24);
+  b.SetUv(Uv(kGold));
+  b.SetTransform(At({0, 0.02f, 0}));
+  b.Torus(0.85f, 0.05f, 24, 4);
+  k.bagGlow = b.Build();
 
   // Wall segment, 4 long: lavender with a white cap.
   b.SetUv(Uv(kLavender));

@@ -402,9 +402,11 @@ SceneObject& MoneyBag(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("MoneyBag", parent);
   root.SetTag("Reward");
   Zone(root, {1.6f, 1.6f});
+  SceneObject& glow = GrowthKit::Solid(s, "Glow", &root, k.bagGlow, k.marker, {}, 0, false);
   SceneObject& visual = GrowthKit::Solid(s, "Bag", &root, k.bag, k.palette);
   auto& anim = visual.AddComponent<RewardAnimation>();
   anim.m_MovePosition = {0, 0.35f, 0};
+  anim.m_Glow = &glow;
   root.AddComponent<Reward>().m_RewardAnimation = &anim;
   return root;
 }
@@ -438,12 +440,12 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   auto& fade = dim.AddComponent<CanvasGroup>();
 
   SceneObject& window = s.CreateObject("Window", &open);
-  Rect(window, {0.5f, 0.5f}, {0, 40}, {820, 900});
+  Rect(window, {0.5f, 0.5f}, {0, 0}, {820, 980});
   auto& card = window.AddComponent<Image>();
   card.sprite = "rounded";
   card.color = {1, 1, 1, 1};
-  Picture(s, "Header", window, {0, 380}, {820, 140}, {1.0f, 0.78f, 0.16f, 1}, "rounded");
-  Localized(Words(s, "Title", window, {0, 380}, {780, 110}, "", 70, kInk), "reward.title");
+  Picture(s, "Header", window, {0, 420}, {820, 140}, {1.0f, 0.78f, 0.16f, 1}, "rounded");
+  Localized(Words(s, "Title", window, {0, 420}, {780, 110}, "", 70, kInk), "reward.title");
   Image& rays = Picture(s, "Rays", window, {0, 90}, {460, 460}, {1.0f, 0.9f, 0.5f, 0.7f}, "star");
   rays.Object().AddComponent<BagUiGlow>();
   Image& glow = Picture(s, "Glow", window, {0, 90}, {340, 340}, {1, 1, 0.8f, 1}, "circle");
@@ -456,15 +458,16 @@ SceneObject& Panel(Scene& s, SceneObject* parent) {
   auto& watchButton = watch.Object().AddComponent<Button>();
   watch.Object().AddComponent<RewardButton>();
   watch.Object().AddComponent<PressMeAnimation>();
-  Image& close = Picture(s, "CloseButton", window, {360, 410}, {100, 100}, {1.0f, 0.48f, 0.44f, 1}, "circle");
+  Image& close = Picture(s, "CloseButton", window, {360, 450}, {100, 100}, {1.0f, 0.48f, 0.44f, 1}, "circle");
   Words(s, "X", close.Object(), {0, 0}, {90, 90}, "X", 56);
   auto& closeButton = close.Object().AddComponent<Button>();
-  SceneObject& light = s.CreateObject("AdLight", &window);
-  Rect(light, {0.5f, 0.5f}, {0, -430}, {520, 40});
-  auto& lightText = light.AddComponent<Text>();
-  lightText.fontSize = 24;
-  lightText.color = kInk;  // white would vanish on the white card
-  auto& lightImage = Picture(s, "Dot", light, {-150, 0}, {24, 24}, {1, 0, 0, 1}, "circle");
+  // Whether the video is ready, as a chip of the card under the button: a soft pill with the
+  // status dot at its start and the words in the room after it, so a long translation shrinks
+  // inside the chip rather than running over the dot.
+  Image& chip = Picture(s, "AdLight", window, {0, -436}, {540, 50}, {0.92f, 0.94f, 0.99f, 1}, "pill");
+  SceneObject& light = chip.Object();
+  auto& lightImage = Picture(s, "Dot", light, {-270 + 30, 0}, {20, 20}, {1, 0, 0, 1}, "circle");
+  Text& lightText = Words(s, "Status", light, {18, 0}, {460, 40}, "", 24, {kInk.r, kInk.g, kInk.b, 0.75f});
   auto& ad = light.AddComponent<IsAdRewardWorking>();
   ad.m_text = &lightText;
   ad.m_Image = &lightImage;

@@ -129,6 +129,37 @@ void UiPainter::Paint(ImDrawList& list, ImFont& font, const UiLayout& layout, Te
   }
 }
 
+glm::vec2 UiPainter::MeasureText(ImFont& font, TextShaper* shaper, const std::string& text, float fontSize) {
+  if (shaper && shaper->IsLoaded()) {
+    const TextShaper::Shaped& shaped = shaper->Shape(text);
+    const float scale = fontSize / static_cast<float>(TextShaper::kRasterPixels);
+    return {shaped.width * scale, shaper->LineHeight() * scale * static_cast<float>(std::max<size_t>(1, shaped.lines.size()))};
+  }
+  const ImVec2 size = font.CalcTextSizeA(fontSize, FLT_MAX, 0, text.c_str());
+  return {size.x, size.y};
+}
+
+void UiPainter::PaintTextIn(ImDrawList& list, ImFont& font, TextShaper* shaper, void* atlas, const std::string& text,
+                            glm::vec2 min, glm::vec2 box, float fontSize, glm::vec4 color, int align) {
+  if (text.empty() || fontSize < 1) return;
+  const Text::Align alignment = align < 0 ? Text::Align::Left : (align > 0 ? Text::Align::Right : Text::Align::Center);
+  const glm::vec2 size = MeasureText(font, shaper, text, fontSize);
+  float fit = 1;
+  if (box.x > 0 && size.x > box.x) fit = box.x / size.x;
+  if (box.y > 0 && size.y * fit > box.y * 1.15f) fit = box.y * 1.15f / size.y;
+  if (shaper && shaper->IsLoaded() && atlas) {
+    const float scale = fontSize / static_cast<float>(TextShaper::kRasterPixels) * fit;
+    PaintGlyphs(list, *shaper, atlas, shaper->Shape(text), alignment, min, box, scale, {0, 0}, Color(color));
+    return;
+  }
+  const float px = fontSize * fit;
+  const ImVec2 s = font.CalcTextSizeA(px, FLT_MAX, 0, text.c_str());
+  float x = min.x;
+  if (alignment == Text::Align::Center) x += (box.x - s.x) * 0.5f;
+  if (alignment == Text::Align::Right) x += box.x - s.x;
+  list.AddText(&font, px, ImVec2(x, min.y + (box.y - s.y) * 0.5f), Color(color), text.c_str());
+}
+
 void UiPainter::PaintJoystick(ImDrawList& list, const Joystick& stick) {
   if (!stick.IsPointerActive()) return;
   const float r = stick.Radius();
