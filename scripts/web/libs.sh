@@ -30,6 +30,10 @@ packages=(libsdl2 sqlite3 box2d recastnavigation imgui harfbuzz freetype fribidi
 
 fetch_sources() {
   [ -f "$src/.fetched" ] && return
+  # Everything built already (a cache copied in): nothing to fetch.
+  local all=1
+  for lib in zlib headers box2d recast sdl2 freetype harfbuzz sndfile sqlite3 fribidi imgui; do stamp "$lib" || all=0; done
+  [ "$all" = 1 ] && return
   local apt="$web/apt"
   mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache"
   for suite in "debian bookworm bookworm-updates" "debian-security bookworm-security"; do
@@ -53,8 +57,9 @@ stamp() { [ -f "$web/stamps/$1" ]; }
 done_() { touch "$web/stamps/$1"; echo "web: built $1" >&2; }
 
 cmake_lib() {
-  local name=$1 dir=$2; shift 2
+  local name=$1 package=$2; shift 2
   stamp "$name" && return
+  local dir; dir=$(dir_of "$package")
   emcmake cmake -G Ninja -S "$dir" -B "$web/libbuild/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$web/libbuild-$name.log" 2>&1
@@ -127,15 +132,15 @@ headers() {  # header-only libraries, from the Debian packages the desktop build
 fetch_sources
 zlib
 headers
-cmake_lib box2d "$(dir_of box2d)" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
-cmake_lib recast "$(dir_of recastnavigation)" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
+cmake_lib box2d box2d -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
+cmake_lib recast recastnavigation -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF \
   -DRECASTNAVIGATION_EXAMPLES=OFF
-cmake_lib sdl2 "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
-cmake_lib freetype "$(dir_of freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+cmake_lib sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+cmake_lib freetype freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
-cmake_lib harfbuzz "$(dir_of harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+cmake_lib harfbuzz harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
   -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF
-cmake_lib sndfile "$(dir_of libsndfile)" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+cmake_lib sndfile libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
   -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF
 sqlite
 fribidi

@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/PageProbe.h"
 #include "app/HeadlessPlay.h"
 #include "app/window/WindowPlay.h"
 #include "content/GameScenes.h"
@@ -148,7 +149,10 @@ int Commands::Play(const CommandLine& cl) {
     }
     if (code != kNoDisplay) {
       // In a browser the page steps the frames after this returns: the session stays with it.
-      if (FrameLoop::StepsFromThePage()) session.release();
+      if (FrameLoop::StepsFromThePage()) {
+        PageProbe::Attach(&engine);
+        session.release();
+      }
       return code;
     }
     if (!cl.screenshot.empty() || cl.benchFrames > 0) return 1;  // those need a picture
