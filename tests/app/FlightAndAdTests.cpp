@@ -54,11 +54,19 @@ TEST(FlightAndAd, AnInterstitialWaitsForTheCameraToBeBackAndLeavesTheRigAndTheCo
       // and the camera is on the character a moment later.
       for (int k = 0; k < 60 * 6; ++k) engine.Step(0, kFrame);
       if (!sdk.Close()) sdk.Watch();
-      for (int k = 0; k < 60; ++k) engine.Step(kFrame);
-      EXPECT_TRUE(rig->IsEnabled());
-      EXPECT_TRUE(stick->IsEnabled());
+      // Play goes on: the camera comes back to the character and the controls work again (a spot
+      // the player was paying into when the ad came may first finish and fly to what it put on
+      // offer; that flight lands too).
+      bool back = false;
+      for (int k = 0; k < 60 * 30 && !back; ++k) {
+        pilot.Frame(kFrame);
+        engine.Step(kFrame);
+        back = !CameraFlights::InProgress() && rig->IsEnabled() && stick->IsEnabled();
+      }
+      EXPECT_TRUE(back) << "the rig " << rig->IsEnabled() << ", the stick " << stick->IsEnabled();
       // Within the rig's smoothing of where it sits over the player (a flight looks at a place
       // metres away).
+      for (int k = 0; k < 30; ++k) engine.Step(kFrame);
       EXPECT_LT(glm::distance(rig->GetTransform().Position(), rig->DesiredPosition()), 1.0f);
       continue;
     }

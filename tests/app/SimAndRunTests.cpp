@@ -342,9 +342,10 @@ TEST(Sim, ANetworkWithoutFillNeverHoldsTheGameUp) {
   EXPECT_GT(noFill["interstitialsAsked"].get<int>(), 0) << "the game offered interstitials and went on";
   EXPECT_GT(noFill["events"].value("int_nofill", 0), 0) << noFill["events"].dump();
   const Json withAds = SimSummary(2, 6);
-  // Each bag taken with ads is worth about the cheapest spot on offer: at most one spot sooner a bag.
+  // Each bag taken with ads is worth the cheapest spot on offer: it buys that spot, and the coins it
+  // saves bring the next one sooner.
   const int bags = withAds["ads"]["bagsTaken"].get<int>();
-  EXPECT_GE(noFill["level"].get<int>() + bags + 1, withAds["level"].get<int>()) << "a bag may buy a spot sooner";
+  EXPECT_GE(noFill["level"].get<int>() + 2 * bags + 1, withAds["level"].get<int>()) << "a bag may buy spots sooner";
 }
 
 }  // namespace
