@@ -27,10 +27,10 @@ pumped_web_import(ZLIB::ZLIB LIBS z)
 add_compile_options(-pthread)
 add_link_options(-pthread -sPTHREAD_POOL_SIZE=8 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sMAXIMUM_MEMORY=1GB -sTOTAL_STACK=4MB -Wno-pthreads-mem-growth
-  "--js-library=${CMAKE_SOURCE_DIR}/web/sdl-deps.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[pumped_sdl_helpers])
+  "--js-library=${CMAKE_SOURCE_DIR}/src/app/page/sdl-deps.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[pumped_sdl_helpers])
 
 # A program of the build that runs under node at build time or in tests (soundgen, the sim) sees
 # the machine's own files.
 function(pumped_runs_under_node target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 "--pre-js=${CMAKE_SOURCE_DIR}/web/node-env.js")
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 "--pre-js=${CMAKE_SOURCE_DIR}/src/app/page/node-env.js")
 endfunction()
