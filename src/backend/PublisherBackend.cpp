@@ -1,5 +1,7 @@
 #include "backend/PublisherBackend.h"
 
+#include "platform/net/HttpUrl.h"
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <unordered_set>
 #include <charconv>
@@ -295,6 +298,48 @@ struct PublisherBackend::Impl {
     return false;
   }
 
+  // A page served from this machine (the browser build, on 127.0.0.1 or localhost at any port) may
+  // call the stand-in: its origin is answered, and its preflight is answered without the token (a
+  // browser sends none with it). Other origins get no such answer, so no other page can.
+  static bool LoopbackOrigin(const std::string& origin) {
+    for (const char* scheme : {"http://", "https://"}) {
+      const size_t n = std::strlen(scheme);
+      if (origin.compare(0, n, scheme) != 0) continue;
+      std::string host = origin.substr(n);
+      if (host.find_first_of("/?#@") != std::string::npos) return false;
+      if (!host.empty() && host.front() == '[') {
+        const size_t close = host.find(']');
+        if (close == std::string::npos) return false;
+        host = host.substr(0, close + 1);
+      } else if (const size_t colon = host.rfind(':'); colon != std::string::npos) {
+        host = host.substr(0, colon);
+      }
+      return HttpUrl::IsLoopbackHost(host);
+    }
+    return false;
+  }
+
+  // True when the request was a preflight, answered here.
+  static bool AnswerOrigin(const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    const bool page = !origin.empty() && LoopbackOrigin(origin);
+    if (page) {
+      res.set_header("Access-Control-Allow-Origin", origin);
+      res.set_header("Vary", "Origin");
+    }
+    if (req.method != "OPTIONS") return false;
+    if (!page) {
+      res.status = 403;
+      res.set_content("only pages served from this machine may call the stand-in", "text/plain");
+      return true;
+    }
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+    return true;
+  }
+
   bool Authorized(const httplib::Request& req) const {
     const std::string header = req.get_header_value("Authorization");
     const std::string prefix = "Bearer ";
@@ -304,6 +349,7 @@ struct PublisherBackend::Impl {
 
   void Routes() {
     server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      if (AnswerOrigin(req, res)) return httplib::Server::HandlerResponse::Handled;
       std::string fault;
       if (ApplyFaults(req, res, fault)) {
         res.set_header("X-Backend-Fault", fault);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include <httplib.h>
+
 #include "backend/PublisherBackend.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/Http.h"
@@ -300,4 +302,48 @@ TEST(BackendStart, RefusesToRunWithoutAToken) {
   EXPECT_NE(error.find("token"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+// A page served from this machine (the browser build) calls the stand-in across origins: its
+// preflight is answered without the token, its requests carry its origin back; any other origin
+// gets neither.
+TEST(BackendPages, LoopbackPagesAreAnsweredAcrossOriginsAndOthersAreNot) {
+  PublisherBackend backend;
+  BackendOptions o;
+  o.token = "hdr.payload-for-tests.sig";
+  o.log = [](const std::string&) {};
+  std::string error;
+  ASSERT_TRUE(backend.Start(o, &error)) << error;
+  const std::string url = backend.Url();
+  const auto colon = url.rfind(':');
+  httplib::Client client("127.0.0.1", std::stoi(url.substr(colon + 1)));
+  struct Case {
+    const char* origin;
+    bool answered;
+  };
+  const Case cases[] = {{"http://127.0.0.1:8080", true}, {"http://localhost:5173", true}, {"http://[::1]:9000", true},
+                        {"http://example.com", false},   {"http://127.0.0.1.example.com", false},
+                        {"http://user@127.0.0.1:8080", false}, {"null", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.origin);
+    auto pre = client.Options("/mobile/events", {{"Origin", c.origin}, {"Access-Control-Request-Method", "POST"},
+                                                  {"Access-Control-Request-Headers", "authorization, content-type"}});
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->status, c.answered ? 204 : 403);
+    EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), c.answered ? c.origin : "");
+    if (c.answered) {
+      EXPECT_NE(pre->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+    }
+    auto get = client.Get("/mobile/info", {{"Origin", c.origin}, {"Authorization", "Bearer " + o.token}});
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 200);
+    EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), c.answered ? c.origin : "");
+  }
+  // The token is still needed for the request itself.
+  auto without = client.Get("/mobile/info", {{"Origin", "http://127.0.0.1:8080"}});
+  ASSERT_TRUE(without);
+  EXPECT_EQ(without->status, 401);
+  backend.Stop();
+}
 }  // namespace
