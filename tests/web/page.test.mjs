@@ -2,12 +2,16 @@
 // the gym, a drag moves the player, a purchase survives a reload, and a second tab on the same data
 // is refused. Run by ./web --test (after it has built and started serving the page).
 //   node tests/web/page.test.mjs http://127.0.0.1:PORT/
-import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { decodePng } from './png.mjs';
+
+// playwright-core comes from the build folder's node_modules (./web installs it there).
+const require = createRequire(path.join(process.env.PUMPED_WEB_MODULES || path.resolve('build/web/node_modules'), 'x.js'));
+const { chromium } = require('playwright-core');
 
 const url = process.argv[2];
 const shots = process.env.PUMPED_WEB_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'pumped-web-'));
@@ -119,11 +123,14 @@ try {
   // The purchase survives a reload: the page writes the data folder to the browser's storage.
   await page.waitForTimeout(1500);
   const sync = await page.evaluate(() => Module.pumpedSyncFigures());
+  const closing = await probe(page);
   await page.close();
   const again = await open();
   await inPlay(again);
   const restored = await probe(again);
-  check(restored.level === bought.level, `the purchase survives a reload (level ${restored.level}; ${sync.syncs} writes to storage, mean ${sync.meanMs.toFixed(1)} ms)`);
+  check(restored.level >= 1 && restored.level === closing.level,
+        `the purchase survives a reload (level ${restored.level}, ${closing.level} when the page closed; ` +
+        `${sync.syncs} writes to storage, mean ${sync.meanMs.toFixed(1)} ms)`);
   await again.screenshot({ path: path.join(shots, 'reloaded.png') });
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
 } catch (e) {
