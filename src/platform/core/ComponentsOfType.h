@@ -63,7 +63,8 @@ class ComponentsOfType {
   void Collect(const SceneObject& o) {
     for (auto& c : o.Components()) {
       if (c->IsBeingDestroyed()) continue;
-      auto [at, fresh] = m_Casts.try_emplace(&typeid(*c), false);
+      const Component& component = *c;
+      auto [at, fresh] = m_Casts.try_emplace(&typeid(component), false);
       if (fresh) at->second = dynamic_cast<T*>(c.get()) != nullptr;
       if (at->second) m_All.push_back(dynamic_cast<T*>(c.get()));
     }

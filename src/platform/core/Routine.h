@@ -117,6 +117,7 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   void await_suspend(Routine::Handle h);

@@ -268,12 +268,12 @@ TextShaper::Line TextShaper::ShapeLine(const std::u32string& text) {
   // Display order: reverse every stretch of runs at or above each odd level, highest first.
   std::vector<int> order(runs.size());
   for (size_t i = 0; i < runs.size(); ++i) order[i] = static_cast<int>(i);
-  FriBidiLevel highest = 0, lowestOdd = 255;
-  for (const Run& r : runs) {
-    highest = std::max(highest, r.level);
-    if (r.level & 1) lowestOdd = std::min(lowestOdd, r.level);
-  }
-  for (int level = highest; level >= lowestOdd && level > 0; --level) {
+  // Down to level 1, the lowest odd level of a line of the game's texts (a right-to-left paragraph
+  // is at 1, a left-to-right one puts its right-to-left runs at 1 or above; a line all at 2 or
+  // more does not occur). Levels are small signed numbers; an int holds them without wrapping.
+  int highest = 0;
+  for (const Run& r : runs) highest = std::max(highest, int(r.level));
+  for (int level = highest; level > 0; --level) {
     for (size_t i = 0; i < order.size();) {
       if (runs[order[i]].level < level) {
         ++i;
