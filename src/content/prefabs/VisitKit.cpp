@@ -205,11 +205,15 @@ void ShowerHead(MeshBuilder& b) {
 }
 
 BodyColours BodyOf(int i) {
-  const glm::vec4 skins[] = {Color(255, 214, 180), Color(214, 160, 118), Color(140, 92, 64), Color(240, 190, 150)};
+  // Six skin tones from fair to deep; skin and shirt step at different rates so that the twelve
+  // outfits pair every tone with two shirts.
+  const glm::vec4 skins[] = {Color(255, 214, 180), Color(214, 160, 118), Color(140, 92, 64),
+                             Color(240, 190, 150), Color(96, 62, 44),    Color(188, 132, 92)};
   const glm::vec4 shirts[] = {Color(238, 84, 98), Color(72, 200, 130), Color(150, 104, 230), Color(255, 206, 84),
                               Color(255, 150, 190), Color(64, 190, 200)};
-  const glm::vec4 shorts[] = {Color(60, 70, 120), Color(44, 46, 58), Color(110, 186, 255)};
-  return {skins[i % 4], shirts[i % 6], shorts[i % 3], Color(245, 245, 250)};
+  const glm::vec4 shorts[] = {Color(60, 70, 120), Color(44, 46, 58), Color(110, 186, 255), Color(84, 92, 118)};
+  const glm::vec4 shoes[] = {Color(245, 245, 250), Color(44, 46, 58), Color(255, 122, 112)};
+  return {skins[(i + i / 6) % 6], shirts[i % 6], shorts[i % 4], shoes[i % 3]};
 }
 }  // namespace
 
@@ -383,6 +387,14 @@ const OwnerParts& Owner() {
     b.SetTransform(At({0, 0.015f, 0}) * glm::scale(glm::mat4(1), glm::vec3(1, 0.25f, 1)));
     b.Torus(0.62f, 0.06f, 24, 4);
     o.ring = b.Build();
+    // A gem pointing down at the owner's head, with a white rim.
+    b.SetUv(Uv(kGold));
+    b.SetTransform(glm::scale(glm::mat4(1), glm::vec3(1, 1.7f, 1)));
+    b.Sphere(0.16f, 4, 2);
+    b.SetUv(Uv(kWhite));
+    b.SetTransform(glm::scale(glm::mat4(1), glm::vec3(1, 0.25f, 1)));
+    b.Sphere(0.175f, 4, 2);
+    o.marker = b.Build();
     o.outfit = Texture::Palette(Colours({Color(232, 178, 136), Color(36, 92, 230), Color(245, 245, 250), Color(230, 50, 60)}));
     return o;
   }();
