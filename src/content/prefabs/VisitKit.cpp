@@ -33,6 +33,13 @@ std::vector<glm::vec4> Colours(const BodyColours& body) {
 
 glm::mat4 Lying(glm::vec3 p) { return glm::rotate(glm::translate(glm::mat4(1), p), kQuarter, glm::vec3(0, 0, 1)); }
 
+// The black rubber mat the weights stand on, a hand's breadth wider than the machine all round.
+void RubberMat(MeshBuilder& b, float width, float depth, float centreX = 0) {
+  b.SetUv(Uv(kDark));
+  b.SetTransform(At({centreX, 0.008f, 0}));
+  b.RoundedBox({width, 0.016f, depth}, 0.006f, 1);
+}
+
 using Build = void (*)(MeshBuilder&);
 std::shared_ptr<Mesh> Make(Build build) {
   MeshBuilder b;
@@ -42,6 +49,7 @@ std::shared_ptr<Mesh> Make(Build build) {
 
 // Bench press: a padded bench and the uprights; the bar with its plates is the moving part.
 void Bench(MeshBuilder& b) {
+  RubberMat(b, 1.6f, 2.2f);
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.22f, 0}));
   b.Box({0.2f, 0.44f, 1.4f});
@@ -89,6 +97,7 @@ void TreadmillBelt(MeshBuilder& b) {
 }
 // Dumbbell bench: a short flat bench and a small rack; the dumbbell pair is the moving part.
 void DumbbellBench(MeshBuilder& b) {
+  RubberMat(b, 1.9f, 1.8f, 0.35f);
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.2f, 0}));
   b.Box({0.18f, 0.4f, 1.0f});
@@ -164,6 +173,7 @@ void Flywheel(MeshBuilder& b) {
 }
 // Back machine: a padded frame with a weight stack; the stack is the moving part.
 void BackMachine(MeshBuilder& b) {
+  RubberMat(b, 1.6f, 1.9f);
   b.SetUv(Uv(kMachine));
   b.SetTransform(At({0, 0.06f, 0}));
   b.RoundedBox({1.2f, 0.12f, 1.6f}, 0.04f, 1);
@@ -304,6 +314,13 @@ const std::shared_ptr<Mesh>& DeskMesh() {
     b.SetUv(Uv(kYellow));
     b.SetTransform(At({-1.0f, 1.2f, 0.1f}));
     b.Cylinder(0.12f, 0.2f, 10);
+    // The reception carpet under the queue: red with a gold border.
+    b.SetUv(Uv(kGold));
+    b.SetTransform(At({0, 0.004f, 3.0f}));
+    b.Box({3.4f, 0.008f, 5.0f});
+    b.SetUv(Uv(kRed));
+    b.SetTransform(At({0, 0.008f, 3.0f}));
+    b.Box({3.1f, 0.008f, 4.7f});
   });
   return m;
 }
