@@ -40,6 +40,48 @@ void RubberMat(MeshBuilder& b, float width, float depth, float centreX = 0) {
   b.RoundedBox({width, 0.016f, depth}, 0.006f, 1);
 }
 
+// A folded towel lying at (x, y, z).
+void Towel(MeshBuilder& b, glm::vec3 at, Cell stripe) {
+  b.SetUv(Uv(kTowel));
+  b.SetTransform(At(at, 8));
+  b.RoundedBox({0.34f, 0.06f, 0.22f}, 0.02f, 1);
+  b.SetUv(Uv(stripe));
+  b.SetTransform(At(at + glm::vec3(0, 0.0f, 0.0f), 8));
+  b.Box({0.36f, 0.02f, 0.05f});
+}
+
+// A potted plant: a terracotta pot and a few leaf balls.
+void Plant(MeshBuilder& b, glm::vec3 at) {
+  b.SetUv(Uv(kOrange));
+  b.SetTransform(At(at + glm::vec3(0, 0.2f, 0)));
+  b.Cylinder(0.2f, 0.4f, 8);
+  b.SetUv(Uv(kLeaf));
+  const glm::vec3 leaves[] = {{0, 0.65f, 0}, {0.14f, 0.55f, 0.05f}, {-0.12f, 0.58f, -0.06f}, {0.02f, 0.85f, 0.04f}};
+  for (const glm::vec3& l : leaves) {
+    b.SetTransform(At(at + l));
+    b.Sphere(0.17f, 6, 4);
+  }
+}
+
+// A water cooler: a white stand and a blue bottle upside down on top.
+void WaterCooler(MeshBuilder& b, glm::vec3 at) {
+  b.SetUv(Uv(kWhite));
+  b.SetTransform(At(at + glm::vec3(0, 0.5f, 0)));
+  b.RoundedBox({0.4f, 1.0f, 0.4f}, 0.04f, 1);
+  b.SetUv(Uv(kGlass));
+  b.SetTransform(At(at + glm::vec3(0, 1.22f, 0)));
+  b.Cylinder(0.17f, 0.44f, 10);
+  b.SetUv(Uv(kSky));
+  b.SetTransform(At(at + glm::vec3(0, 1.47f, 0)));
+  b.Cylinder(0.07f, 0.06f, 8);
+  b.SetUv(Uv(kRed));
+  b.SetTransform(At(at + glm::vec3(-0.08f, 0.75f, 0.21f)));
+  b.Box({0.05f, 0.05f, 0.04f});
+  b.SetUv(Uv(kNavy));
+  b.SetTransform(At(at + glm::vec3(0.08f, 0.75f, 0.21f)));
+  b.Box({0.05f, 0.05f, 0.04f});
+}
+
 using Build = void (*)(MeshBuilder&);
 std::shared_ptr<Mesh> Make(Build build) {
   MeshBuilder b;
@@ -50,6 +92,7 @@ std::shared_ptr<Mesh> Make(Build build) {
 // Bench press: a padded bench and the uprights; the bar with its plates is the moving part.
 void Bench(MeshBuilder& b) {
   RubberMat(b, 1.6f, 2.2f);
+  Towel(b, {0, 0.6f, 0.6f}, kSky);
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.22f, 0}));
   b.Box({0.2f, 0.44f, 1.4f});
@@ -98,6 +141,7 @@ void TreadmillBelt(MeshBuilder& b) {
 // Dumbbell bench: a short flat bench and a small rack; the dumbbell pair is the moving part.
 void DumbbellBench(MeshBuilder& b) {
   RubberMat(b, 1.9f, 1.8f, 0.35f);
+  Towel(b, {0, 0.54f, 0.4f}, kPink);
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.2f, 0}));
   b.Box({0.18f, 0.4f, 1.0f});
@@ -314,6 +358,9 @@ const std::shared_ptr<Mesh>& DeskMesh() {
     b.SetUv(Uv(kYellow));
     b.SetTransform(At({-1.0f, 1.2f, 0.1f}));
     b.Cylinder(0.12f, 0.2f, 10);
+    // At the end of the counter away from the money pile: the water cooler and a plant.
+    Plant(b, {-2.35f, 0, 0.85f});
+    WaterCooler(b, {-2.3f, 0, -0.05f});
     // The reception carpet under the queue: red with a gold border.
     b.SetUv(Uv(kGold));
     b.SetTransform(At({0, 0.004f, 3.0f}));
