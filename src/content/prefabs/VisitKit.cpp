@@ -82,6 +82,26 @@ void WaterCooler(MeshBuilder& b, glm::vec3 at) {
   b.Box({0.05f, 0.05f, 0.04f});
 }
 
+// A tall mirror on two feet behind the weights, where the lifters watch their form.
+void Mirror(MeshBuilder& b, glm::vec3 at) {
+  b.SetUv(Uv(kWhite));
+  b.SetTransform(At(at + glm::vec3(0, 1.05f, 0)));
+  b.RoundedBox({1.3f, 1.7f, 0.06f}, 0.03f, 1);
+  for (float x : {-0.5f, 0.5f}) {
+    b.SetTransform(At(at + glm::vec3(x, 0.03f, 0)));
+    b.Box({0.08f, 0.06f, 0.4f});
+  }
+  b.SetUv(Uv(kGlass));
+  b.SetTransform(At(at + glm::vec3(0, 1.05f, 0.025f)));
+  b.Box({1.16f, 1.56f, 0.03f});
+  // Two streaks of light across the glass.
+  b.SetUv(Uv(kWhite));
+  for (float x : {-0.25f, -0.05f}) {
+    b.SetTransform(At(at + glm::vec3(x, 1.2f, 0.043f)) * glm::rotate(glm::mat4(1), 0.6f, glm::vec3(0, 0, 1)));
+    b.Box({0.05f, 0.7f, 0.01f});
+  }
+}
+
 using Build = void (*)(MeshBuilder&);
 std::shared_ptr<Mesh> Make(Build build) {
   MeshBuilder b;
@@ -93,6 +113,7 @@ std::shared_ptr<Mesh> Make(Build build) {
 void Bench(MeshBuilder& b) {
   RubberMat(b, 1.6f, 2.2f);
   Towel(b, {0, 0.6f, 0.6f}, kSky);
+  Mirror(b, {0, 0, -1.2f});
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.22f, 0}));
   b.Box({0.2f, 0.44f, 1.4f});
