@@ -25,13 +25,35 @@ glm::mat4 At(glm::vec3 p, float yawDegrees = 0) {
   return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
+// Wooden floorboards for the office: four boards across the texture, their joints staggered, a
+// few grain lines along each.
+std::shared_ptr<Texture> Planks() {
+  const int n = 64, board = n / 4;
+  const glm::vec4 shades[] = {{0.82f, 0.62f, 0.42f, 1}, {0.76f, 0.56f, 0.37f, 1}, {0.86f, 0.67f, 0.46f, 1},
+                              {0.79f, 0.59f, 0.4f, 1}};
+  const glm::vec4 seam{0.5f, 0.35f, 0.23f, 1};
+  auto t = std::make_shared<Texture>(n, n, shades[0]);
+  for (int y = 0; y < n; ++y) {
+    const int row = y / board, inRow = y % board;
+    const int joint = (row * 23) % n;
+    for (int x = 0; x < n; ++x) {
+      glm::vec4 c = shades[row];
+      if ((inRow == 5 || inRow == 11) && (x + row * 7) % 13 < 8) c *= 0.94f;
+      if (inRow == 0 || x == joint) c = seam;
+      c.a = 1;
+      t->SetPixel(x, y, c);
+    }
+  }
+  t->Touch();
+  return t;
+}
+
 GrowthKit Make() {
   GrowthKit k;
   k.palette = std::make_shared<Material>(Texture::Palette(Colors()));
   k.marker = std::make_shared<Material>(Texture::Palette(Colors()));
   k.marker->unlit = true;
-  k.office = std::make_shared<Material>(
-      Texture::Tiles({0.86f, 0.7f, 0.52f, 1}, {0.8f, 0.64f, 0.46f, 1}, {0.62f, 0.46f, 0.32f, 1}));
+  k.office = std::make_shared<Material>(Planks());
   k.shower = std::make_shared<Material>(
       Texture::Tiles({0.78f, 0.9f, 1.0f, 1}, {0.7f, 0.85f, 0.98f, 1}, {0.55f, 0.7f, 0.86f, 1}));
   MeshBuilder b;

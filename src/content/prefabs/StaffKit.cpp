@@ -68,6 +68,27 @@ void NameBadge(MeshBuilder& b) {
   b.SetTransform(At({0.12f, 1.2f, 0.21f}));
   b.RoundedBox({0.12f, 0.07f, 0.02f}, 0.01f, 1);
 }
+// A polo's white collar: the front desk's uniform.
+void Collar(MeshBuilder& b) {
+  b.SetUv(Uv(VisitKit::kWhite));
+  b.SetTransform(At({0, 1.42f, 0.01f}));
+  b.Torus(0.13f, 0.035f, 12, 4);
+}
+// Work overalls: a bib over the chest and two straps over the shoulders, in the trousers' blue.
+void Overalls(MeshBuilder& b) {
+  b.SetUv(Uv(VisitKit::kBodyShorts));
+  b.SetTransform(At({0, 1.02f, 0.205f}) * glm::rotate(glm::mat4(1), -0.08f, glm::vec3(1, 0, 0)));
+  b.Box({0.26f, 0.3f, 0.04f});
+  for (float side : {-1.0f, 1.0f}) {
+    b.SetTransform(At({side * 0.11f, 1.25f, 0.02f}) * glm::rotate(glm::mat4(1), -0.15f, glm::vec3(1, 0, 0)));
+    b.Box({0.05f, 0.04f, 0.46f});
+  }
+  b.SetUv(Uv(VisitKit::kGold));
+  for (float side : {-1.0f, 1.0f}) {
+    b.SetTransform(At({side * 0.1f, 1.15f, 0.225f}));
+    b.Box({0.035f, 0.035f, 0.02f});
+  }
+}
 void BowTie(MeshBuilder& b) {
   b.SetUv(Uv(VisitKit::kRed));
   for (float side : {-1.0f, 1.0f}) {
@@ -158,7 +179,8 @@ WorkerStatsPtr Stats(Worker worker) {
         const Outfit o[3] = {{kSkinTan, Shirts(Worker::Receptionist, 0), Color(58, 72, 130), kWhiteShoes},
                              {kSkinTan, Shirts(Worker::Receptionist, 1), Color(44, 46, 58), kDarkShoes},
                              {kSkinTan, Shirts(Worker::Receptionist, 2), Color(44, 46, 58), kDarkShoes}};
-        const std::vector<Parts> looks[3] = {{&NameBadge}, {&NameBadge, &Headset}, {&NameBadge, &Headset, &BowTie}};
+        const std::vector<Parts> looks[3] = {
+            {&Collar, &NameBadge}, {&Collar, &NameBadge, &Headset}, {&NameBadge, &Headset, &BowTie}};
         const float work[3] = {3.0f, 2.0f, 1.2f};
         return Make(o, looks, work);
       }();
@@ -181,9 +203,9 @@ WorkerStatsPtr Stats(Worker worker) {
         const Outfit o[3] = {{kSkinLight, Shirts(Worker::Plumber, 0), Color(58, 72, 130), kDarkShoes},
                              {kSkinLight, Shirts(Worker::Plumber, 1), Color(58, 72, 130), kDarkShoes},
                              {kSkinLight, Shirts(Worker::Plumber, 2), Color(58, 72, 130), kDarkShoes}};
-        const std::vector<Parts> looks[3] = {{[](MeshBuilder& b) { Cap(b, VisitKit::kNavy); }},
-                                             {[](MeshBuilder& b) { Cap(b, VisitKit::kNavy); }, &ToolBelt},
-                                             {&HardHat, &ToolBelt, &Wrench}};
+        const std::vector<Parts> looks[3] = {{&Overalls, [](MeshBuilder& b) { Cap(b, VisitKit::kNavy); }},
+                                             {&Overalls, [](MeshBuilder& b) { Cap(b, VisitKit::kNavy); }, &ToolBelt},
+                                             {&Overalls, &HardHat, &ToolBelt, &Wrench}};
         const float work[3] = {0.8f, 1.2f, 1.8f};
         return Make(o, looks, work);
       }();

@@ -7,6 +7,7 @@
 
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
+#include "content/prefabs/FaceKit.h"
 #include "content/prefabs/GrowthKit.h"
 #include "content/prefabs/StaffKit.h"
 #include "content/prefabs/VisitKit.h"
@@ -58,7 +59,8 @@ struct Body {
 
 // A worker's character: its saved entity, its animated body in its level-1 look, ready for its
 // own component.
-Body Character(Scene& s, SceneObject* parent, const char* name, const WorkerStatsPtr& stats) {
+Body Character(Scene& s, SceneObject* parent, const char* name, const WorkerStatsPtr& stats, int hairCut = 0,
+               glm::vec4 hairColour = glm::vec4(1)) {
   SceneObject& o = s.CreateObject(name, parent);
   std::string id = std::string("worker.") + name;
   for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -69,6 +71,8 @@ Body Character(Scene& s, SceneObject* parent, const char* name, const WorkerStat
   SceneObject& body = s.CreateObject("Body", &o);
   auto& renderer = body.AddComponent<MeshRenderer>(first.m_MeshWorker, std::make_shared<Material>(first.m_WorkerTexture));
   renderer.shadowSize = 0.8f;
+  FaceKit::AddFace(s, body, FaceKit::Expression::Calm);
+  if (hairCut != 0) FaceKit::AddHair(s, body, hairCut, hairColour);
   return {&o, &renderer, &animator};
 }
 
@@ -225,7 +229,7 @@ SceneObject& Row(Scene& s, SceneObject& holder, const RowLook& look, int slot) {
 
 SceneObject& Receptionist(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
   if (!stats) stats = StaffKit::Stats(Worker::Receptionist);
-  Body b = Character(s, parent, "Receptionist", stats);
+  Body b = Character(s, parent, "Receptionist", stats, 2, FaceKit::HairColours()[1]);
   auto& r = b.root->AddComponent<::Receptionist>();
   r.m_MeshRender = b.renderer;
   r.m_WorkerStat = stats;
@@ -251,7 +255,7 @@ SceneObject& Trainer(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
 
 SceneObject& Plumber(Scene& s, SceneObject* parent, WorkerStatsPtr stats) {
   if (!stats) stats = StaffKit::Stats(Worker::Plumber);
-  Body b = Character(s, parent, "Plumber", stats);
+  Body b = Character(s, parent, "Plumber", stats, 1, FaceKit::HairColours()[4]);
   auto& mover = Walker(*b.root, *b.animator);
   auto& p = WalkingWorker<PlumberAiController>(s, b, stats, mover);
   p.m_FixingSpeed = p.m_WorkerStat->m_WorkerStats.front().m_WorkTime;

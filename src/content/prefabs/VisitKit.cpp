@@ -33,6 +33,75 @@ std::vector<glm::vec4> Colours(const BodyColours& body) {
 
 glm::mat4 Lying(glm::vec3 p) { return glm::rotate(glm::translate(glm::mat4(1), p), kQuarter, glm::vec3(0, 0, 1)); }
 
+// The black rubber mat the weights stand on, a hand's breadth wider than the machine all round.
+void RubberMat(MeshBuilder& b, float width, float depth, float centreX = 0) {
+  b.SetUv(Uv(kDark));
+  b.SetTransform(At({centreX, 0.008f, 0}));
+  b.RoundedBox({width, 0.016f, depth}, 0.006f, 1);
+}
+
+// A folded towel lying at (x, y, z).
+void Towel(MeshBuilder& b, glm::vec3 at, Cell stripe) {
+  b.SetUv(Uv(kTowel));
+  b.SetTransform(At(at, 8));
+  b.RoundedBox({0.34f, 0.06f, 0.22f}, 0.02f, 1);
+  b.SetUv(Uv(stripe));
+  b.SetTransform(At(at + glm::vec3(0, 0.0f, 0.0f), 8));
+  b.Box({0.36f, 0.02f, 0.05f});
+}
+
+// A potted plant: a terracotta pot and a few leaf balls.
+void Plant(MeshBuilder& b, glm::vec3 at) {
+  b.SetUv(Uv(kOrange));
+  b.SetTransform(At(at + glm::vec3(0, 0.2f, 0)));
+  b.Cylinder(0.2f, 0.4f, 8);
+  b.SetUv(Uv(kLeaf));
+  const glm::vec3 leaves[] = {{0, 0.65f, 0}, {0.14f, 0.55f, 0.05f}, {-0.12f, 0.58f, -0.06f}, {0.02f, 0.85f, 0.04f}};
+  for (const glm::vec3& l : leaves) {
+    b.SetTransform(At(at + l));
+    b.Sphere(0.17f, 6, 4);
+  }
+}
+
+// A water cooler: a white stand and a blue bottle upside down on top.
+void WaterCooler(MeshBuilder& b, glm::vec3 at) {
+  b.SetUv(Uv(kWhite));
+  b.SetTransform(At(at + glm::vec3(0, 0.5f, 0)));
+  b.RoundedBox({0.4f, 1.0f, 0.4f}, 0.04f, 1);
+  b.SetUv(Uv(kGlass));
+  b.SetTransform(At(at + glm::vec3(0, 1.22f, 0)));
+  b.Cylinder(0.17f, 0.44f, 10);
+  b.SetUv(Uv(kSky));
+  b.SetTransform(At(at + glm::vec3(0, 1.47f, 0)));
+  b.Cylinder(0.07f, 0.06f, 8);
+  b.SetUv(Uv(kRed));
+  b.SetTransform(At(at + glm::vec3(-0.08f, 0.75f, 0.21f)));
+  b.Box({0.05f, 0.05f, 0.04f});
+  b.SetUv(Uv(kNavy));
+  b.SetTransform(At(at + glm::vec3(0.08f, 0.75f, 0.21f)));
+  b.Box({0.05f, 0.05f, 0.04f});
+}
+
+// A tall mirror on two feet behind the weights, where the lifters watch their form.
+void Mirror(MeshBuilder& b, glm::vec3 at) {
+  b.SetUv(Uv(kWhite));
+  b.SetTransform(At(at + glm::vec3(0, 1.05f, 0)));
+  b.RoundedBox({1.3f, 1.7f, 0.06f}, 0.03f, 1);
+  for (float x : {-0.5f, 0.5f}) {
+    b.SetTransform(At(at + glm::vec3(x, 0.03f, 0)));
+    b.Box({0.08f, 0.06f, 0.4f});
+  }
+  b.SetUv(Uv(kGlass));
+  b.SetTransform(At(at + glm::vec3(0, 1.05f, 0.025f)));
+  b.Box({1.16f, 1.56f, 0.03f});
+  // Two streaks of light across the glass.
+  b.SetUv(Uv(kWhite));
+  for (float x : {-0.25f, -0.05f}) {
+    b.SetTransform(At(at + glm::vec3(x, 1.2f, 0.043f)) * glm::rotate(glm::mat4(1), 0.6f, glm::vec3(0, 0, 1)));
+    b.Box({0.05f, 0.7f, 0.01f});
+  }
+}
+
 using Build = void (*)(MeshBuilder&);
 std::shared_ptr<Mesh> Make(Build build) {
   MeshBuilder b;
@@ -42,6 +111,9 @@ std::shared_ptr<Mesh> Make(Build build) {
 
 // Bench press: a padded bench and the uprights; the bar with its plates is the moving part.
 void Bench(MeshBuilder& b) {
+  RubberMat(b, 1.6f, 2.2f);
+  Towel(b, {0, 0.6f, 0.6f}, kSky);
+  Mirror(b, {0, 0, -1.2f});
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.22f, 0}));
   b.Box({0.2f, 0.44f, 1.4f});
@@ -89,6 +161,8 @@ void TreadmillBelt(MeshBuilder& b) {
 }
 // Dumbbell bench: a short flat bench and a small rack; the dumbbell pair is the moving part.
 void DumbbellBench(MeshBuilder& b) {
+  RubberMat(b, 1.9f, 1.8f, 0.35f);
+  Towel(b, {0, 0.54f, 0.4f}, kPink);
   b.SetUv(Uv(kSteel));
   b.SetTransform(At({0, 0.2f, 0}));
   b.Box({0.18f, 0.4f, 1.0f});
@@ -164,6 +238,7 @@ void Flywheel(MeshBuilder& b) {
 }
 // Back machine: a padded frame with a weight stack; the stack is the moving part.
 void BackMachine(MeshBuilder& b) {
+  RubberMat(b, 1.6f, 1.9f);
   b.SetUv(Uv(kMachine));
   b.SetTransform(At({0, 0.06f, 0}));
   b.RoundedBox({1.2f, 0.12f, 1.6f}, 0.04f, 1);
@@ -205,11 +280,15 @@ void ShowerHead(MeshBuilder& b) {
 }
 
 BodyColours BodyOf(int i) {
-  const glm::vec4 skins[] = {Color(255, 214, 180), Color(214, 160, 118), Color(140, 92, 64), Color(240, 190, 150)};
+  // Six skin tones from fair to deep; skin and shirt step at different rates so that the twelve
+  // outfits pair every tone with two shirts.
+  const glm::vec4 skins[] = {Color(255, 214, 180), Color(214, 160, 118), Color(140, 92, 64),
+                             Color(240, 190, 150), Color(96, 62, 44),    Color(188, 132, 92)};
   const glm::vec4 shirts[] = {Color(238, 84, 98), Color(72, 200, 130), Color(150, 104, 230), Color(255, 206, 84),
                               Color(255, 150, 190), Color(64, 190, 200)};
-  const glm::vec4 shorts[] = {Color(60, 70, 120), Color(44, 46, 58), Color(110, 186, 255)};
-  return {skins[i % 4], shirts[i % 6], shorts[i % 3], Color(245, 245, 250)};
+  const glm::vec4 shorts[] = {Color(60, 70, 120), Color(44, 46, 58), Color(110, 186, 255), Color(84, 92, 118)};
+  const glm::vec4 shoes[] = {Color(245, 245, 250), Color(44, 46, 58), Color(255, 122, 112)};
+  return {skins[(i + i / 6) % 6], shirts[i % 6], shorts[i % 4], shoes[i % 3]};
 }
 }  // namespace
 
@@ -300,6 +379,16 @@ const std::shared_ptr<Mesh>& DeskMesh() {
     b.SetUv(Uv(kYellow));
     b.SetTransform(At({-1.0f, 1.2f, 0.1f}));
     b.Cylinder(0.12f, 0.2f, 10);
+    // At the end of the counter away from the money pile: the water cooler and a plant.
+    Plant(b, {-2.35f, 0, 0.85f});
+    WaterCooler(b, {-2.3f, 0, -0.05f});
+    // The reception carpet under the queue: red with a gold border.
+    b.SetUv(Uv(kGold));
+    b.SetTransform(At({0, 0.004f, 3.0f}));
+    b.Box({3.4f, 0.008f, 5.0f});
+    b.SetUv(Uv(kRed));
+    b.SetTransform(At({0, 0.008f, 3.0f}));
+    b.Box({3.1f, 0.008f, 4.7f});
   });
   return m;
 }
@@ -383,6 +472,14 @@ const OwnerParts& Owner() {
     b.SetTransform(At({0, 0.015f, 0}) * glm::scale(glm::mat4(1), glm::vec3(1, 0.25f, 1)));
     b.Torus(0.62f, 0.06f, 24, 4);
     o.ring = b.Build();
+    // A gem pointing down at the owner's head, with a white rim.
+    b.SetUv(Uv(kGold));
+    b.SetTransform(glm::scale(glm::mat4(1), glm::vec3(1, 1.7f, 1)));
+    b.Sphere(0.16f, 4, 2);
+    b.SetUv(Uv(kWhite));
+    b.SetTransform(glm::scale(glm::mat4(1), glm::vec3(1, 0.25f, 1)));
+    b.Sphere(0.175f, 4, 2);
+    o.marker = b.Build();
     o.outfit = Texture::Palette(Colours({Color(232, 178, 136), Color(36, 92, 230), Color(245, 245, 250), Color(230, 50, 60)}));
     return o;
   }();

@@ -54,7 +54,7 @@ const std::shared_ptr<Mesh>& StackSpotMesh();
 // The gym's owner, the player's character: the customers' figure in pieces so that its arms and
 // legs swing, in the owner's own colours, with a cap and a ring on the floor that mark it out.
 struct OwnerParts {
-  std::shared_ptr<Mesh> torso, leg, arm, ring;
+  std::shared_ptr<Mesh> torso, leg, arm, ring, marker;
   std::shared_ptr<Texture> outfit;
 };
 const OwnerParts& Owner();

@@ -18,6 +18,7 @@
 #include "customers/ClientPayMoney.h"
 #include "customers/ClientService.h"
 #include "customers/ClientTrainer.h"
+#include "content/prefabs/FaceKit.h"
 #include "customers/CostumerChangeSkin.h"
 #include "customers/CostumerServiceTimer.h"
 #include "customers/CostumerTips.h"
@@ -308,6 +309,10 @@ MeshRenderer& CustomerBody(Scene& s, SceneObject& root) {
   limb("LegR", parts.leg, {-MeshBuilder::kHipSide, hip, 0}, false);
   limb("ArmL", parts.armL, {MeshBuilder::kShoulderSide, shoulder, 0}, true);
   limb("ArmR", parts.armR, {-MeshBuilder::kShoulderSide, shoulder, 0}, true);
+  // A face, and hair that differs from one customer of the pool to the next.
+  static int heads = 0;
+  FaceKit::AddFace(s, body);
+  FaceKit::AddHair(s, body, heads++);
   return renderer;
 }
 
@@ -356,6 +361,11 @@ SceneObject& Customer(Scene& s, SceneObject* parent) {
   c.m_NavMeshAgent = &w.agent;
   c.m_Animator = &w.animator;
   events.m_AiController = &c;
+  auto& face = o.AddComponent<CustomerFace>();
+  face.m_Face = renderer.Object().Find("Face")->GetComponent<MeshRenderer>();
+  face.m_AiController = &c;
+  face.m_Events = &events;
+  face.m_Speech = &bubbles;
   return o;
 }
 
@@ -488,7 +498,10 @@ OwnerLimbs OwnerFigure(Scene& s, SceneObject& root, float yaw) {
   l.legR = &limb("LegR", parts.leg, {-MeshBuilder::kHipSide, hip, 0});
   l.armL = &limb("ArmL", parts.arm, {MeshBuilder::kShoulderSide, shoulder, 0});
   l.armR = &limb("ArmR", parts.arm, {-MeshBuilder::kShoulderSide, shoulder, 0});
+  FaceKit::AddFace(s, figure, FaceKit::Expression::Happy);
   Solid(s, "Ring", &root, parts.ring, {0, 0, 0}, 0, false);
+  // A gold marker floating over the head finds the owner in a crowd at a glance.
+  Solid(s, "Marker", &root, parts.marker, {0, 2.6f, 0}, 45, false);
   return l;
 }
 
@@ -577,6 +590,7 @@ void RegisterVisitPrefabs() {
     LevelFile::RegisterPrefab(EquipmentName(kind), [kind](Scene& s, SceneObject* p) -> SceneObject& { return Equipment(s, p, kind); });
   }
 
+  ComponentTypes::Register<CustomerFace>();
   ComponentTypes::Register<InteractiveEnvironment>();
   ComponentTypes::Register<InteractiveActivitiesManager>();
   ComponentTypes::Register<AiController>();
