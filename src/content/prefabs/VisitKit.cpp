@@ -321,8 +321,34 @@ const std::vector<Outfit>& Outfits() {
   return outfits;
 }
 
+// The far forms of a customer: the whole figure in few triangles, and with its shower cap and towel.
+static const std::shared_ptr<Mesh>& FarBodyMesh() {
+  static auto m = Make([](MeshBuilder& b) { b.FarBody(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), Uv(kBodyShoes)); });
+  return m;
+}
+
+static const std::shared_ptr<Mesh>& FarShowerBodyMesh() {
+  static auto m = Make([](MeshBuilder& b) {
+    b.FarBody(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), Uv(kBodyShoes));
+    b.SetUv(Uv(kSky));
+    b.SetTransform(At({0, 1.78f, 0}));
+    b.Sphere(0.17f, 5, 2);
+    b.SetUv(Uv(kTowel));
+    b.SetTransform(At({0.18f, 1.42f, 0}) * glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
+    b.Box({0.12f, 0.08f, 0.34f});
+  });
+  return m;
+}
+
+static std::shared_ptr<Mesh> WithFarForm(std::shared_ptr<Mesh> mesh, const std::shared_ptr<Mesh>& far) {
+  mesh->farForm = far;
+  return mesh;
+}
+
 const std::shared_ptr<Mesh>& BodyMesh() {
-  static auto m = Make([](MeshBuilder& b) { b.Body(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), Uv(kBodyShoes)); });
+  static auto m = WithFarForm(
+      Make([](MeshBuilder& b) { b.Body(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), Uv(kBodyShoes)); }),
+      FarBodyMesh());
   return m;
 }
 
@@ -337,6 +363,7 @@ const std::shared_ptr<Mesh>& ShowerBodyMesh() {
     b.SetTransform(At({0.18f, 1.42f, 0}) * glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
     b.RoundedBox({0.12f, 0.08f, 0.34f}, 0.03f, 1);
   });
+  m->farForm = FarShowerBodyMesh();
   return m;
 }
 
@@ -345,7 +372,7 @@ const CustomerParts& CustomerFigure() {
     CustomerParts p;
     MeshBuilder b;
     b.Torso(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), true);
-    p.torso = b.Build();
+    p.torso = WithFarForm(b.Build(), FarBodyMesh());
     b.Torso(Uv(kBodySkin), Uv(kBodyShirt), Uv(kBodyShorts), true);
     b.SetUv(Uv(kSky));
     b.SetTransform(At({0, 1.78f, 0}));
@@ -353,7 +380,7 @@ const CustomerParts& CustomerFigure() {
     b.SetUv(Uv(kTowel));
     b.SetTransform(At({0.18f, 1.42f, 0}) * glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
     b.RoundedBox({0.12f, 0.08f, 0.34f}, 0.03f, 1);
-    p.showerTorso = b.Build();
+    p.showerTorso = WithFarForm(b.Build(), FarShowerBodyMesh());
     b.Leg(Uv(kBodySkin), Uv(kBodyShoes));
     p.leg = b.Build();
     b.Arm(Uv(kBodySkin), 1);

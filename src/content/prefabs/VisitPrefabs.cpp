@@ -301,6 +301,7 @@ MeshRenderer& CustomerBody(Scene& s, SceneObject& root) {
   auto limb = [&](const char* name, const std::shared_ptr<Mesh>& mesh, glm::vec3 joint, bool widens) {
     auto& r = Point(s, name, &body, joint).AddComponent<MeshRenderer>(mesh, renderer.material);
     r.castShadow = false;
+    r.pieceOf = &renderer;  // far away the body draws the whole figure in one simple mesh
     if (widens) r.blendFrom = &renderer;
   };
   // The figure faces +z, so its left is on +x.

@@ -45,6 +45,7 @@ bool DrawQueue::Gather(const Engine& engine, glm::vec2 viewport) {
   cameraPosition = camera->GetTransform().Position();
   clearColor = camera->backgroundColor;
   farClip = camera->farClip;
+  m_PixelsPerUnit = viewport.y * 0.5f * projection[1][1];
 
   Light* light = nullptr;
   for (Light* l : engine.FindObjectsOfType<Light>())
@@ -64,23 +65,32 @@ bool DrawQueue::Gather(const Engine& engine, glm::vec2 viewport) {
   const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
   for (Scene* scene : engine.LoadedScenes())
     for (auto& root : scene->Roots())
-      if (root->ActiveSelf() && root->InPlay()) Visit(*root, right, up);
+      if (root->ActiveSelf() && root->InPlay()) Visit(*root, right, up, nullptr);
   return true;
 }
 
-void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 camUp) {
+void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 camUp, const MeshRenderer* farFigure) {
   if (object.IsBeingDestroyed()) return;
   for (auto& component : object.Components()) {
     if (!component->IsEnabled() || component->IsBeingDestroyed()) continue;
     if (auto* r = dynamic_cast<MeshRenderer*>(component.get())) {
       if (!r->mesh || r->mesh->vertices.empty()) continue;
+      if (farFigure && r->pieceOf.Get() == farFigure) continue;  // its body's far form holds it
       DrawItem item;
       item.mesh = r->mesh;
       item.material = r->material;
       item.model = object.GetTransform().LocalToWorld();
+      if (const auto& far = r->mesh->farForm; far && !far->vertices.empty()) {
+        const float height = far->BoundsMax().y - far->BoundsMin().y;
+        const float distance = glm::length(glm::vec3(item.model[3]) - cameraPosition);
+        if (height * m_PixelsPerUnit < kFarFormPixels * distance) {
+          item.mesh = far;
+          farFigure = r;
+        }
+      }
       item.color = (r->material ? r->material->color : glm::vec4(1)) * r->tint;
       const MeshRenderer* weigher = r->blendFrom ? r->blendFrom.Get() : r;
-      item.blendWeight = r->mesh->hasBlendShape ? weigher->BlendShapeWeight() / 100.0f : 0.0f;
+      item.blendWeight = item.mesh->hasBlendShape ? weigher->BlendShapeWeight() / 100.0f : 0.0f;
       item.showThrough = r->showThrough;
       item.uvTransform = {r->textureScale, r->textureOffset};
       if (r->castShadow) shadows.push_back(ShadowOf(*r, item.model, shadowStrength));
@@ -104,5 +114,5 @@ void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 c
     }
   }
   for (auto& child : object.Children())
-    if (child->ActiveSelf() && child->InPlay()) Visit(*child, camRight, camUp);
+    if (child->ActiveSelf() && child->InPlay()) Visit(*child, camRight, camUp, farFigure);
 }

@@ -11,6 +11,7 @@
 
 class Engine;
 class SceneObject;
+class MeshRenderer;
 
 struct DrawItem {
   std::shared_ptr<Mesh> mesh;
@@ -43,6 +44,10 @@ class DrawQueue {
  public:
   // The height of the gym floor, where contact shadows lie.
   static constexpr float kFloorHeight = 0.0f;
+  // A mesh with a far form draws it where the figure stands shorter than this on the screen, in
+  // pixels: a customer across the gym, whose every triangle would cost vertex work on a software GPU
+  // for a few pixels' difference.
+  static constexpr float kFarFormPixels = 72;
 
   // Collects the frame; false (and an empty queue) when no camera is live.
   bool Gather(const Engine& engine, glm::vec2 viewport);
@@ -61,5 +66,8 @@ class DrawQueue {
   std::vector<ParticleVertex> particles;
 
  private:
-  void Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 camUp);
+  void Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 camUp, const MeshRenderer* farFigure);
+
+  // Screen pixels of one unit of height seen from one unit away.
+  float m_PixelsPerUnit = 0;
 };

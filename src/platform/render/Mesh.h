@@ -4,6 +4,7 @@
 // renderer shares corners and lights each triangle with the normals of its last corner.)
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 struct MeshVertex {
@@ -19,6 +20,10 @@ class Mesh {
  public:
   std::vector<MeshVertex> vertices;  // three per triangle
   bool hasBlendShape = false;
+  // A simpler mesh of the whole figure this mesh belongs to (with its limbs, where they hang as
+  // pieces of their own), drawn in its place where the figure looks small on the screen; none for
+  // most meshes.
+  std::shared_ptr<Mesh> farForm;
 
   size_t TriangleCount() const { return vertices.size() / 3; }
   // Marks the data as changed so that a GPU copy is refreshed.

@@ -276,6 +276,41 @@ void MeshBuilder::Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::v
   m_Transform = saved;
 }
 
+void MeshBuilder::FarBody(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::vec2 shoes) {
+  const glm::vec2 savedUv = m_Uv;
+  const glm::mat4 saved = m_Transform;
+  auto at = [&](glm::vec3 p) { SetTransform(saved * glm::translate(glm::mat4(1), p)); };
+  for (float side : {-1.0f, 1.0f}) {
+    SetUv(skin);
+    at({side * kHipSide, 0.42f, 0});
+    Box({0.15f, 0.5f, 0.15f});
+    SetUv(shoes);
+    at({side * kHipSide, 0.07f, 0.04f});
+    Box({0.17f, 0.14f, 0.28f});
+  }
+  // The torso keeps Body()'s outline at its widest rings, so a fat figure is as fat from afar.
+  const glm::vec3 hips[] = {{0.6f, 0.0f, 0.0f}, {0.82f, 0.23f, 0.36f}};
+  const glm::vec3 chest[] = {{0.82f, 0.23f, 0.36f}, {1.0f, 0.22f, 0.42f}, {1.34f, 0.22f, 0.3f}, {1.44f, 0.0f, 0.0f}};
+  SetTransform(saved);
+  SetUv(shorts);
+  Lathe(hips, 2, 5, glm::vec3(0));
+  SetUv(shirt);
+  Lathe(chest, 4, 5, glm::vec3(0));
+  SetUv(skin);
+  for (float side : {-1.0f, 1.0f}) {
+    const size_t first = m_Mesh->vertices.size();
+    at({side * kShoulderSide, 1.02f, 0});
+    Box({0.13f, 0.72f, 0.13f});
+    const glm::vec3 shift = glm::vec3(saved * glm::vec4(side * kArmWiden, 0, 0, 0));
+    for (size_t i = first; i < m_Mesh->vertices.size(); ++i) m_Mesh->vertices[i].blendPosition = shift;
+    m_Blend = true;
+  }
+  at({0, 1.62f, 0});
+  Sphere(0.2f, 5, 3);
+  m_Uv = savedUv;
+  m_Transform = saved;
+}
+
 void MeshBuilder::Torso(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, bool widens) {
   const glm::vec2 savedUv = m_Uv;
   const glm::mat4 saved = m_Transform;

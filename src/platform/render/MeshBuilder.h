@@ -35,6 +35,9 @@ class MeshBuilder {
   // A standing figure with its feet at y = 0, about 1.8 tall, facing +z. Its body widens at blend
   // weight 100. Skin, shirt, shorts and shoes take the four given palette coordinates.
   void Body(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::vec2 shoes);
+  // Body() with a fraction of its triangles (boxes for the limbs, five sides round the torso), the
+  // same size, colours and blend shape: what a figure far from the camera draws in its place.
+  void FarBody(glm::vec2 skin, glm::vec2 shirt, glm::vec2 shorts, glm::vec2 shoes);
   // The same figure in pieces, for a character whose arms and legs swing: the torso with the head
   // (feet at y = 0), and one leg or one arm hanging down from its joint at the origin. Placed at the
   // joints below, the pieces make up Body() without its blend shape.

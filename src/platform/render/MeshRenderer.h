@@ -28,6 +28,9 @@ class MeshRenderer : public Component {
   float shadowSize = 1;              // scales the shadow beyond the mesh's footprint
   // A limb takes its blend weight from the body it hangs from: a fat figure's arms move out with it.
   Ref<MeshRenderer> blendFrom;
+  // A piece of a figure (an arm, a leg) whose far form, drawn by this renderer of the figure's body,
+  // already holds it: the piece is left out while the body draws its far form.
+  Ref<MeshRenderer> pieceOf;
   // Shown as a flat silhouette wherever something else stands in front of it, so that the player's
   // character can be found behind a wall or a screen.
   bool showThrough = false;

@@ -140,3 +140,58 @@ TEST_F(DrawQueueTest, ALimbTakesItsBodysBlendWeightAndShowThroughReachesTheQueue
   EXPECT_EQ(queue.items[0].blendWeight, 0);
 }
 }  // namespace
+
+namespace {
+// A figure in pieces (a body and two limbs under it, one of them marked as a piece of the body),
+// whose body mesh has a far form.
+TEST_F(DrawQueueTest, AFigureSmallOnTheScreenDrawsItsFarFormInPlaceOfItsPieces) {
+  MeshBuilder b;
+  b.Torso({0, 0}, {0, 0}, {0, 0}, true);
+  auto torso = b.Build();
+  b.Arm({0, 0}, 1);
+  auto arm = b.Build();
+  b.FarBody({0, 0}, {0, 0}, {0, 0}, {0, 0});
+  torso->farForm = b.Build();
+  ASSERT_LT(torso->farForm->TriangleCount() * 2, body->TriangleCount());
+
+  struct Case {
+    const char* what;
+    float distance;  // from the camera, along its view
+    float viewportHeight;
+    bool far;
+  };
+  // The camera looks at the origin from (0, 10, -8): 12.8 units away.
+  const Case cases[] = {
+      {"beside the camera's target", 0, 720, false},
+      {"across a large gym", 30, 720, true},
+      {"as far, on a screen three times as tall", 30, 2160, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& root = Make("Customer");
+    const glm::vec3 away = glm::normalize(glm::vec3(0, -10, 8));
+    root.GetTransform().SetPosition(away * c.distance);
+    SceneObject& figure = Make("Body", &root);
+    auto& r = figure.AddComponent<MeshRenderer>(torso, material);
+    r.SetBlendShapeWeight(60);
+    SceneObject& armL = Make("ArmL", &figure);
+    auto& piece = armL.AddComponent<MeshRenderer>(arm, material);
+    piece.pieceOf = &r;
+    piece.blendFrom = &r;
+    SceneObject& held = Make("Held", &armL);  // something in the hand is not part of the figure
+    held.AddComponent<MeshRenderer>(body, material);
+
+    ASSERT_TRUE(queue.Gather(engine, {1280, c.viewportHeight}));
+    std::vector<const Mesh*> drawn;
+    for (const DrawItem& item : queue.items) drawn.push_back(item.mesh.get());
+    if (c.far) {
+      EXPECT_EQ(drawn, (std::vector<const Mesh*>{torso->farForm.get(), body.get()}));
+      EXPECT_FLOAT_EQ(queue.items[0].blendWeight, 0.6f);  // as fat from afar
+      EXPECT_EQ(queue.items[0].material, material);
+    } else {
+      EXPECT_EQ(drawn, (std::vector<const Mesh*>{torso.get(), arm.get(), body.get()}));
+    }
+    root.SetActive(false);
+  }
+}
+}  // namespace
