@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -22,7 +23,7 @@ std::vector<glm::vec4> Colors() {
 glm::vec2 Uv(Cell c) { return Texture::PaletteUv(int(c)); }
 
 glm::mat4 At(glm::vec3 p, float yawDegrees = 0) {
-  return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+  return PortableMath::Rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
 GrowthKit Make() {
@@ -62,7 +63,7 @@ GrowthKit Make() {
 
   // Tutorial arrow, pointing down at the floor.
   b.SetUv(Uv(kYellow));
-  b.SetTransform(glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
+  b.SetTransform(PortableMath::Rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
   b.Arrow(1.5f, 1.2f, 0.4f);
   k.arrow = b.Build();
 
@@ -86,7 +87,7 @@ GrowthKit Make() {
   b.SetTransform(At({0, 1.22f, 0}));
   b.Sphere(0.2f, 8, 5);
   b.SetUv(Uv(kWhite));
-  b.SetTransform(At({0, 0.6f, -0.52f}) * glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
+  b.SetTransform(At({0, 0.6f, -0.52f}) * PortableMath::Rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
   b.Cylinder(0.2f, 0.04f, 12);
   k.bag = b.Build();
 

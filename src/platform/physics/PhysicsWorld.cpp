@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -114,6 +115,9 @@ void PhysicsWorld::Sync() {
   std::vector<std::uint64_t> gone;
   for (auto& [serial, r] : m_Records)
     if (r.seenStep != m_StepIndex) gone.push_back(serial);
+  // Bodies leave Box2D in the order they came, not the hash table's: the order Box2D reuses their
+  // slots in is then the same on every library.
+  std::sort(gone.begin(), gone.end());
   for (auto serial : gone) Drop(serial);
 }
 
@@ -175,7 +179,7 @@ void PhysicsWorld::Place(Record& r) {
   if (!r.body || !(s == r.signature)) Rebuild(r, s);
 
   const glm::vec3 right = t.Right();
-  const float angle = std::atan2(right.z, right.x);
+  const float angle = PortableMath::Atan2(right.z, right.x);
   const b2Vec2 pos = Floor(middle);
   const b2Transform& now = r.body->GetTransform();
   if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
