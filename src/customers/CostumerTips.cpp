@@ -85,7 +85,10 @@ void CostumerTips::DropBundle(int32_t value, bool forPlayer) {
   t.SetPosition(GetTransform().Position());
   money->Object().SetActive(true);
   money->SetMoneyValue(value);
-  const glm::vec3 landing = ReturnMoneyMovePosition(forPlayer) + glm::vec3(0, Random::Range(0.0f, 0.05f), 0);
+  // One draw after another, in this order: the operands of one expression are drawn in an order
+  // each compiler picks for itself.
+  glm::vec3 landing = ReturnMoneyMovePosition(forPlayer);
+  landing.y += Random::Range(0.0f, 0.05f);
   Tweens::Kill(t);
   Tweens::Jump(t, landing, kJumpHeight, 1, kFlight)->SetEase(Ease::InOutQuad);
   Tweens::Rotate(t, glm::vec3(0, float(Random::Range(0, 360)), 0), kFlight, RotateMode::Fast)->SetEase(Ease::InOutSine);
