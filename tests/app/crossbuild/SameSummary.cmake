@@ -1,11 +1,12 @@
 # One seed, the same game on the desktop build and on the browser build run under node: their sim
-# summaries must be the same but for the speed figure. Skipped (exit 77) where the browser build
-# or node is missing, so the suite never needs the web build.
+# summaries must be the same but for the speed figure. Skipped where the browser build or node is
+# missing (the test's SKIP_REGULAR_EXPRESSION matches the line below), so the suite never needs the
+# web build.
 #   cmake -DDESKTOP=... -DNODE_GAME=... -DSEED=1 -DMINUTES=10 -P SameSummary.cmake
 find_program(NODE node)
 if(NOT NODE OR NOT EXISTS "${NODE_GAME}")
   message("no browser build at ${NODE_GAME} (or no node): skipped")
-  cmake_language(EXIT 77)
+  return()
 endif()
 set(args sim --json --seed ${SEED} --minutes ${MINUTES})
 execute_process(COMMAND "${DESKTOP}" ${args} OUTPUT_VARIABLE desktop RESULT_VARIABLE desktopStatus ERROR_QUIET)
