@@ -456,7 +456,10 @@ int Commands::Sim(const CommandLine& cl) {
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
   summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.waits.Longest());
   std::vector<AffordableWaits::Wait> longest = tally.waits.Noted();
-  std::sort(longest.begin(), longest.end(), [](auto& a, auto& b) { return a.seconds > b.seconds; });
+  // Longest first, equal ones earliest first: a total order, so every standard library lists them alike.
+  std::sort(longest.begin(), longest.end(), [](auto& a, auto& b) {
+    return a.seconds != b.seconds ? a.seconds > b.seconds : a.ended < b.ended;
+  });
   Json waits = Json::array();
   for (size_t i = 0; i < longest.size() && i < 5; ++i)
     waits.push_back({{"endedAtSecond", std::round(longest[i].ended)}, {"seconds", std::round(longest[i].seconds)}});

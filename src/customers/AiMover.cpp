@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
@@ -77,7 +78,7 @@ bool AiMover::FaceTarget(SceneObject& destination) {
   }
   m_RotationPercent += m_RotationSpeed * Time::DeltaTime();
   Transform& t = GetTransform();
-  t.SetRotation(glm::slerp(t.Rotation(), destination.GetTransform().Rotation(), std::min(1.0f, m_RotationPercent)));
+  t.SetRotation(PortableMath::Slerp(t.Rotation(), destination.GetTransform().Rotation(), std::min(1.0f, m_RotationPercent)));
   return false;
 }
 

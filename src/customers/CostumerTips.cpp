@@ -37,7 +37,7 @@ glm::vec3 ClearOfPurchaseSpots(glm::vec3 p) {
       const glm::vec2 half(zone->size.x / 2 + kClearOfSpot / std::max(scale.x, 1e-3f),
                            zone->size.y / 2 + kClearOfSpot / std::max(scale.z, 1e-3f));
       if (std::abs(local.x) >= half.x || std::abs(local.z) >= half.y) continue;
-      // The four ways out, nearest first.
+      // The four ways out, nearest first (ties in this order, the same on every library).
       struct Way {
         float distance;
         glm::vec3 local;
@@ -46,7 +46,7 @@ glm::vec3 ClearOfPurchaseSpots(glm::vec3 p) {
                                   {half.x + local.x, {-half.x, local.y, local.z}},
                                   {half.y - local.z, {local.x, local.y, half.y}},
                                   {half.y + local.z, {local.x, local.y, -half.y}}}};
-      std::sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.distance < b.distance; });
+      std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.distance < b.distance; });
       glm::vec3 out = t.TransformPoint(ways[0].local + zone->center);
       for (const Way& w : ways) {
         const glm::vec3 candidate = t.TransformPoint(w.local + zone->center);
@@ -85,7 +85,10 @@ void CostumerTips::DropBundle(int32_t value, bool forPlayer) {
   t.SetPosition(GetTransform().Position());
   money->Object().SetActive(true);
   money->SetMoneyValue(value);
-  const glm::vec3 landing = ReturnMoneyMovePosition(forPlayer) + glm::vec3(0, Random::Range(0.0f, 0.05f), 0);
+  // One draw after another, in this order: the operands of one expression are drawn in an order
+  // each compiler picks for itself.
+  glm::vec3 landing = ReturnMoneyMovePosition(forPlayer);
+  landing.y += Random::Range(0.0f, 0.05f);
   Tweens::Kill(t);
   Tweens::Jump(t, landing, kJumpHeight, 1, kFlight)->SetEase(Ease::InOutQuad);
   Tweens::Rotate(t, glm::vec3(0, float(Random::Range(0, 360)), 0), kFlight, RotateMode::Fast)->SetEase(Ease::InOutSine);

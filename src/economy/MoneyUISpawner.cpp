@@ -52,7 +52,8 @@ void MoneyUISpawner::SpawnMoneyUI(Transform& position, int32_t moneyValue, bool 
     return;
   }
   glm::vec3 start = from;
-  if (randomPosition) start += glm::vec3(Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f));
+  // A braced list draws left to right on every compiler.
+  if (randomPosition) start += glm::vec3{Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f)};
   const glm::vec2 startPoint = CanvasPoint(start);
   icon->anchoredPosition = startPoint;
   Transform& t = icon->GetTransform();

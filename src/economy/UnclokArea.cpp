@@ -103,7 +103,9 @@ void UnclokArea::PaymentStepOn(PurchareArea& spot) {
   bundle->SetActive(true);
   t.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
 
-  const glm::vec3 hop(player.x + Random::Range(-1.5f, 1.5f), 0.1f, player.z + Random::Range(-1.5f, 1.5f));
+  // Drawn in a braced list, which runs left to right on every compiler (parentheses leave the
+  // order to the compiler).
+  const glm::vec3 hop{player.x + Random::Range(-1.5f, 1.5f), 0.1f, player.z + Random::Range(-1.5f, 1.5f)};
   const glm::vec3 into = spot.GetTransform().Position();
   Ref<UnclokArea> self = this;
   Ref<PurchareArea> target = &spot;

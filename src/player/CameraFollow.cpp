@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -32,5 +33,5 @@ void CameraFollow::OnFrame() {
   // Straight up or down has no heading to turn to.
   if (glm::length(look) < 1e-6f || std::abs(glm::normalize(look).y) > 0.999f) return;
   const glm::quat want = glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0));
-  t.SetRotation(glm::slerp(t.Rotation(), want, Mathf::Clamp01(5 * dt)));
+  t.SetRotation(PortableMath::Slerp(t.Rotation(), want, Mathf::Clamp01(5 * dt)));
 }

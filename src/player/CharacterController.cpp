@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Input.h"
@@ -13,9 +14,9 @@ void CharacterController::OnFrame() {
   const float dt = Time::DeltaTime();
   Transform& t = GetTransform();
   if (Input::GetKey(Key::Left))
-    t.SetLocalRotation(t.LocalRotation() * glm::angleAxis(glm::radians(-kTurnSpeed * dt), glm::vec3(0, 1, 0)));
+    t.SetLocalRotation(t.LocalRotation() * PortableMath::AngleAxis(glm::radians(-kTurnSpeed * dt), glm::vec3(0, 1, 0)));
   if (Input::GetKey(Key::Right))
-    t.SetLocalRotation(t.LocalRotation() * glm::angleAxis(glm::radians(kTurnSpeed * dt), glm::vec3(0, 1, 0)));
+    t.SetLocalRotation(t.LocalRotation() * PortableMath::AngleAxis(glm::radians(kTurnSpeed * dt), glm::vec3(0, 1, 0)));
 
   bool walking = false;
   // The model faces its back along its forward axis, so "up" pushes it backwards.
@@ -42,12 +43,12 @@ void CharacterController::OnFrame() {
   if (walkAnimRot > glm::two_pi<float>()) walkAnimRot -= glm::two_pi<float>();
 
   const float swing = walkAnimT * 45;
-  Swing(leftArm, std::sin(walkAnimRot) * swing);
-  Swing(rightLeg, std::sin(walkAnimRot) * swing);
-  Swing(rightArm, std::sin(walkAnimRot + glm::pi<float>()) * swing);
-  Swing(leftLeg, std::sin(walkAnimRot + glm::pi<float>()) * swing);
+  Swing(leftArm, PortableMath::Sin(walkAnimRot) * swing);
+  Swing(rightLeg, PortableMath::Sin(walkAnimRot) * swing);
+  Swing(rightArm, PortableMath::Sin(walkAnimRot + glm::pi<float>()) * swing);
+  Swing(leftLeg, PortableMath::Sin(walkAnimRot + glm::pi<float>()) * swing);
 }
 
 void CharacterController::Swing(const Ref<SceneObject>& limb, float angleDegrees) {
-  if (limb) limb->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(angleDegrees), glm::vec3(1, 0, 0)));
+  if (limb) limb->GetTransform().SetLocalRotation(PortableMath::AngleAxis(glm::radians(angleDegrees), glm::vec3(1, 0, 0)));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavAgent.h"
 
@@ -30,7 +31,7 @@ void Mover::RotationCharackter(glm::vec3 moveDirection) {
   if (glm::length(moveDirection) < 1e-6f) return;
   const glm::quat look = glm::quatLookAtLH(glm::normalize(moveDirection), glm::vec3(0, 1, 0));
   const float t = Mathf::Clamp01(Time::DeltaTime() * m_RotateSpeed);
-  GetTransform().SetRotation(glm::slerp(GetTransform().Rotation(), look, t));
+  GetTransform().SetRotation(PortableMath::Slerp(GetTransform().Rotation(), look, t));
 }
 
 void Mover::AnimationTransitionMove(glm::vec3 moveDirection) {

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -22,7 +23,7 @@ std::vector<glm::vec4> Colors() {
 glm::vec2 Uv(Cell c) { return Texture::PaletteUv(int(c)); }
 
 glm::mat4 At(glm::vec3 p, float yawDegrees = 0) {
-  return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+  return PortableMath::Rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
 // Wooden floorboards for the office: four boards across the texture, their joints staggered, a
@@ -84,7 +85,7 @@ GrowthKit Make() {
 
   // Tutorial arrow, pointing down at the floor.
   b.SetUv(Uv(kYellow));
-  b.SetTransform(glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
+  b.SetTransform(PortableMath::Rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
   b.Arrow(1.5f, 1.2f, 0.4f);
   k.arrow = b.Build();
 
@@ -114,7 +115,7 @@ GrowthKit Make() {
   b.SetUv(Uv(kWood));
   for (int flap = 0; flap < 4; ++flap) {
     const float yaw = 45.0f + 90.0f * float(flap);
-    b.SetTransform(glm::rotate(At({0, 1.1f, 0}, yaw), 0.7f, glm::vec3(1, 0, 0)) *
+    b.SetTransform(PortableMath::Rotate(At({0, 1.1f, 0}, yaw), 0.7f, glm::vec3(1, 0, 0)) *
                    glm::scale(glm::translate(glm::mat4(1), {0, 0.1f, 0}), {0.55f, 1, 0.3f}));
     b.Sphere(0.16f, 8, 5);
   }
@@ -122,7 +123,7 @@ GrowthKit Make() {
     // The coin stands proud of the sack's face; the sign is drawn in navy blocks on it.
     const glm::mat4 face = At({0, 0.5f, side * 0.6f}, side < 0 ? 0.0f : 180.0f);
     b.SetUv(Uv(kGold));
-    b.SetTransform(face * glm::rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
+    b.SetTransform(face * PortableMath::Rotate(glm::mat4(1), 1.5708f, glm::vec3(1, 0, 0)));
     b.Cylinder(0.3f, 0.08f, 18);
     b.SetUv(Uv(kNavy));
     auto block = [&](float x, float y, float w, float h) {

@@ -5,6 +5,7 @@
 
 #include "content/prefabs/VisitKit.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/core/PortableMath.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Texture.h"
@@ -18,7 +19,7 @@ using VisitKit::Uv;
 constexpr float kQuarter = 1.5707963f;
 
 glm::mat4 At(glm::vec3 p, float yawDegrees = 0) {
-  return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+  return PortableMath::Rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
 struct Outfit {
@@ -53,14 +54,14 @@ std::shared_ptr<Mesh> BodyWith(const std::vector<Parts>& parts) {
 // ---- parts, each placed on the standing body (head centre at 1.62, facing +z) ----
 void Headset(MeshBuilder& b) {
   b.SetUv(Uv(VisitKit::kDark));
-  b.SetTransform(At({0, 1.66f, 0}) * glm::rotate(glm::mat4(1), kQuarter, glm::vec3(0, 0, 1)));
+  b.SetTransform(At({0, 1.66f, 0}) * PortableMath::Rotate(glm::mat4(1), kQuarter, glm::vec3(0, 0, 1)));
   b.Torus(0.215f, 0.025f, 14, 5);
   b.SetUv(Uv(VisitKit::kNavy));
   for (float side : {-1.0f, 1.0f}) {
     b.SetTransform(At({side * 0.21f, 1.6f, 0}));
     b.Sphere(0.06f, 8, 4);
   }
-  b.SetTransform(At({0.17f, 1.5f, 0.16f}) * glm::rotate(glm::mat4(1), 0.9f, glm::vec3(0, 1, 0)));
+  b.SetTransform(At({0.17f, 1.5f, 0.16f}) * PortableMath::Rotate(glm::mat4(1), 0.9f, glm::vec3(0, 1, 0)));
   b.Box({0.02f, 0.02f, 0.16f});
 }
 void NameBadge(MeshBuilder& b) {
@@ -92,13 +93,13 @@ void Overalls(MeshBuilder& b) {
 void BowTie(MeshBuilder& b) {
   b.SetUv(Uv(VisitKit::kRed));
   for (float side : {-1.0f, 1.0f}) {
-    b.SetTransform(At({side * 0.05f, 1.37f, 0.17f}) * glm::rotate(glm::mat4(1), side * 0.5f, glm::vec3(0, 0, 1)));
+    b.SetTransform(At({side * 0.05f, 1.37f, 0.17f}) * PortableMath::Rotate(glm::mat4(1), side * 0.5f, glm::vec3(0, 0, 1)));
     b.Box({0.08f, 0.06f, 0.03f});
   }
 }
 void Whistle(MeshBuilder& b) {
   b.SetUv(Uv(VisitKit::kWhite));
-  b.SetTransform(At({0, 1.3f, 0.16f}) * glm::rotate(glm::mat4(1), 0.35f, glm::vec3(1, 0, 0)));
+  b.SetTransform(At({0, 1.3f, 0.16f}) * PortableMath::Rotate(glm::mat4(1), 0.35f, glm::vec3(1, 0, 0)));
   b.Torus(0.11f, 0.012f, 12, 4);
   b.SetUv(Uv(VisitKit::kSteel));
   b.SetTransform(At({0, 1.18f, 0.22f}));

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
@@ -31,7 +32,7 @@ std::vector<glm::vec4> Colours(const BodyColours& body) {
   return c;
 }
 
-glm::mat4 Lying(glm::vec3 p) { return glm::rotate(glm::translate(glm::mat4(1), p), kQuarter, glm::vec3(0, 0, 1)); }
+glm::mat4 Lying(glm::vec3 p) { return PortableMath::Rotate(glm::translate(glm::mat4(1), p), kQuarter, glm::vec3(0, 0, 1)); }
 
 // The black rubber mat the weights stand on, a hand's breadth wider than the machine all round.
 void RubberMat(MeshBuilder& b, float width, float depth, float centreX = 0) {
@@ -147,7 +148,7 @@ void Treadmill(MeshBuilder& b) {
     b.Cylinder(0.05f, 1.0f, 8);
   }
   b.SetUv(Uv(kTeal));
-  b.SetTransform(At({0, 1.25f, -0.95f}) * glm::rotate(glm::mat4(1), -0.4f, glm::vec3(1, 0, 0)));
+  b.SetTransform(At({0, 1.25f, -0.95f}) * PortableMath::Rotate(glm::mat4(1), -0.4f, glm::vec3(1, 0, 0)));
   b.RoundedBox({1.0f, 0.12f, 0.35f}, 0.05f, 1);
 }
 void TreadmillBelt(MeshBuilder& b) {
@@ -175,18 +176,18 @@ void DumbbellBench(MeshBuilder& b) {
   const Cell colours[] = {kCoral, kYellow, kSky, kMint};
   for (int i = 0; i < 4; ++i) {
     b.SetUv(Uv(colours[i]));
-    b.SetTransform(Lying({0.9f, 0.78f, -0.45f + i * 0.3f}) * glm::rotate(glm::mat4(1), kQuarter, glm::vec3(0, 0, 1)));
+    b.SetTransform(Lying({0.9f, 0.78f, -0.45f + i * 0.3f}) * PortableMath::Rotate(glm::mat4(1), kQuarter, glm::vec3(0, 0, 1)));
     b.Cylinder(0.09f, 0.3f, 8);
   }
 }
 void Dumbbells(MeshBuilder& b) {
   for (float x : {-0.45f, 0.45f}) {
     b.SetUv(Uv(kSteel));
-    b.SetTransform(Lying({x, 0, 0}) * glm::rotate(glm::mat4(1), kQuarter, glm::vec3(1, 0, 0)));
+    b.SetTransform(Lying({x, 0, 0}) * PortableMath::Rotate(glm::mat4(1), kQuarter, glm::vec3(1, 0, 0)));
     b.Cylinder(0.03f, 0.32f, 6);
     b.SetUv(Uv(kCoral));
     for (float end : {-0.14f, 0.14f}) {
-      b.SetTransform(At({x, 0, end}) * glm::rotate(glm::mat4(1), kQuarter, glm::vec3(1, 0, 0)));
+      b.SetTransform(At({x, 0, end}) * PortableMath::Rotate(glm::mat4(1), kQuarter, glm::vec3(1, 0, 0)));
       b.Cylinder(0.09f, 0.08f, 10);
     }
   }
@@ -230,7 +231,7 @@ void Bike(MeshBuilder& b) {
 }
 void Flywheel(MeshBuilder& b) {
   b.SetUv(Uv(kSky));
-  b.SetTransform(glm::rotate(glm::mat4(1), kQuarter, glm::vec3(0, 0, 1)));
+  b.SetTransform(PortableMath::Rotate(glm::mat4(1), kQuarter, glm::vec3(0, 0, 1)));
   b.Cylinder(0.32f, 0.14f, 14);
   b.SetUv(Uv(kWhite));
   b.SetTransform(At({0, 0.25f, 0}));
@@ -250,7 +251,7 @@ void BackMachine(MeshBuilder& b) {
   b.SetTransform(At({0, 1.95f, -0.65f}));
   b.Box({1.1f, 0.1f, 0.1f});
   b.SetUv(Uv(kOrange));
-  b.SetTransform(At({0, 0.55f, 0.2f}) * glm::rotate(glm::mat4(1), -0.5f, glm::vec3(1, 0, 0)));
+  b.SetTransform(At({0, 0.55f, 0.2f}) * PortableMath::Rotate(glm::mat4(1), -0.5f, glm::vec3(1, 0, 0)));
   b.RoundedBox({0.55f, 0.12f, 0.9f}, 0.05f, 2);
 }
 void WeightStack(MeshBuilder& b) {
@@ -297,7 +298,7 @@ glm::vec4 Color(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, 
 glm::vec2 Uv(Cell c) { return Texture::PaletteUv(int(c)); }
 
 glm::mat4 At(glm::vec3 p, float yawDegrees) {
-  return glm::rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+  return PortableMath::Rotate(glm::translate(glm::mat4(1), p), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
 const std::shared_ptr<Material>& Palette() {
@@ -360,7 +361,7 @@ const std::shared_ptr<Mesh>& ShowerBodyMesh() {
     b.SetTransform(At({0, 1.78f, 0}));
     b.Sphere(0.17f, 8, 4);
     b.SetUv(Uv(kTowel));
-    b.SetTransform(At({0.18f, 1.42f, 0}) * glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
+    b.SetTransform(At({0.18f, 1.42f, 0}) * PortableMath::Rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
     b.RoundedBox({0.12f, 0.08f, 0.34f}, 0.03f, 1);
   });
   m->farForm = FarShowerBodyMesh();
@@ -378,7 +379,7 @@ const CustomerParts& CustomerFigure() {
     b.SetTransform(At({0, 1.78f, 0}));
     b.Sphere(0.17f, 8, 4);
     b.SetUv(Uv(kTowel));
-    b.SetTransform(At({0.18f, 1.42f, 0}) * glm::rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
+    b.SetTransform(At({0.18f, 1.42f, 0}) * PortableMath::Rotate(glm::mat4(1), 0.3f, glm::vec3(0, 0, 1)));
     b.RoundedBox({0.12f, 0.08f, 0.34f}, 0.03f, 1);
     p.showerTorso = WithFarForm(b.Build(), FarShowerBodyMesh());
     b.Leg(Uv(kBodySkin), Uv(kBodyShoes));

@@ -7,6 +7,7 @@
 #include "platform/anim/AnimationEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -395,7 +396,7 @@ void Animator::PoseBlend(const AnimationClip& a, float timeA, const AnimationCli
     if (any.property == ClipProperty::LocalEulerAngles) {
       const glm::quat qa = ta ? Transform::FromEuler(AnimationClip::Sample(*ta, timeA)) : rest.rotation;
       const glm::quat qb = tb ? Transform::FromEuler(AnimationClip::Sample(*tb, timeB)) : rest.rotation;
-      t.SetLocalRotation(glm::slerp(qa, qb, weightB));
+      t.SetLocalRotation(PortableMath::Slerp(qa, qb, weightB));
       return;
     }
     const glm::vec3 va = ta ? AnimationClip::Sample(*ta, timeA) : rest.value;
@@ -427,8 +428,8 @@ void Animator::PoseClip(const AnimationClip& clip, float time, float weight, boo
         break;
       case ClipProperty::LocalEulerAngles: {
         const glm::quat q = Transform::FromEuler(v);
-        t.SetLocalRotation(first ? (weight >= 1 ? q : glm::slerp(glm::quat(1, 0, 0, 0), q, weight))
-                                 : glm::slerp(t.LocalRotation(), q, weight));
+        t.SetLocalRotation(first ? (weight >= 1 ? q : PortableMath::Slerp(glm::quat(1, 0, 0, 0), q, weight))
+                                 : PortableMath::Slerp(t.LocalRotation(), q, weight));
         break;
       }
     }

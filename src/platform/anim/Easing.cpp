@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/PortableMath.h"
+
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
@@ -22,10 +24,10 @@ float ElasticIn(float t, float a, float p) {
     a = 1;
     s = p / 4;
   } else {
-    s = p / (2 * kPi) * std::asin(1 / a);
+    s = p / (2 * kPi) * PortableMath::Asin(1 / a);
   }
   t -= 1;
-  return -(a * std::pow(2.0f, 10 * t) * std::sin((t - s) * (2 * kPi) / p));
+  return -(a * PortableMath::Exp2(10 * t) * PortableMath::Sin((t - s) * (2 * kPi) / p));
 }
 
 float ElasticOut(float t, float a, float p) {
@@ -36,9 +38,9 @@ float ElasticOut(float t, float a, float p) {
     a = 1;
     s = p / 4;
   } else {
-    s = p / (2 * kPi) * std::asin(1 / a);
+    s = p / (2 * kPi) * PortableMath::Asin(1 / a);
   }
-  return a * std::pow(2.0f, -10 * t) * std::sin((t - s) * (2 * kPi) / p) + 1;
+  return a * PortableMath::Exp2(-10 * t) * PortableMath::Sin((t - s) * (2 * kPi) / p) + 1;
 }
 
 float ElasticInOut(float t, float a, float p) {
@@ -49,11 +51,11 @@ float ElasticInOut(float t, float a, float p) {
     a = 1;
     s = p / 4;
   } else {
-    s = p / (2 * kPi) * std::asin(1 / a);
+    s = p / (2 * kPi) * PortableMath::Asin(1 / a);
   }
   t = t * 2 - 1;
-  if (t < 0) return -0.5f * (a * std::pow(2.0f, 10 * t) * std::sin((t - s) * (2 * kPi) / p));
-  return a * std::pow(2.0f, -10 * t) * std::sin((t - s) * (2 * kPi) / p) * 0.5f + 1;
+  if (t < 0) return -0.5f * (a * PortableMath::Exp2(10 * t) * PortableMath::Sin((t - s) * (2 * kPi) / p));
+  return a * PortableMath::Exp2(-10 * t) * PortableMath::Sin((t - s) * (2 * kPi) / p) * 0.5f + 1;
 }
 
 float BackIn(float t, float s) { return t * t * ((s + 1) * t - s); }
@@ -70,14 +72,14 @@ float BackInOut(float t, float s) {
 }
 
 // The library's exponential curves miss 0 and 1 at the ends by about a thousandth.
-float ExpoIn(float t) { return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1)); }
-float ExpoOut(float t) { return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t); }
+float ExpoIn(float t) { return t <= 0 ? 0 : PortableMath::Exp2(10 * (t - 1)); }
+float ExpoOut(float t) { return t >= 1 ? 1 : 1 - PortableMath::Exp2(-10 * t); }
 float ExpoInOut(float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   t *= 2;
-  if (t < 1) return 0.5f * std::pow(2.0f, 10 * (t - 1));
-  return 0.5f * (2 - std::pow(2.0f, -10 * (t - 1)));
+  if (t < 1) return 0.5f * PortableMath::Exp2(10 * (t - 1));
+  return 0.5f * (2 - PortableMath::Exp2(-10 * (t - 1)));
 }
 
 constexpr std::array<std::string_view, 31> kNames = {
@@ -96,9 +98,9 @@ float Easing::Evaluate(const EaseShape& shape, float t) {
   if (t >= 1) return 1;
   switch (shape.ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return Run(E::sinusoidalIn, t);
-    case Ease::OutSine: return Run(E::sinusoidalOut, t);
-    case Ease::InOutSine: return Run(E::sinusoidalInOut, t);
+    case Ease::InSine: return 1 - PortableMath::Cos(t * (kPi / 2));
+    case Ease::OutSine: return PortableMath::Sin(t * (kPi / 2));
+    case Ease::InOutSine: return 0.5f * (1 - PortableMath::Cos(t * kPi));
     case Ease::InQuad: return Run(E::quadraticIn, t);
     case Ease::OutQuad: return Run(E::quadraticOut, t);
     case Ease::InOutQuad: return Run(E::quadraticInOut, t);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Widgets.h"
@@ -189,7 +190,7 @@ TweenPtr RotateTween(Transform* tr, glm::vec3 euler, float duration, RotateMode 
       duration, [tr, from, local] { *from = local ? tr->LocalRotation() : tr->Rotation(); },
       [tr, from, goal, local](float p) {
         // slerp takes the shorter arc; eases that overshoot extrapolate along the same arc.
-        const glm::quat q = glm::slerp(*from, goal, p);
+        const glm::quat q = PortableMath::Slerp(*from, goal, p);
         if (local)
           tr->SetLocalRotation(q);
         else
@@ -210,7 +211,7 @@ TweenPtr Tweens::Rotate(Transform& t, glm::quat to, float duration) {
   auto* tr = &t;
   auto from = std::make_shared<glm::quat>();
   auto tween = std::make_shared<Tween>(duration, [tr, from] { *from = tr->Rotation(); },
-                                       [tr, from, to](float p) { tr->SetRotation(glm::slerp(*from, to, p)); });
+                                       [tr, from, to](float p) { tr->SetRotation(PortableMath::Slerp(*from, to, p)); });
   return Need().Add(OnTransform(t, tween));
 }
 

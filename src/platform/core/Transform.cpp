@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 
 namespace {
@@ -14,9 +15,9 @@ const Transform* ParentOf(const Transform& t) {
 
 glm::quat Transform::FromEuler(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat yaw = PortableMath::AngleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat pitch = PortableMath::AngleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat roll = PortableMath::AngleAxis(r.z, glm::vec3(0, 0, 1));
   return glm::normalize(yaw * pitch * roll);
 }
 
@@ -24,13 +25,13 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
   // Inverse of FromEuler (Y-X-Z order), angles in [0, 360).
   const glm::mat3 m = glm::mat3_cast(q);
   const float sinPitch = glm::clamp(-m[2][1], -1.0f, 1.0f);
-  float pitch = std::asin(sinPitch);
+  float pitch = PortableMath::Asin(sinPitch);
   float yaw, roll;
   if (std::abs(sinPitch) < 0.9999f) {
-    yaw = std::atan2(m[2][0], m[2][2]);
-    roll = std::atan2(m[0][1], m[1][1]);
+    yaw = PortableMath::Atan2(m[2][0], m[2][2]);
+    roll = PortableMath::Atan2(m[0][1], m[1][1]);
   } else {
-    yaw = std::atan2(-m[0][2], m[0][0]);
+    yaw = PortableMath::Atan2(-m[0][2], m[0][0]);
     roll = 0;
   }
   auto wrap = [](float deg) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 
 namespace {
 constexpr unsigned short kWalkFlag = 1;
@@ -43,7 +44,7 @@ unsigned int Log2(unsigned int v) {
 // The four floor corners of an obstacle, x y z each.
 std::vector<float> Corners(const NavObstacleBox& b) {
   const float a = b.yawDegrees * kPi / 180;
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = PortableMath::Cos(a), s = PortableMath::Sin(a);
   std::vector<float> out;
   const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (auto& sg : signs) {

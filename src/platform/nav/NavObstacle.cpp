@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/Navigation.h"
@@ -16,7 +17,7 @@ NavObstacleBox BoxOf(const NavObstacle& o) {
   b.center = t.TransformPoint(o.center);
   b.halfExtents = o.size * scale * 0.5f;
   // Only the turn about the vertical axis counts on a flat floor.
-  b.yawDegrees = -std::atan2(right.z, right.x) * 180.0f / 3.14159265f;
+  b.yawDegrees = -PortableMath::Atan2(right.z, right.x) * 180.0f / 3.14159265f;
   return b;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
@@ -189,12 +190,12 @@ void Navigation::WriteBack(NavAgent& a, float dt) {
   }
   const glm::vec2 flat(ag->vel[0], ag->vel[2]);
   if (a.updateRotation && !a.isStopped && glm::length(flat) > 0.1f) {
-    const float yaw = std::atan2(flat.x, flat.y);
-    const glm::quat goal = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+    const float yaw = PortableMath::Atan2(flat.x, flat.y);
+    const glm::quat goal = PortableMath::AngleAxis(yaw, glm::vec3(0, 1, 0));
     const glm::quat now = t.Rotation();
-    const float angle = glm::angle(goal * glm::inverse(now));
+    const float angle = PortableMath::Angle(goal * glm::inverse(now));
     const float step = glm::radians(a.angularSpeed) * dt;
-    t.SetRotation(angle <= step || angle < 1e-4f ? goal : glm::slerp(now, goal, step / angle));
+    t.SetRotation(angle <= step || angle < 1e-4f ? goal : PortableMath::Slerp(now, goal, step / angle));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PortableMath.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -114,6 +115,9 @@ void PhysicsWorld::Sync() {
   std::vector<std::uint64_t> gone;
   for (auto& [serial, r] : m_Records)
     if (r.seenStep != m_StepIndex) gone.push_back(serial);
+  // Bodies leave Box2D in the order they came, not the hash table's: the order Box2D reuses their
+  // slots in is then the same on every library.
+  std::sort(gone.begin(), gone.end());
   for (auto serial : gone) Drop(serial);
 }
 
@@ -169,17 +173,23 @@ void PhysicsWorld::Place(Record& r) {
       break;
   }
   s.c = c.motion == Collider::Motion::Moving ? 1.0f : 0.0f;
+  // Box2D works a body's turn out with the C library's sinf and cosf, which differ in the last bit
+  // between libraries: the turn goes into the fixtures' corners, worked out with the game's own
+  // sine and cosine, and the body itself always stands at angle 0 (exactly 0 and 1 everywhere).
+  const bool round = c.shape == Collider::Shape::Circle ||
+                     (c.shape == Collider::Shape::Capsule && (c.direction == Collider::Axis::Y || s.b / 2 <= s.a));
+  if (!round) {
+    const glm::vec3 right = t.Right();
+    s.angle = PortableMath::Atan2(right.z, right.x);
+  }
   // A fixed collider about to change wakes the moving ones round where it stood as well as round
   // where it comes to stand: their contacts with it are worked out again.
   if (r.body && r.body->GetType() == b2_staticBody) NoteStaticBoxes(*r.body);
   if (!r.body || !(s == r.signature)) Rebuild(r, s);
 
-  const glm::vec3 right = t.Right();
-  const float angle = std::atan2(right.z, right.x);
   const b2Vec2 pos = Floor(middle);
   const b2Transform& now = r.body->GetTransform();
-  if (now.p.x != pos.x || now.p.y != pos.y || std::abs(r.body->GetAngle() - angle) > 1e-6f)
-    r.body->SetTransform(pos, angle);
+  if (now.p.x != pos.x || now.p.y != pos.y) r.body->SetTransform(pos, 0);
   if (r.body->GetType() == b2_dynamicBody)
     r.body->SetAwake(true);
   else
@@ -219,9 +229,11 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   fd.isSensor = true;
   fd.density = 1;
   fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+  const float cosA = PortableMath::Cos(s.angle), sinA = PortableMath::Sin(s.angle);
+  auto turned = [&](b2Vec2 v) { return b2Vec2(cosA * v.x - sinA * v.y, sinA * v.x + cosA * v.y); };
   auto addCircle = [&](b2Vec2 at, float radius) {
     b2CircleShape circle;
-    circle.m_p = at;
+    circle.m_p = turned(at);
     circle.m_radius = radius;
     fd.shape = &circle;
     r.body->CreateFixture(&fd);
@@ -229,7 +241,9 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   auto addBox = [&](float hx, float hy) {
     b2PolygonShape box;
     // Box2D pads polygons with a thin skin; take it off so a box is the size it says.
-    box.SetAsBox(std::max(kMinExtent, hx - b2_polygonRadius), std::max(kMinExtent, hy - b2_polygonRadius));
+    const float x = std::max(kMinExtent, hx - b2_polygonRadius), y = std::max(kMinExtent, hy - b2_polygonRadius);
+    const b2Vec2 corners[4] = {turned({-x, -y}), turned({x, -y}), turned({x, y}), turned({-x, y})};
+    box.Set(corners, 4);
     fd.shape = &box;
     r.body->CreateFixture(&fd);
   };

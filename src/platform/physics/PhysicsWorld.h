@@ -51,6 +51,9 @@ class PhysicsWorld {
   struct Signature {
     int shape = -1, axis = 0;
     float a = 0, b = 0, c = 0;
+    // The turn about the vertical, in the fixtures themselves (the body is never turned): 0 where
+    // the footprint is round and a turn changes nothing.
+    float angle = 0;
     bool operator==(const Signature&) const = default;
   };
   // What a collider was placed from: while none of it changes (and its transform and its
