@@ -14,9 +14,11 @@ struct CornerHash {
   size_t operator()(const CornerKey& k) const {
     uint32_t bits[8];
     std::memcpy(bits, k.v, sizeof bits);
-    size_t h = 1469598103934665603ull;
+    // FNV-1a over the corner's bits in 64 bits on every target (a 32-bit size_t would cut the
+    // constants), folded into a size_t.
+    uint64_t h = 1469598103934665603ull;
     for (uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
-    return h;
+    return size_t(h ^ (h >> 32));
   }
 };
 CornerKey KeyOf(const MeshVertex& v) {
