@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <atomic>
-#include <memory>
 
 namespace {
 std::function<bool()>& PageStep() {

@@ -79,17 +79,20 @@ void FetchTransport::SetSink(Sink sink) { m_Shared->sink = std::move(sink); }
 void FetchTransport::Start(uint64_t id, HttpRequest request) {
   if (std::optional<std::string> why = HttpUrl::Refusal(request.url)) {
     // Answered after this call returns, as every answer is.
-    auto* refused = new std::pair<std::shared_ptr<Shared>, std::pair<uint64_t, std::string>>(m_Shared, {id, *why});
+    struct Refused {
+      std::shared_ptr<Shared> shared;
+      uint64_t id;
+      std::string why;
+    };
     emscripten_async_call(
         [](void* arg) {
-          std::unique_ptr<std::pair<std::shared_ptr<Shared>, std::pair<uint64_t, std::string>>> r(
-              static_cast<std::pair<std::shared_ptr<Shared>, std::pair<uint64_t, std::string>>*>(arg));
+          std::unique_ptr<Refused> r(static_cast<Refused*>(arg));
           HttpResponse response;
           response.networkError = true;
-          response.error = r->second.second;
-          if (r->first->alive && r->first->sink) r->first->sink(r->second.first, std::move(response));
+          response.error = r->why;
+          if (r->shared->alive && r->shared->sink) r->shared->sink(r->id, std::move(response));
         },
-        refused, 0);
+        new Refused{m_Shared, id, *why}, 0);
     return;
   }
   auto* run = new Shared::Running{id, request.maxBodyBytes, m_Shared, {}, {}, std::move(request.body)};
