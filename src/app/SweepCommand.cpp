@@ -26,6 +26,7 @@
 #include "app/TuningOverrides.h"
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/data/Json.h"
+#include "platform/data/JsonReader.h"
 
 extern char** environ;
 
@@ -469,11 +470,9 @@ std::optional<std::vector<Game>> RunLocal(const std::vector<uint64_t>& seeds, co
       Json summary;
       bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
       if (ok) {
-        try {
-          summary = Json::parse(it->outText);
-        } catch (const std::exception&) {
-          ok = false;
-        }
+        auto read = JsonReader::Parse(it->outText);
+        if (read) summary = std::move(*read.value);
+        else ok = false;
       }
       if (!ok) {
         if (!failed) {
@@ -536,17 +535,18 @@ int RunProgram(const std::vector<std::string>& args, std::string* output) {
 }
 
 std::optional<Json> ReadJson(const fs::path& path, std::string& error) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path.string();
     return std::nullopt;
   }
-  try {
-    return Json::parse(in);
-  } catch (const std::exception& e) {
-    error = path.string() + " is not a JSON document: " + e.what();
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto read = JsonReader::Parse(text);
+  if (!read) {
+    error = path.string() + " is not a JSON document: " + read.error;
     return std::nullopt;
   }
+  return std::move(*read.value);
 }
 
 int Merge(const CommandLine& cl, const fs::path& dir, bool quietOk);

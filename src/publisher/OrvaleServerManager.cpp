@@ -3,13 +3,20 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonReader.h"
 #include "platform/net/Http.h"
 #include "publisher/Orvale.h"
 #include "publisher/OrvaleConfig.h"
 
 std::optional<OrvaleServerTime> OrvaleServerTime::FromJson(std::string_view body) {
   if (body.empty()) return std::nullopt;
-  const auto j = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+  // The answer is a one-member object; anything big or deep is not an answer.
+  JsonLimits limits;
+  limits.maxBytes = 64u << 10;
+  limits.maxDepth = 8;
+  const auto read = JsonReader::Parse<nlohmann::json>(body, limits);
+  if (!read) return std::nullopt;
+  const nlohmann::json& j = *read.value;
   if (!j.is_object() || !j.contains("ts_int") || !j["ts_int"].is_number_integer()) return std::nullopt;
   const auto& v = j["ts_int"];
   const int64_t n = v.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))

@@ -150,6 +150,13 @@ TEST(Refusals, DeepNestingIsRefusedInOneLineAtEveryJsonEntryPoint) {
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.line << ": one line\n" << o.err;
     EXPECT_FALSE(std::filesystem::exists(unused)) << c.line << ": nothing ran";
   }
+  // The sweep's own files (a comparison's two outputs, a merge's summaries) come from other machines.
+  Write(dir / "sweep-a.json", R"({"table": [], "series": )" + Deep() + R"(})");
+  const Outcome compared = RunShell(pumped + "sweep --compare " + dir / "sweep-a.json" + " " + dir / "sweep-a.json");
+  EXPECT_EQ(compared.status, 1) << compared.err;
+  EXPECT_NE(compared.err.find("sweep-a.json is not a JSON document: the document nests deeper than 64 levels"),
+            std::string::npos)
+      << compared.err;
 
   const std::string wallet = R"({"SaveProgression":{"MoneyCount":"27"}})";
   const std::string deepRecord = R"({"TutorialManager":)" + Deep() + R"(,"Other":{}})";

@@ -71,11 +71,14 @@ TEST_F(ServerTime, AnswersComeFromTheQueryBesideTheFrameAndOnlyOneRunsAtATime) {
 TEST_F(ServerTime, BadAnswersAreNoAnswer) {
   backendUp = true;
   StartLayer();
-  for (const char* body : {"", "garbage", "[1]", "{\"ts\":5}", "{\"ts_int\":\"5\"}", "{\"ts_int\":99999999999}"}) {
+  // The last one answers with a value nested 50,000 deep beside the time: no answer, no crash.
+  const std::string deep = "{\"ts_int\":7,\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}";
+  for (const std::string& body : {std::string(""), std::string("garbage"), std::string("[1]"), std::string("{\"ts\":5}"),
+                                  std::string("{\"ts_int\":\"5\"}"), std::string("{\"ts_int\":99999999999}"), deep}) {
     infoBody = body;
     OrvaleServerManager::GetServerTime();
     Frames(1);
-    EXPECT_EQ(OrvaleServerManager::GetServerTime(), -1) << body;
+    EXPECT_EQ(OrvaleServerManager::GetServerTime(), -1) << body.substr(0, 40);
     Frames(1);
   }
   infoBody = "{\"ts_int\":42}";

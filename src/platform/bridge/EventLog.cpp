@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/AtomicFile.h"
+#include "platform/data/JsonReader.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ EventLog::EventLog(std::string path, bool reader, Limits limits)
     const uint64_t start = LineStartBefore(m_Fd, size - 1, 1u << 20);
     std::string line;
     if (ReadAt(m_Fd, line, start, static_cast<size_t>(size - start))) {
-      const auto j = nlohmann::json::parse(line, nullptr, false);
+      const auto read = JsonReader::Parse<nlohmann::json>(line);
+      const nlohmann::json j = read ? *read.value : nlohmann::json();
       if (j.is_object() && j.contains("seq") && j["seq"].is_number_unsigned()) lastSeq = j["seq"].get<uint64_t>();
     }
   }
