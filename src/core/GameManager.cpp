@@ -38,7 +38,7 @@ void GameManager::OnDisabled() {
 }
 
 void GameManager::Save() {
-  m_SavingWrapper->SaveOne(*m_SaveableEntity);
+  if (m_SavingWrapper && m_SaveableEntity) m_SavingWrapper->SaveOne(*m_SaveableEntity);
 }
 
 void GameManager::ShowUnlockCount(int value) {

@@ -13,15 +13,18 @@ void GymUpgradeManager::OnCreated() {
 void GymUpgradeManager::OnStart() {
   // The panel's rows read their saved steps only when the panel first opens; a worker owed a
   // paid step is raised now, when the gym opens, not when the player next walks into the office.
+  if (!m_UpgradePanel) return;
   for (auto& row : m_UpgradePanel->m_WorkerUpgrades)
     if (WorkerUpgrade* r = row.Get()) r->SettleWithWorker();
 }
 
 void GymUpgradeManager::OpenUpgradePanel() {
+  if (!m_UpgradePanel) return;
   m_UpgradePanel->UpdateSortingButtonByCost();
   m_UpgradePanel->ActivatePanel();
 }
 
 void GymUpgradeManager::CloseUpgradePanel() {
+  if (!m_UpgradePanel) return;
   m_UpgradePanel->Object().SetActive(false);
 }

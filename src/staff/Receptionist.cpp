@@ -37,7 +37,7 @@ void Receptionist::Upgrade() {
   ++m_LevelWorker;
   ChangeDetails();
   m_IsPurcharedWorker = true;
-  if (SaveableEntity* entity = m_Saveable.Get()) m_SavingWrapper->SaveOne(*entity);
+  if (SaveableEntity* entity = m_Saveable.Get(); entity && m_SavingWrapper) m_SavingWrapper->SaveOne(*entity);
 }
 
 void Receptionist::ChangeDetails() {

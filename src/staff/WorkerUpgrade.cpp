@@ -57,7 +57,7 @@ void WorkerUpgrade::OnStart() {
 
 void WorkerUpgrade::LoadSavedStep() {
   // The panel is hidden when the scene loads, so the load of every entity missed this row.
-  if (SaveableEntity* entity = GetComponent<SaveableEntity>()) {
+  if (SaveableEntity* entity = GetComponent<SaveableEntity>(); entity && m_SavingWrapper) {
     // A record that cannot be read is logged and the row shows the level it was authored with.
     try {
       m_SavingWrapper->loadOneState(*entity);
@@ -171,7 +171,7 @@ void WorkerUpgrade::SendBought(const char* eventName, const char* key, int price
 }
 
 void WorkerUpgrade::Save() {
-  if (SaveableEntity* entity = GetComponent<SaveableEntity>()) m_SavingWrapper->SaveOne(*entity);
+  if (SaveableEntity* entity = GetComponent<SaveableEntity>(); entity && m_SavingWrapper) m_SavingWrapper->SaveOne(*entity);
 }
 
 void WorkerUpgrade::ChangeWorkerSprite() {
