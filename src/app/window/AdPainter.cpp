@@ -177,7 +177,7 @@ void CastleScene(ImDrawList& list, ImVec2 a, ImVec2 b, float t) {
   }
   const float ground = a.y + h * 0.8f;
   Ellipse(list, V(a.x + w * 0.5f, ground + h * 0.25f), w * 0.75f, h * 0.34f, Rgb(70, 150, 80), 36);
-  const float k = s * 0.85f, cx = a.x + w * 0.5f;
+  const float k = s * 0.7f, cx = a.x + w * 0.5f;  // the flag's top stays in the picture
   const ImU32 stone = Rgb(200, 195, 215), shade = Rgb(165, 160, 190), roof = Rgb(200, 60, 80);
   // The wall with its battlements and the gate.
   const float wall0 = ground - k * 0.3f;
@@ -307,10 +307,11 @@ void AdPainter::PaintFullScreen(AdSdk& ads, glm::vec2 points) {
   const Campaign& campaign = kCampaigns[places.creative];
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(ImVec2(points.x, points.y));
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 22, 40, 250));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+  // The campaign's backdrop below is the window's background: one full-screen fill, not two (a
+  // software renderer pays for every pixel filled).
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                 ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoBackground;
   ImGui::Begin("##advertisement", nullptr, flags);
   ImDrawList& list = *ImGui::GetWindowDrawList();
   list.ChannelsSplit(2);
@@ -319,8 +320,10 @@ void AdPainter::PaintFullScreen(AdSdk& ads, glm::vec2 points) {
   const bool rtl = RightToLeft();
   const float u = std::clamp(std::min(points.x / 1280.0f, points.y / 720.0f), 0.5f, 3.0f);
   const ImU32 ink = IM_COL32(20, 20, 38, 255);
+  list.PushClipRect(ImVec2(0, 0), V(points), false);  // edge to edge, under the window's border too
   list.AddRectFilledMultiColor(ImVec2(0, 0), V(points), campaign.backdropTop, campaign.backdropTop, campaign.backdropBottom,
                                campaign.backdropBottom);
+  list.PopClipRect();
   const double left = ads.SecondsLeft();
   const float seconds = float(ads.Now() - show.shownAt);
 
@@ -410,8 +413,11 @@ void AdPainter::PaintFullScreen(AdSdk& ads, glm::vec2 points) {
                    : Box{{info.max.x - inner - ctaWidth, ctaY}, {info.max.x - inner, ctaY + ctaHeight}};
   ImGui::SetCursorScreenPos(V(places.cta.min));
   // The call to action: the network hears of the click; nothing opens and the ad stays.
-  if (ImGui::InvisibleButton("##cta", V(places.cta.Size()))) ads.RecordClick();
-  const bool ctaHot = ImGui::IsItemHovered();
+  bool ctaHot = false;
+  if (places.cta.Size().x >= 1 && places.cta.Size().y >= 1) {  // a window shrunk to nothing has no room for it
+    if (ImGui::InvisibleButton("##cta", V(places.cta.Size()))) ads.RecordClick();
+    ctaHot = ImGui::IsItemHovered();
+  }
   const float breathe = 1.0f + 0.03f * std::sin(seconds * 4);
   const glm::vec2 grow = places.cta.Size() * (breathe - 1) * 0.5f;
   list.AddRectFilled(V(places.cta.min - grow + glm::vec2(0, 3 * u)), V(places.cta.max + grow + glm::vec2(0, 3 * u)), IM_COL32(0, 0, 0, 60),
@@ -449,7 +455,6 @@ void AdPainter::PaintFullScreen(AdSdk& ads, glm::vec2 points) {
   list.ChannelsMerge();
   ImGui::End();
   ImGui::PopStyleVar();
-  ImGui::PopStyleColor();
   m_FullScreen = places;
 }
 
@@ -513,8 +518,11 @@ void AdPainter::PaintBanner(AdSdk& ads, glm::vec2 points, float height) {
     ImGui::SetCursorScreenPos(V(places.button.min));
     // The banner's call to action only counts a click; the rest of the strip is inert, but still the
     // banner's: a press there does not start the joystick.
-    if (ImGui::InvisibleButton("##install", V(places.button.Size()))) ads.RecordClick();
-    const bool hot = ImGui::IsItemHovered();
+    bool hot = false;
+    if (places.button.Size().x >= 1 && places.button.Size().y >= 1) {
+      if (ImGui::InvisibleButton("##install", V(places.button.Size()))) ads.RecordClick();
+      hot = ImGui::IsItemHovered();
+    }
     list.AddRectFilled(V(places.button.min), V(places.button.max), hot ? campaign.accent | IM_COL32(40, 40, 40, 0) : campaign.accent,
                        buttonHeight * 0.5f);
     places.buttonText = Fit(install, {places.button.min + glm::vec2(height * 0.12f, 0), places.button.max - glm::vec2(height * 0.12f, 0)},
