@@ -352,7 +352,15 @@ void AdPainter::PaintFullScreen(AdSdk& ads, glm::vec2 points) {
   // The picture sits in the card's frame, as a video does in its player.
   const float frame = 10 * u;
   places.picture = {places.card.min + glm::vec2(frame), {places.card.max.x - frame, top + pictureHeight}};
-  list.AddRectFilled(V(places.card.min), V(places.card.max), IM_COL32(250, 250, 252, 255), round);
+  // The card's white only where the picture leaves it showing: its frame and the info row (every
+  // pixel filled twice is paid for by a software renderer).
+  const ImU32 white = IM_COL32(250, 250, 252, 255);
+  const float rim = places.card.min.y + std::min(2 * round, places.picture.Size().y);  // room for the round corners
+  list.AddRectFilled(V(places.card.min), V(places.card.max.x, rim), white, round, ImDrawFlags_RoundCornersTop);
+  // (a point under the picture's sides: its clip is cut to whole pixels, and no seam shows)
+  list.AddRectFilled(V(places.card.min.x, rim), V(places.picture.min.x + 1, places.picture.max.y), white);
+  list.AddRectFilled(V(places.picture.max.x - 1, rim), V(places.card.max.x, places.picture.max.y), white);
+  list.AddRectFilled(V(places.card.min.x, places.picture.max.y), V(places.card.max), white, round, ImDrawFlags_RoundCornersBottom);
   PaintScene(list, places.creative, places.picture, seconds);
 
   // The "Ad" badge at the picture's reading start, the countdown at its other corner.
