@@ -69,8 +69,8 @@ class AdPainter {
 
  private:
   glm::vec2 Measure(const std::string& text, float size) const;
-  // The text at the largest size up to `size` that fits `room`, placed in it (align -1 start of the
-  // box's left, 0 centre, 1 right; centred down).
+  // The text at the largest size up to `size` that fits `room`, placed in it (align -1 left, 0
+  // centre, 1 right; centred down).
   Words Fit(const std::string& text, Box room, float size, int align) const;
   void Write(ImDrawList& list, const Words& words, unsigned colour) const;
 
