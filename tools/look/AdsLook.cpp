@@ -7,7 +7,9 @@
 //   --show interstitial  the autopilot plays until an interstitial comes at a purchase, past its gates
 // The banner is at the bottom in each.
 //   --data-dir DIR  where the run keeps its progress (default a fresh folder under /tmp)
-//   --screenshot FILE, --frames N   as the game's window
+//   --screenshot FILE, --frames N, --bench-frames N   as the game's window (the ad stays up while
+//                   frames are timed: the overlay's cost)
+//   --language CODE  the game's texts in this language (ar mirrors the overlays)
 #include <SDL.h>
 
 #include <cstdio>
@@ -29,6 +31,8 @@
 #include "platform/ui/Joystick.h"
 #include "player/Mover.h"
 #include "publisher/OrvaleConfig.h"
+#include "publisher/OrvaleLanguages.h"
+#include "publisher/OrvaleLocalization.h"
 
 int main(int argc, char** argv) {
   WindowPlayOptions options;
@@ -39,7 +43,19 @@ int main(int argc, char** argv) {
     else if (a == "--frames") options.frames = std::atoi(argv[++i]);
     else if (a == "--show") show = argv[++i];
     else if (a == "--data-dir") dataDir = argv[++i];
+    else if (a == "--bench-frames") options.benchFrames = std::atoi(argv[++i]);
+    else if (a == "--language") {
+      const auto language = OrvaleLanguageNames::Parse(argv[++i]);
+      if (!language) {
+        std::fprintf(stderr, "ads_look: unknown language %s\n", argv[i]);
+        return 2;
+      }
+      OrvaleLocalization::SetDeviceLocale(OrvaleLanguageNames::LocaleCode(*language));
+    }
   }
+  options.chooseTextLanguage = [](const std::function<bool(const std::string&)>&) {
+    return OrvaleLanguageNames::TextCode(OrvaleLocalization::currentLanguage);
+  };
   if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 90;
   if (dataDir.empty()) {
     char pattern[] = "/tmp/pumped-ads-look-XXXXXX";

@@ -11,9 +11,8 @@
 #include <thread>
 #include <time.h>
 
+#include "app/window/AdPainter.h"
 #include "platform/ads/AdSdk.h"
-#include "publisher/Orvale.h"
-#include "publisher/OrvaleLocalization.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
@@ -82,10 +81,11 @@ class FrameDrawer {
       UiPainter::PaintJoystick(m_ImGui.Foreground(), *stick);
     }
     // A full-screen ad covers the banner too, as it covers the rest of the game.
+    AdPainter painter(m_ImGui.Font(), m_ImGui.Shaper(), m_ImGui.TextAtlasTexture());
     if (ads.CurrentShow())
-      PaintAd(ads, points);
+      painter.PaintFullScreen(ads, points);
     else if (banner > 0)
-      PaintBanner(ads, points, banner);
+      painter.PaintBanner(ads, points, banner);
     m_ImGui.EndFrame();
     lastDrawMs = Ms(Clock::now() - start);
   }
@@ -93,126 +93,7 @@ class FrameDrawer {
   UiLayout layout;
   std::function<bool()> bannerExpected;
   double lastDrawMs = 0;
-  static constexpr float kBannerPoints = 50;
-
- private:
-  // A text of the overlays in the player's language.
-  static std::string Say(const char* key, const std::string& value = {}) {
-    return Orvale::GetLocalizedText(key, value.empty() ? OrvaleLocalization::Value() : OrvaleLocalization::Value(value));
-  }
-  // Right-to-left languages put the overlays' close control on the left, where they start reading.
-  static bool RightToLeft() { return OrvaleLocalization::currentLanguage == OrvaleLanguages::Arabic; }
-
-  glm::vec2 Measure(const std::string& text, float size) {
-    return UiPainter::MeasureText(m_ImGui.Font(), m_ImGui.Shaper(), text, size);
-  }
-  void Write(ImDrawList& list, const std::string& text, glm::vec2 min, glm::vec2 box, float size, ImU32 colour,
-             int align = 0) {
-    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(colour);
-    UiPainter::PaintTextIn(list, m_ImGui.Font(), m_ImGui.Shaper(), m_ImGui.TextAtlasTexture(), text, min, box, size,
-                           glm::vec4(c.x, c.y, c.z, c.w), align);
-  }
-
-  // The banner: a white strip across the bottom with the filling network's advertisement, its "Ad"
-  // mark in a grey tag before the creative's line.
-  void PaintBanner(AdSdk& ads, glm::vec2 points, float height) {
-    ImDrawList& list = m_ImGui.Foreground();
-    const ImVec2 top(0, points.y - height), bottom(points.x, points.y);
-    list.AddRectFilled(top, bottom, IM_COL32(255, 255, 255, 255));
-    list.AddLine(top, ImVec2(points.x, top.y), IM_COL32(200, 200, 200, 255), 1);
-    const float size = height * 0.36f, pad = height * 0.18f;
-    const std::string tag = Say("ads.banner_label");
-    const glm::vec2 tagSize = Measure(tag, size * 0.8f) + glm::vec2(2 * pad, pad * 0.6f);
-    if (!ads.IsBannerFilled()) {
-      const glm::vec2 at((points.x - tagSize.x) / 2, top.y + (height - tagSize.y) / 2);
-      list.AddRectFilled(ImVec2(at.x, at.y), ImVec2(at.x + tagSize.x, at.y + tagSize.y), IM_COL32(228, 228, 232, 255), 4);
-      Write(list, tag, at, tagSize, size * 0.8f, IM_COL32(90, 90, 100, 255));
-      return;
-    }
-    // The tag and the line are laid out by their measured widths and centred together; a line too
-    // long for the strip is drawn smaller.
-    const std::string line = Say("ads.banner_text");
-    const float room = points.x - tagSize.x - 3 * pad;
-    const float lineWidth = std::min(Measure(line, size).x, room);
-    const float left = (points.x - (tagSize.x + pad + lineWidth)) / 2;
-    const bool rtl = RightToLeft();
-    const float tagX = rtl ? left + lineWidth + pad : left;
-    const float lineX = rtl ? left : left + tagSize.x + pad;
-    const float tagY = top.y + (height - tagSize.y) / 2;
-    list.AddRectFilled(ImVec2(tagX, tagY), ImVec2(tagX + tagSize.x, tagY + tagSize.y), IM_COL32(228, 228, 232, 255), 4);
-    Write(list, tag, {tagX, tagY}, tagSize, size * 0.8f, IM_COL32(90, 90, 100, 255));
-    Write(list, line, {lineX, top.y}, {lineWidth, height}, size, IM_COL32(40, 40, 40, 255), rtl ? 1 : -1);
-  }
-
-  // A full-screen advertisement over the game: the network's creative, the countdown, and the close
-  // button once the ad allows it. The game under it is paused and its sound held (see the loop).
-  // Every control is placed by its measured size, so a longer translation grows it inwards instead of
-  // running off the screen.
-  void PaintAd(AdSdk& ads, glm::vec2 points) {
-    const AdSdk::Showing& show = *ads.CurrentShow();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(points.x, points.y));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(18, 22, 40, 250));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
-    ImGui::Begin("##advertisement", nullptr, flags);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const bool rewardedAd = show.format == AdFormat::Rewarded;
-    const float u = std::clamp(std::min(points.x / 1280.0f, points.y / 720.0f), 0.5f, 3.0f);
-    const ImU32 ink = IM_COL32(20, 20, 38, 255);
-    // The creative: a coloured card with the network's name and a progress bar of the play time.
-    const ImVec2 card0(points.x * 0.2f, points.y * 0.2f), card1(points.x * 0.8f, points.y * 0.75f);
-    const float cardWidth = card1.x - card0.x;
-    list.AddRectFilled(card0, card1, rewardedAd ? IM_COL32(250, 190, 40, 255) : IM_COL32(70, 160, 230, 255), 18 * u);
-    const std::string title = Say(rewardedAd ? "ads.rewarded_video" : "ads.advertisement", show.info.networkName);
-    Write(list, title, {card0.x + 24 * u, card0.y + 26 * u}, {cardWidth - 48 * u, 56 * u}, 34 * u, ink);
-    const double left = ads.SecondsLeft();
-    const float played = show.length > 0 ? float(1.0 - left / show.length) : 1.0f;
-    const std::string seconds = std::to_string(int(left + 0.999));
-    const std::string countdown = left > 0 ? Say(rewardedAd ? "ads.reward_in" : "ads.seconds_left", seconds)
-                                           : Say(rewardedAd ? "ads.reward_earned" : "ads.thanks");
-    Write(list, countdown, {card0.x + 24 * u, points.y * 0.5f - 30 * u}, {cardWidth - 48 * u, 60 * u}, 32 * u, ink);
-    const float barLeft = card0.x + 30 * u, barRight = card1.x - 30 * u;
-    list.AddRectFilled(ImVec2(barLeft, card1.y - 50 * u), ImVec2(barRight, card1.y - 30 * u), IM_COL32(0, 0, 0, 90), 8 * u);
-    list.AddRectFilled(ImVec2(barLeft, card1.y - 50 * u), ImVec2(barLeft + (barRight - barLeft) * played, card1.y - 30 * u),
-                       IM_COL32(255, 255, 255, 230), 8 * u);
-
-    // The close control at the top corner, as wide as its words: a button once the ad allows it, a
-    // quiet countdown before.
-    const bool closable = ads.CanClose();
-    const std::string label = closable ? Say(left > 0 && rewardedAd ? "ads.close_no_reward" : "ads.close")
-                                       : Say("ads.close_in", std::to_string(int(show.closableAt - ads.Now() + 0.999)));
-    const float text = 22 * u, margin = 20 * u, padX = 18 * u, height = 44 * u;
-    const float cross = closable ? height * 0.32f : 0;  // the X drawn after the words
-    const float gap = closable ? 12 * u : 0;
-    const float most = points.x - 2 * margin;
-    const float words = std::min(Measure(label, text).x, most - 2 * padX - cross - gap);
-    const glm::vec2 size(words + 2 * padX + cross + gap, height);
-    const glm::vec2 at(RightToLeft() ? margin : points.x - margin - size.x, margin);
-    if (closable) {
-      ImGui::SetCursorScreenPos(ImVec2(at.x, at.y));
-      if (ImGui::InvisibleButton("##close", ImVec2(size.x, size.y))) ads.Close();
-      const bool hot = ImGui::IsItemHovered();
-      list.AddRectFilled(ImVec2(at.x, at.y), ImVec2(at.x + size.x, at.y + size.y),
-                         hot ? IM_COL32(255, 255, 255, 255) : IM_COL32(235, 238, 248, 240), height * 0.5f);
-      const bool rtl = RightToLeft();
-      const float wordsX = rtl ? at.x + padX + cross + gap : at.x + padX;
-      Write(list, label, {wordsX, at.y}, {words, size.y}, text, ink);
-      const float cx = rtl ? at.x + padX + cross / 2 : at.x + size.x - padX - cross / 2, cy = at.y + size.y / 2;
-      const float r = cross / 2;
-      list.AddLine(ImVec2(cx - r, cy - r), ImVec2(cx + r, cy + r), ink, 3 * u);
-      list.AddLine(ImVec2(cx - r, cy + r), ImVec2(cx + r, cy - r), ink, 3 * u);
-    } else {
-      list.AddRectFilled(ImVec2(at.x, at.y), ImVec2(at.x + size.x, at.y + size.y), IM_COL32(255, 255, 255, 36), height * 0.5f);
-      Write(list, label, {at.x + padX, at.y}, {words, size.y}, text, IM_COL32(255, 255, 255, 190));
-    }
-    ImGui::End();
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor();
-  }
-
- public:
+  static constexpr float kBannerPoints = AdPainter::kBannerPoints;
 
  private:
   Engine& m_Engine;

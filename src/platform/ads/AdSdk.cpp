@@ -37,6 +37,7 @@ void AdSdk::ResetForNewProcess(const AdNetworkSettings& settings) {
   sdk.m_Showing.clear();
   sdk.m_BannerUnit.clear();
   sdk.m_BannerCreated = sdk.m_BannerVisible = sdk.m_BannerFilled = false;
+  sdk.m_BannerAd = {};
   sdk.m_NextBannerFill = 0;
   sdk.m_BannerColour = 0xffffffff;
   sdk.m_Stats = {};
@@ -259,6 +260,7 @@ void AdSdk::PayBanner() {
     ++m_Stats.fills;
     ++m_Stats.bannerFills;
     m_BannerFilled = true;
+    m_BannerAd = ad;
     if (ad.revenue > 0) m_Stats.revenue += ad.revenue;
     banner.revenuePaid.Invoke(ad);
   } else {

@@ -94,6 +94,8 @@ class AdSdk {
   bool IsBannerVisible() const { return m_BannerVisible; }
   bool IsBannerFilled() const { return m_BannerVisible && m_BannerFilled; }
   unsigned BannerBackgroundColor() const { return m_BannerColour; }
+  // The advertisement the banner shows now: its last fill (its creative is what is drawn).
+  const AdInfo& BannerAd() const { return m_BannerAd; }
 
   // The engine integration: the current real time in seconds; delivers every notice now due.
   void Update(double now);
@@ -109,6 +111,9 @@ class AdSdk {
   // Closes the ad now; a rewarded video closed before its end grants nothing. Refused (false) while
   // the close button is not there yet.
   bool Close();
+  // The player tapped an ad's call to action: the network counts the click, and that is all (this
+  // simulated network has no store page to open).
+  void RecordClick() { ++m_Stats.clicks; }
 
   Event<ConsentDialogState> initialised;
   FullScreenNotices interstitial, rewarded;
@@ -118,6 +123,7 @@ class AdSdk {
   struct Counters {
     int loads = 0, fills = 0, noFills = 0, displays = 0, displayFailures = 0, rewards = 0, bannerFills = 0;
     int consentCalls = 0;  // times the game told the SDK the player's consent
+    int clicks = 0;        // taps on an ad's call to action
     double revenue = 0;  // known revenue paid
   };
   const Counters& Stats() const { return m_Stats; }
@@ -158,6 +164,7 @@ class AdSdk {
   bool m_ConsentFileWritable = false;
   std::string m_BannerUnit;
   bool m_BannerCreated = false, m_BannerVisible = false, m_BannerFilled = false;
+  AdInfo m_BannerAd;
   double m_NextBannerFill = 0;
   unsigned m_BannerColour = 0xffffffff;
   Counters m_Stats;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdCreatives.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Log.h"
 
@@ -244,3 +245,38 @@ TEST(AdNetworkSettingsTest, DocumentsAndBehaviours) {
   EXPECT_FALSE(AdNetworkSettings::IsWellFormedKey(std::string(85, 'a')));
 }
 }  // namespace
+
+TEST(AdCreatives, AnAdKeepsItsCreativeAndSuccessiveAdsTakeEveryCampaignInTurn) {
+  // The network's own numbering: one campaign after the other, the first ad the first campaign.
+  std::vector<int> seen;
+  for (int n = 1; n <= 2 * kAdCreativeCount; ++n) seen.push_back(AdCreativeOf("cr-" + std::to_string(n)));
+  for (int n = 0; n < 2 * kAdCreativeCount; ++n) EXPECT_EQ(seen[size_t(n)], n % kAdCreativeCount) << "cr-" << n + 1;
+  // Any other name still lands on a campaign the game can draw, the same one every time it is asked.
+  for (const std::string id : {"", "cr-", "cr-0", "cr-x7", "cr-12345678901234567890", "network-creative", "--"}) {
+    const int creative = AdCreativeOf(id);
+    EXPECT_GE(creative, 0) << id;
+    EXPECT_LT(creative, kAdCreativeCount) << id;
+    EXPECT_EQ(AdCreativeOf(id), creative) << id;
+  }
+}
+
+TEST_F(AdSdkTest, TheBannerKeepsTheAdOfItsLastFillAndAClickIsOnlyCounted) {
+  Init();
+  sdk().Settings().fillScale = 100;
+  std::vector<std::string> paid;
+  auto sub = sdk().banner.revenuePaid.Subscribe([&](const AdInfo& a) { paid.push_back(a.creativeIdentifier); });
+  sdk().CreateBanner("b");
+  sdk().ShowBanner("b");
+  Tick(0);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(sdk().BannerAd().creativeIdentifier, paid[0]);
+  Tick(sdk().Settings().bannerRefreshSeconds);
+  ASSERT_EQ(paid.size(), 2u);
+  EXPECT_NE(paid[1], paid[0]) << "each refresh brings the next creative";
+  EXPECT_EQ(sdk().BannerAd().creativeIdentifier, paid[1]);
+  const AdSdk::Counters before = sdk().Stats();
+  sdk().RecordClick();
+  EXPECT_EQ(sdk().Stats().clicks, before.clicks + 1);
+  EXPECT_EQ(sdk().Stats().revenue, before.revenue) << "a click earns nothing here";
+  EXPECT_TRUE(sdk().IsBannerFilled());
+}
