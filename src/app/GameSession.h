@@ -21,7 +21,7 @@ class GameSession {
   // sim and tests, which must not depend on anything outside the process).
   enum class Network { Off, On };
   explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", Audio audio = Audio::Memory,
-                       Network network = Network::Off);
+                       Network network = Network::Off, EngineOptions engine = {});
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }

@@ -114,9 +114,14 @@ int Commands::Play(const CommandLine& cl) {
   if (!cl.headless) {
     // Counted runs (screenshots, frame figures) stay silent; a player's game plays through the card.
     const bool counted = cl.frames > 0 || cl.benchFrames > 0 || !cl.screenshot.empty();
+    // In a window the loading screen stays only as long as the game scene takes to build: the
+    // engine's stand-in for a load that streams (twelve frames to 0.9) would keep the player
+    // looking at the bar for a fifth of a second with nothing behind it.
+    EngineOptions engineOptions;
+    engineOptions.sceneLoadFrames = 1;
     auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level,
                                                  counted ? GameSession::Audio::Memory : GameSession::Audio::Device,
-                                                 GameSession::Network::On);
+                                                 GameSession::Network::On, engineOptions);
     WindowPlayOptions window;
     window.screenshotPath = cl.screenshot;
     window.frames = cl.frames;
@@ -135,6 +140,8 @@ int Commands::Play(const CommandLine& cl) {
       if (cl.benchFrames > 0) OrvaleConfig::init();
       engine.LoadSceneNow(cl.benchFrames > 0 ? kDemoCrowdScene : kDemoScene);
     } else {
+      GameSession* started = session.get();
+      window.startingUp = [started] { return !started->InGameScene(); };
       session->Start();
     }
     const int code = PlayInWindow(engine, window);

@@ -37,6 +37,7 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr int kUnpacedStartFrames = 30;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -360,6 +361,10 @@ bool WindowRun::Finish() {
 double WindowRun::SecondsUntilNextFrame() const {
   const State& s = *m_State;
   if (s.fixedStep && !s.realPace) return 0;
+  // The loading screen's first frames are not paced: until the game is in play the next frame (which
+  // may let it in) comes at once, so the first gameplay frame is not held back by the frame rate.
+  // A load that waits longer (the publisher layer, at most 5 s) is paced again after a few frames.
+  if (s.options.startingUp && s.frame < kUnpacedStartFrames && s.options.startingUp()) return 0;
   // The game asks for its rate through Application; the screen's own setting is the fallback.
   int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
   if (s.realPace) fps = 60;

@@ -19,6 +19,8 @@ struct WindowPlayOptions {
   // Whether a banner is on its way: the interface keeps its strip free from the first frame, so
   // that nothing jumps when the banner comes in.
   std::function<bool()> bannerExpected;
+  // Whether the game is still starting (its scene not yet in play): those frames are not paced.
+  std::function<bool()> startingUp;
 };
 
 // The exit code when no display can be opened; the caller falls back to a headless run.
