@@ -12,6 +12,7 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
+#include "player/OptionPanel.h"
 #include "content/demo/DemoScene.h"
 #include "platform/bridge/EventUploader.h"
 #include "platform/bridge/OrvaleJava.h"
@@ -128,6 +129,11 @@ int Commands::Play(const CommandLine& cl) {
     window.benchFrames = cl.benchFrames;
     window.fullscreen = cl.fullscreen;
     window.chooseTextLanguage = ChooseTextLanguage;
+    // The window opens before the game scene restores the game manager: its anti-aliasing setting
+    // is read from the saved record directly.
+    if (const auto record = session->Store().Get(GameScenes::kGameManagerId))
+      window.antiAliasing = GameManager::SavedAntiAliasing(*record);
+    window.antiAliasingTaken = [](AntiAliasing taken) { OptionPanel::windowAntiAliasing = taken; };
     // The banner comes a few seconds in unless the player bought no-ads or switched ads off.
     window.bannerExpected = [] {
       return !Orvale::noads && !GameManager::m_IsAdShowDisable && OrvaleRemoteConfig::gameInternalSettings.banner_enabled;

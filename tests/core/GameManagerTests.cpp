@@ -25,6 +25,9 @@ class Options : public Component, public IOptionsRestore {
   void RestoreSoundBool(bool on) override { calls.push_back(std::string("sound ") + (on ? "on" : "off")); }
   void RestoreMusicBool(bool on) override { calls.push_back(std::string("music ") + (on ? "on" : "off")); }
   void RestoreHapticBool(bool on) override { calls.push_back(std::string("haptic ") + (on ? "on" : "off")); }
+  void RestoreAntiAliasing(AntiAliasing a) override {
+    calls.push_back(std::string("anti-aliasing ") + GameManager::AntiAliasingName(a));
+  }
 };
 
 class GameManagerTest : public GameFixture {
@@ -125,7 +128,7 @@ TEST_F(GameManagerTest, RestoringShowsTheCountBelowTheLevelAndAppliesTheSwitches
   gm->RestoreState(s);
   EXPECT_EQ(countText->shown, "Unlocked Object =3");
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, 4);
-  EXPECT_EQ(options->calls, (std::vector<std::string>{"sound off", "music on", "haptic off"}));
+  EXPECT_EQ(options->calls, (std::vector<std::string>{"sound off", "music on", "haptic off", "anti-aliasing Auto"}));
 }
 
 TEST_F(GameManagerTest, ARestoreThatFailsPartWayKeepsWhatItHadParsed) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <time.h>
 
@@ -269,7 +270,15 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
   wo.height = options.height > 0 ? options.height : 720;
   wo.fullscreen = options.fullscreen;
   std::string error;
-  if (!AntiAliasingFromEnvironment(wo.antiAliasing, error)) Log::Warning(error + "; choosing by the renderer.");
+  // The environment holds the anti-aliasing whatever the options window says.
+  wo.antiAliasing = options.antiAliasing;
+  if (const char* held = std::getenv("PUMPED_ANTIALIASING"); held && *held) {
+    AntiAliasing fromEnvironment;
+    if (AntiAliasingFromEnvironment(fromEnvironment, error))
+      wo.antiAliasing = fromEnvironment;
+    else
+      Log::Warning(error + "; taking the game's setting.");
+  }
   error.clear();
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) {
@@ -284,6 +293,7 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
     return nullptr;
   }
   Log::Info("Anti-aliasing: " + s.window->AntiAliasingText() + ".");
+  if (options.antiAliasingTaken) options.antiAliasingTaken(wo.antiAliasing);
   s.imgui = std::make_unique<ImGuiLayer>(*s.window);
   if (TextShaper* shaper = s.imgui->Shaper(); shaper && options.chooseTextLanguage)
     shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
