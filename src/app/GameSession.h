@@ -26,6 +26,7 @@ class GameSession {
 
   Engine& GetEngine() { return *m_Engine; }
   PreferenceStore& Store() { return m_Store; }
+  ::Navigation& Nav() { return *m_Navigation; }
   // Loads the loading scene; the game scene follows by itself.
   void Start();
   bool InGameScene() const;

@@ -123,6 +123,9 @@ int Commands::Play(const CommandLine& cl) {
     auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level,
                                                  counted ? GameSession::Audio::Memory : GameSession::Audio::Device,
                                                  GameSession::Network::On, engineOptions);
+    // The gym's navigation mesh is kept in the data folder for the next start (not by a copy that
+    // plays on another copy's folder: that one writes nothing there).
+    if (!session->Store().InUseElsewhere()) session->Nav().Mesh().SetCacheFolder(DataPaths::PersistentDataPath());
     WindowPlayOptions window;
     window.screenshotPath = cl.screenshot;
     window.frames = cl.frames;
