@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <time.h>
 
@@ -270,15 +269,8 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
   wo.height = options.height > 0 ? options.height : 720;
   wo.fullscreen = options.fullscreen;
   std::string error;
-  // The environment holds the anti-aliasing whatever the options window says.
-  wo.antiAliasing = options.antiAliasing;
-  if (const char* held = std::getenv("PUMPED_ANTIALIASING"); held && *held) {
-    AntiAliasing fromEnvironment;
-    if (AntiAliasingFromEnvironment(fromEnvironment, error))
-      wo.antiAliasing = fromEnvironment;
-    else
-      Log::Warning(error + "; taking the game's setting.");
-  }
+  wo.antiAliasing = AntiAliasingToOpenWith(options.antiAliasing, error);
+  if (!error.empty()) Log::Warning(error + ".");
   error.clear();
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) {
