@@ -8,8 +8,9 @@
 //
 // --before times a second game binary in the same turns (e.g. main's build), so that both are
 // measured side by side under the same load. Each game plays a scratch data folder of its own,
-// made once and started once untimed, as a player's second start finds it. The medians and the
-// ratio game / bare window are printed last.
+// made once and started once untimed, as a player's second start finds it (--fresh: a new empty
+// folder for every start, as a first game finds it). The medians and the ratio game / bare window
+// are printed last.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -114,14 +115,17 @@ std::vector<std::string> GameArgs(const std::string& binary, const std::string& 
 int main(int argc, char** argv) {
   int pairs = 10;
   std::string before;
+  bool fresh = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--pairs" && i + 1 < argc) {
       pairs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--fresh") {
+      fresh = true;
     } else if (a == "--before" && i + 1 < argc) {
       before = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_start [--pairs N] [--before OLDER_PUMPED]\n");
+      std::fprintf(stderr, "usage: bench_start [--pairs N] [--fresh] [--before OLDER_PUMPED]\n");
       return 2;
     }
   }
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
   if (!before.empty()) subjects.push_back({"game before", GameArgs(before, std::string(scratch) + "/before"), true, {}});
   std::string why;
   for (Subject& s : subjects)  // the first start of a folder makes it; the timed ones find it
-    if (s.waitForGameScene && !TimeOne(s.argv, true, why)) {
+    if (s.waitForGameScene && !fresh && !TimeOne(s.argv, true, why)) {
       std::fprintf(stderr, "bench_start: %s: %s\n", s.name.c_str(), why.c_str());
       std::filesystem::remove_all(scratch);
       return 1;
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
   for (int pair = 1; pair <= pairs; ++pair) {
     std::printf("%-5d", pair);
     for (Subject& s : subjects) {
+      if (fresh && s.waitForGameScene) s.argv[3] = std::string(scratch) + "/" + std::to_string(pair) + "-" + s.name;
       const std::optional<double> ms = TimeOne(s.argv, s.waitForGameScene, why);
       if (!ms) {
         std::fprintf(stderr, "\nbench_start: %s: %s\n", s.name.c_str(), why.c_str());

@@ -254,6 +254,15 @@ class WindowRun::State {
   std::unique_ptr<FrameDrawer> drawer;
   Subscription drawHook, clickHook;
   bool fixedStep = false;
+  bool drawn = true;  // whether this frame's picture was drawn (and is to be shown)
+  // Between the first frame and the game's first, the loading screen's frames follow one another
+  // within a millisecond or two (they are not paced): the first one's picture stays up until the
+  // game's is ready, and those between are neither drawn nor shown. A frame that ends a counted run
+  // is always drawn.
+  bool SkipsDrawing() const {
+    return frame > 1 && frame < kUnpacedStartFrames && !(lastFrame > 0 && frame >= lastFrame) && options.startingUp &&
+           options.startingUp();
+  }
   bool realPace = false;
   int lastFrame = 0;
   int frame = 0;
@@ -291,7 +300,10 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
     shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
   s.drawer = std::make_unique<FrameDrawer>(engine, *s.window, s.renderer, *s.imgui, s.pointer);
   s.drawer->bannerExpected = options.bannerExpected;
-  s.drawHook = engine.AddPhaseHook(FramePhase::Draw, [&s] { s.drawer->Draw(); });
+  s.drawHook = engine.AddPhaseHook(FramePhase::Draw, [&s] {
+    s.drawn = !s.SkipsDrawing();
+    if (s.drawn) s.drawer->Draw();
+  });
   s.clickHook = engine.AddPhaseHook(FramePhase::Input, [&s] { s.pointer.FirePending(); });
   s.window->onFocusChanged = [&s](bool focus) {
     s.engine.SetFocus(focus);
@@ -342,7 +354,7 @@ bool WindowRun::Step() {
     s.exitCode = 1;
   // Pictures the game asked for (the screenshot key) show the frame just drawn.
   for (const std::string& path : ScreenCapture::TakeRequests()) SaveScreenshot(*s.window, path);
-  s.window->Swap();
+  if (s.drawn) s.window->Swap();
   if (s.options.benchFrames > 0) {
     Renderer::Finish();
     const double frameCpuEnd = ProcessCpuMs();
