@@ -16,7 +16,8 @@
 #include "publisher/OrvaleGameIdentity.h"
 #include "publisher/OrvaleRemoteConfig.h"
 
-GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network) {
+GameSession::GameSession(const std::string& dataDir, const std::string& levelFile, Audio audioMode, Network network,
+                         EngineOptions engineOptions) {
   // A session starts from the state of a fresh process, so a restart within one process is honest.
   ProcessState::Reset();
 
@@ -27,7 +28,7 @@ GameSession::GameSession(const std::string& dataDir, const std::string& levelFil
   // The local configuration (the saved copy over the built-in one) is in use before the first
   // scene, so the loading screen already speaks the player's language.
   OrvaleRemoteConfig::LoadLocalGameConfig(OrvaleGameIdentity::gameId(), OrvaleGameIdentity::ApplicationVersion());
-  m_Engine = std::make_unique<Engine>();
+  m_Engine = std::make_unique<Engine>(engineOptions);
   // Answers to web requests are handed over at the start of each frame.
   std::unique_ptr<HttpTransport> transport;
   if (network == Network::On)

@@ -21,11 +21,12 @@ class GameSession {
   // sim and tests, which must not depend on anything outside the process).
   enum class Network { Off, On };
   explicit GameSession(const std::string& dataDir, const std::string& levelFile = "", Audio audio = Audio::Memory,
-                       Network network = Network::Off);
+                       Network network = Network::Off, EngineOptions engine = {});
   ~GameSession();
 
   Engine& GetEngine() { return *m_Engine; }
   PreferenceStore& Store() { return m_Store; }
+  ::Navigation& Nav() { return *m_Navigation; }
   // Loads the loading scene; the game scene follows by itself.
   void Start();
   bool InGameScene() const;

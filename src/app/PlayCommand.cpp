@@ -12,6 +12,7 @@
 #include "content/GameScenes.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
+#include "player/OptionPanel.h"
 #include "content/demo/DemoScene.h"
 #include "platform/bridge/EventUploader.h"
 #include "platform/bridge/OrvaleJava.h"
@@ -114,15 +115,28 @@ int Commands::Play(const CommandLine& cl) {
   if (!cl.headless) {
     // Counted runs (screenshots, frame figures) stay silent; a player's game plays through the card.
     const bool counted = cl.frames > 0 || cl.benchFrames > 0 || !cl.screenshot.empty();
+    // In a window the loading screen stays only as long as the game scene takes to build: the
+    // engine's stand-in for a load that streams (twelve frames to 0.9) would keep the player
+    // looking at the bar for a fifth of a second with nothing behind it.
+    EngineOptions engineOptions;
+    engineOptions.sceneLoadFrames = 1;
     auto session = std::make_unique<GameSession>(DataPaths::PersistentDataPath(), cl.level,
                                                  counted ? GameSession::Audio::Memory : GameSession::Audio::Device,
-                                                 GameSession::Network::On);
+                                                 GameSession::Network::On, engineOptions);
+    // The gym's navigation mesh is kept in the data folder for the next start (not by a copy that
+    // plays on another copy's folder: that one writes nothing there).
+    if (!session->Store().InUseElsewhere()) session->Nav().Mesh().SetCacheFolder(DataPaths::PersistentDataPath());
     WindowPlayOptions window;
     window.screenshotPath = cl.screenshot;
     window.frames = cl.frames;
     window.benchFrames = cl.benchFrames;
     window.fullscreen = cl.fullscreen;
     window.chooseTextLanguage = ChooseTextLanguage;
+    // The window opens before the game scene restores the game manager: its anti-aliasing setting
+    // is read from the saved record directly.
+    if (const auto record = session->Store().Get(GameScenes::kGameManagerId))
+      window.antiAliasing = GameManager::SavedAntiAliasing(*record);
+    window.antiAliasingTaken = [](AntiAliasing taken) { OptionPanel::windowAntiAliasing = taken; };
     // The banner comes a few seconds in unless the player bought no-ads or switched ads off.
     window.bannerExpected = [] {
       return !Orvale::noads && !GameManager::m_IsAdShowDisable && OrvaleRemoteConfig::gameInternalSettings.banner_enabled;
@@ -135,6 +149,8 @@ int Commands::Play(const CommandLine& cl) {
       if (cl.benchFrames > 0) OrvaleConfig::init();
       engine.LoadSceneNow(cl.benchFrames > 0 ? kDemoCrowdScene : kDemoScene);
     } else {
+      GameSession* started = session.get();
+      window.startingUp = [started] { return !started->InGameScene(); };
       session->Start();
     }
     const int code = PlayInWindow(engine, window);

@@ -1,6 +1,7 @@
 #pragma once
 // What the core asks of screens and systems that are built on top of it. The scene wires a
 // component that implements each of these into the core's references.
+#include "platform/render/AntiAliasing.h"
 
 // The first-touch hint holder.
 class ITutorialHints {
@@ -32,6 +33,7 @@ class IOptionsRestore {
   virtual void RestoreSoundBool(bool on) = 0;
   virtual void RestoreMusicBool(bool on) = 0;
   virtual void RestoreHapticBool(bool on) = 0;
+  virtual void RestoreAntiAliasing(AntiAliasing setting) = 0;
 };
 
 // The counter of unlocked objects on screen.

@@ -6,6 +6,7 @@
 #include "core/UIManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/data/JsonReader.h"
 #include "publisher/Orvale.h"
 
 bool GameManager::IsInterstitialAvalableByLevel() {
@@ -16,6 +17,37 @@ void GameManager::ResetProcessState() {
   m_IsAdShowDisable = m_IsProjectTimeIncrease = false;
   m_IsSoundOn = m_IsMusicOn = m_IsHapticOn = true;
   m_HowMuchObjectUnlocked = 1;
+  m_AntiAliasing = AntiAliasing::Auto;
+}
+
+const char* GameManager::AntiAliasingName(AntiAliasing setting) {
+  switch (setting) {
+    case AntiAliasing::On: return "On";
+    case AntiAliasing::Off: return "Off";
+    case AntiAliasing::Auto: break;
+  }
+  return "Auto";
+}
+
+bool GameManager::AntiAliasingFromName(const std::string& name, AntiAliasing& setting) {
+  for (AntiAliasing a : {AntiAliasing::Auto, AntiAliasing::On, AntiAliasing::Off})
+    if (name == AntiAliasingName(a)) {
+      setting = a;
+      return true;
+    }
+  return false;
+}
+
+AntiAliasing GameManager::SavedAntiAliasing(const std::string& record) {
+  // The same bounds as the save system's own read of a record.
+  const auto read = JsonReader::Parse(record, JsonLimits{.maxBytes = 4u << 20, .maxDepth = 8, .maxValues = 1u << 18});
+  AntiAliasing setting = AntiAliasing::Auto;
+  if (!read || !read.value->is_object()) return setting;
+  const auto part = read.value->find("GameManager");
+  if (part == read.value->end() || !part->is_object()) return setting;
+  const auto value = part->find("AntiAliasing");
+  if (value != part->end() && value->is_string() && AntiAliasingFromName(value->get<std::string>(), setting)) return setting;
+  return AntiAliasing::Auto;
 }
 
 void GameManager::OnCreated() { Application::targetFrameRate = 60; }
@@ -94,6 +126,7 @@ StateMap GameManager::CaptureState() {
   s.SetBool("IsSoundOn", m_IsSoundOn);
   s.SetBool("IsMusicOn", m_IsMusicOn);
   s.SetBool("IsHapticOn", m_IsHapticOn);
+  s.Set("AntiAliasing", AntiAliasingName(m_AntiAliasing));
   return s;
 }
 
@@ -107,9 +140,14 @@ void GameManager::RestoreState(const StateMap& s) {
   m_IsSoundOn = s.GetBool("IsSoundOn");
   m_IsMusicOn = s.GetBool("IsMusicOn");
   m_IsHapticOn = s.GetBool("IsHapticOn");
+  // A record saved before the anti-aliasing row existed has no such key: it reads as Auto.
+  m_AntiAliasing = AntiAliasing::Auto;
+  if (s.Has("AntiAliasing") && !AntiAliasingFromName(s.Get("AntiAliasing"), m_AntiAliasing))
+    throw SaveDataError("The key \"AntiAliasing\" holds \"" + s.Get("AntiAliasing") + "\"; it takes Auto, On or Off.");
   if (IOptionsRestore* options = m_OptionPanel.Get()) {
     options->RestoreSoundBool(m_IsSoundOn);
     options->RestoreMusicBool(m_IsMusicOn);
     options->RestoreHapticBool(m_IsHapticOn);
+    options->RestoreAntiAliasing(m_AntiAliasing);
   }
 }

@@ -2,12 +2,14 @@
 // GameManager: the game-wide switches (ads off, fast time, sound, music, haptics), the level (one
 // plus the objects unlocked so far) reported to the publisher services, and the interstitial gate.
 #include <cstdint>
+#include <string>
 
 #include "core/CorePorts.h"
 #include "core/ISaveable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/render/AntiAliasing.h"
 
 class UIManager;
 class SaveProgression;
@@ -41,6 +43,16 @@ class GameManager : public Component, public ISaveable {
   static inline bool m_IsMusicOn = true;
   static inline bool m_IsHapticOn = true;
   static inline int32_t m_HowMuchObjectUnlocked = 1;
+  // The options window's anti-aliasing row (Auto: multisampling on a hardware GPU only). The window
+  // takes it when it opens, so a change shows at the next start; $PUMPED_ANTIALIASING overrides it.
+  static inline AntiAliasing m_AntiAliasing = AntiAliasing::Auto;
+  // The saved form of the setting ("Auto", "On", "Off") and back; false for a text naming none.
+  static const char* AntiAliasingName(AntiAliasing setting);
+  static bool AntiAliasingFromName(const std::string& name, AntiAliasing& setting);
+  // The setting a saved game manager record holds, read before the game scene exists (the window
+  // opens first): Auto when there is no record, the record predates the setting or cannot be read
+  // (the scene's own restore reports a bad record).
+  static AntiAliasing SavedAntiAliasing(const std::string& record);
   // One level per object bought: a saved level beyond this is no gym's, and the record is refused.
   static constexpr int32_t kHighestLevel = 10000;
   // Back to the values of a fresh process (tests, the scripted runner's restart).

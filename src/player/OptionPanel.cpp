@@ -20,6 +20,7 @@ void OptionPanel::OnEnabled() {
   if (Button* b = m_SoundButton.Get()) m_OnSound = b->onClick.Subscribe([this] { SoundButton(); });
   if (Button* b = m_MusicButton.Get()) m_OnMusic = b->onClick.Subscribe([this] { MusicButton(); });
   if (Button* b = m_HapticButton.Get()) m_OnHaptic = b->onClick.Subscribe([this] { HapticButton(); });
+  if (Button* b = m_AntiAliasingButton.Get()) m_OnAntiAliasing = b->onClick.Subscribe([this] { AntiAliasingButton(); });
   if (Button* b = m_SettingButton.Get()) m_OnOpen = b->onClick.Subscribe([this] { ActivatePanel(); });
   if (Button* b = m_CloseButton.Get()) m_OnClose = b->onClick.Subscribe([this] { DiActivatePanel(); });
 }
@@ -28,6 +29,7 @@ void OptionPanel::OnDisabled() {
   m_OnSound.Reset();
   m_OnMusic.Reset();
   m_OnHaptic.Reset();
+  m_OnAntiAliasing.Reset();
   m_OnOpen.Reset();
   m_OnClose.Reset();
 }
@@ -37,6 +39,7 @@ void OptionPanel::OnStart() {
   ShowSwitch(m_SoundButton.Get(), IsSoundOn());
   ShowSwitch(m_MusicButton.Get(), IsMusicOn());
   ShowSwitch(m_HapticButton.Get(), IsHapticOn());
+  ShowAntiAliasing(GameManager::m_AntiAliasing);
 }
 
 void OptionPanel::OnFrame() {
@@ -108,6 +111,25 @@ void OptionPanel::HapticButton() {
   OnSave.Invoke();
 }
 
+void OptionPanel::AntiAliasingButton() {
+  AntiAliasing& setting = GameManager::m_AntiAliasing;
+  setting = setting == AntiAliasing::Auto ? AntiAliasing::On : setting == AntiAliasing::On ? AntiAliasing::Off : AntiAliasing::Auto;
+  ShowAntiAliasing(setting);
+  OnSave.Invoke();
+}
+
+void OptionPanel::RestoreAntiAliasing(AntiAliasing setting) { ShowAntiAliasing(setting); }
+
+void OptionPanel::ShowAntiAliasing(AntiAliasing setting) const {
+  // Auto looks like a switch that is on (it is, on a hardware GPU), with its own word.
+  ShowSwitch(m_AntiAliasingButton.Get(), setting != AntiAliasing::Off,
+             setting == AntiAliasing::Auto ? "options.auto" : nullptr);
+  if (Text* note = m_AntiAliasingNote.Get())
+    note->text = windowAntiAliasing && *windowAntiAliasing != setting
+                     ? Orvale::GetLocalizedText("options.antialiasing_restart")
+                     : std::string();
+}
+
 void OptionPanel::RestoreSoundBool(bool on) {
   ShowSwitch(m_SoundButton.Get(), on);
   if (The::Sounds) The::Sounds->SoundStateRefresh(on);
@@ -120,7 +142,7 @@ void OptionPanel::RestoreMusicBool(bool on) {
 
 void OptionPanel::RestoreHapticBool(bool on) { ShowSwitch(m_HapticButton.Get(), on); }
 
-void OptionPanel::ShowSwitch(Button* button, bool on) const {
+void OptionPanel::ShowSwitch(Button* button, bool on, const char* word) const {
   if (!button) return;
   SceneObject& o = button->Object();
   if (Image* picture = on ? m_ButtonOnSprite.Get() : m_ButtonOffSprite.Get())
@@ -133,7 +155,8 @@ void OptionPanel::ShowSwitch(Button* button, bool on) const {
     if (auto* rt = knob->GetComponent<RectTransform>())
       rt->anchoredPosition.x = std::abs(rt->anchoredPosition.x) * (on ? 1.0f : -1.0f);
   if (SceneObject* caption = o.Find("State")) {
-    if (auto* text = caption->GetComponent<Text>()) text->text = Orvale::GetLocalizedText(on ? "options.on" : "options.off");
+    if (auto* text = caption->GetComponent<Text>())
+      text->text = Orvale::GetLocalizedText(word ? word : on ? "options.on" : "options.off");
     if (auto* rt = caption->GetComponent<RectTransform>())
       rt->anchoredPosition.x = std::abs(rt->anchoredPosition.x) * (on ? -1.0f : 1.0f);
   }

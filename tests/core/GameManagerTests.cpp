@@ -25,6 +25,9 @@ class Options : public Component, public IOptionsRestore {
   void RestoreSoundBool(bool on) override { calls.push_back(std::string("sound ") + (on ? "on" : "off")); }
   void RestoreMusicBool(bool on) override { calls.push_back(std::string("music ") + (on ? "on" : "off")); }
   void RestoreHapticBool(bool on) override { calls.push_back(std::string("haptic ") + (on ? "on" : "off")); }
+  void RestoreAntiAliasing(AntiAliasing a) override {
+    calls.push_back(std::string("anti-aliasing ") + GameManager::AntiAliasingName(a));
+  }
 };
 
 class GameManagerTest : public GameFixture {
@@ -125,7 +128,7 @@ TEST_F(GameManagerTest, RestoringShowsTheCountBelowTheLevelAndAppliesTheSwitches
   gm->RestoreState(s);
   EXPECT_EQ(countText->shown, "Unlocked Object =3");
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, 4);
-  EXPECT_EQ(options->calls, (std::vector<std::string>{"sound off", "music on", "haptic off"}));
+  EXPECT_EQ(options->calls, (std::vector<std::string>{"sound off", "music on", "haptic off", "anti-aliasing Auto"}));
 }
 
 TEST_F(GameManagerTest, ARestoreThatFailsPartWayKeepsWhatItHadParsed) {
@@ -137,6 +140,57 @@ TEST_F(GameManagerTest, ARestoreThatFailsPartWayKeepsWhatItHadParsed) {
   EXPECT_TRUE(GameManager::m_IsAdShowDisable);
   EXPECT_TRUE(GameManager::m_IsProjectTimeIncrease);
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, 1);
+}
+
+// A record saved before the anti-aliasing row existed reads as Auto; one with a value no setting
+// has is refused like any other unreadable key, after the switches before it were applied.
+TEST_F(GameManagerTest, AntiAliasingIsRestoredOldRecordsReadAsAutoAndAnUnknownValueIsRefused) {
+  auto record = [](const char* antiAliasing) {
+    StateMap s;
+    s.SetBool("ShowAds", false);
+    s.SetBool("ProjectTimeIncrease", false);
+    s.SetBool("interstitialAdEnable", false);
+    s.Set("HowMuchObjectUnlocked", "2");
+    s.SetBool("IsSoundOn", false);
+    s.SetBool("IsMusicOn", true);
+    s.SetBool("IsHapticOn", true);
+    if (antiAliasing) s.Set("AntiAliasing", antiAliasing);
+    return s;
+  };
+  gm->RestoreState(record("Off"));
+  EXPECT_EQ(GameManager::m_AntiAliasing, AntiAliasing::Off);
+  EXPECT_EQ(options->calls.back(), "anti-aliasing Off");
+  gm->RestoreState(record(nullptr));
+  EXPECT_EQ(GameManager::m_AntiAliasing, AntiAliasing::Auto);
+  GameManager::m_IsSoundOn = true;
+  EXPECT_THROW(gm->RestoreState(record("sometimes")), SaveDataError);
+  EXPECT_FALSE(GameManager::m_IsSoundOn) << "what came before the bad key was applied";
+  EXPECT_EQ(GameManager::m_AntiAliasing, AntiAliasing::Auto);
+  GameManager::m_AntiAliasing = AntiAliasing::On;
+  gm->Save();
+  EXPECT_NE(store->GetString("GameManager").find(R"("AntiAliasing":"On")"), std::string::npos);
+}
+
+// The window opens before the game scene exists and reads the setting from the saved record itself;
+// whatever it cannot read there leaves the choice to the renderer (Auto).
+TEST(GameManagerSavedAntiAliasing, IsReadFromTheRecordTextAndAnythingUnreadableIsAuto) {
+  const struct {
+    const char* record;
+    AntiAliasing expected;
+  } cases[] = {
+      {R"({"GameManager":{"IsSoundOn":"True","AntiAliasing":"On"}})", AntiAliasing::On},
+      {R"({"GameManager":{"AntiAliasing":"Off"},"SaveProgression":{"MoneyCount":"5"}})", AntiAliasing::Off},
+      {R"({"GameManager":{"IsSoundOn":"True"}})", AntiAliasing::Auto},  // saved before the setting
+      {R"({"GameManager":{"AntiAliasing":"on"}})", AntiAliasing::Auto},  // not one of the names
+      {R"({"GameManager":{"AntiAliasing":1}})", AntiAliasing::Auto},
+      {R"({"GameManager":"AntiAliasing"})", AntiAliasing::Auto},
+      {R"({"Wallet":{"AntiAliasing":"On"}})", AntiAliasing::Auto},  // another object's part
+      {R"({"GameManager":{"AntiAliasing":"On","AntiAliasing":"Off"}})", AntiAliasing::Off},  // as the restore reads it
+      {R"([[[[[[[[[[[[{"GameManager":{"AntiAliasing":"On"}}]]]]]]]]]]]])", AntiAliasing::Auto},
+      {"not json", AntiAliasing::Auto},
+      {"", AntiAliasing::Auto},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameManager::SavedAntiAliasing(c.record), c.expected) << c.record;
 }
 
 TEST_F(GameManagerTest, WalletChangesShowAndSaveEveryTimeEvenForZero) {

@@ -109,7 +109,7 @@ TEST_F(SaveSystemTest, ComponentsShareTheirEntityRecordInTheOrderTheySit) {
   wallet->RemoveMoney(3);
   EXPECT_EQ(Record("Core"),
             R"({"GameManager":{"ShowAds":"False","ProjectTimeIncrease":"False","interstitialAdEnable":"False",)"
-            R"("HowMuchObjectUnlocked":"1","IsSoundOn":"True","IsMusicOn":"True","IsHapticOn":"True"},)"
+            R"("HowMuchObjectUnlocked":"1","IsSoundOn":"True","IsMusicOn":"True","IsHapticOn":"True","AntiAliasing":"Auto"},)"
             R"("SaveProgression":{"MoneyCount":"-3"}})");
 }
 

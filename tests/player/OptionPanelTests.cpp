@@ -163,6 +163,41 @@ TEST_F(OptionPanelTest, ARestoredHapticSwitchIsOnlyShown) {
   EXPECT_TRUE(GameManager::m_IsHapticOn);
 }
 
+// The anti-aliasing row goes round Auto, On, Off, saving each step; the window takes it when it
+// opens, so the row says the change comes at the next start while it differs from the window's.
+TEST_F(OptionPanelTest, TheAntiAliasingRowGoesRoundSavesAndSaysWhenItAppliesAtTheNextStart) {
+  OptionPanel::windowAntiAliasing = AntiAliasing::Auto;
+  const std::string restartNote = Orvale::GetLocalizedText("options.antialiasing_restart");
+  Text& note = *Find<Text>("OptionsWindow/AntiAliasingNote");
+  run->Frames(1);  // the panel shows the flags as they stand when it starts
+  SettingsButton().Press();
+  EXPECT_EQ(SwitchState("AntiAliasing"), "AUTO");
+  EXPECT_EQ(note.text, "");
+  const struct {
+    AntiAliasing setting;
+    const char* shown;
+    const char* saved;
+    bool note;
+  } steps[] = {{AntiAliasing::On, "ON", R"("AntiAliasing":"On")", true},
+               {AntiAliasing::Off, "OFF", R"("AntiAliasing":"Off")", true},
+               {AntiAliasing::Auto, "AUTO", R"("AntiAliasing":"Auto")", false}};
+  for (const auto& step : steps) {
+    Switch("AntiAliasing").Press();
+    EXPECT_EQ(GameManager::m_AntiAliasing, step.setting) << step.shown;
+    EXPECT_EQ(SwitchState("AntiAliasing"), step.shown);
+    EXPECT_NE(run->store.GetString("GameManager").find(step.saved), std::string::npos) << run->store.GetString("GameManager");
+    EXPECT_EQ(note.text, step.note ? restartNote : "") << step.shown;
+  }
+  // Off survives a restart; the window opened before it still runs Auto, so the note stays.
+  Switch("AntiAliasing").Press();
+  Switch("AntiAliasing").Press();
+  Restart();
+  EXPECT_EQ(GameManager::m_AntiAliasing, AntiAliasing::Off);
+  EXPECT_EQ(SwitchState("AntiAliasing"), "OFF");
+  EXPECT_EQ(Find<Text>("OptionsWindow/AntiAliasingNote")->text, restartNote);
+  OptionPanel::windowAntiAliasing.reset();
+}
+
 TEST_F(OptionPanelTest, AWindowWithNothingWiredDoesNothingAndDoesNotFail) {
   SceneObject& bare = run->engine->ActiveScene()->CreateObject("Bare");
   auto& panel = bare.AddComponent<OptionPanel>();

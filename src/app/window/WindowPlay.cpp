@@ -36,6 +36,7 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr int kUnpacedStartFrames = 30;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -134,6 +135,15 @@ class WindowRun::State {
   std::unique_ptr<FrameDrawer> drawer;
   Subscription drawHook, clickHook;
   bool fixedStep = false;
+  bool drawn = true;  // whether this frame's picture was drawn (and is to be shown)
+  // Between the first frame and the game's first, the loading screen's frames follow one another
+  // within a millisecond or two (they are not paced): the first one's picture stays up until the
+  // game's is ready, and those between are neither drawn nor shown. A frame that ends a counted run
+  // is always drawn.
+  bool SkipsDrawing() const {
+    return frame > 1 && frame < kUnpacedStartFrames && !(lastFrame > 0 && frame >= lastFrame) && options.startingUp &&
+           options.startingUp();
+  }
   bool realPace = false;
   int lastFrame = 0;
   int frame = 0;
@@ -149,7 +159,8 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
   wo.height = options.height > 0 ? options.height : 720;
   wo.fullscreen = options.fullscreen;
   std::string error;
-  if (!AntiAliasingFromEnvironment(wo.antiAliasing, error)) Log::Warning(error + "; choosing by the renderer.");
+  wo.antiAliasing = AntiAliasingToOpenWith(options.antiAliasing, error);
+  if (!error.empty()) Log::Warning(error + ".");
   error.clear();
   std::unique_ptr<Window> window = Window::Open(wo, error);
   if (!window) {
@@ -164,12 +175,16 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
     return nullptr;
   }
   Log::Info("Anti-aliasing: " + s.window->AntiAliasingText() + ".");
+  if (options.antiAliasingTaken) options.antiAliasingTaken(wo.antiAliasing);
   s.imgui = std::make_unique<ImGuiLayer>(*s.window);
   if (TextShaper* shaper = s.imgui->Shaper(); shaper && options.chooseTextLanguage)
     shaper->SetLanguage(options.chooseTextLanguage([shaper](const std::string& text) { return shaper->CanDraw(text); }));
   s.drawer = std::make_unique<FrameDrawer>(engine, *s.window, s.renderer, *s.imgui, s.pointer);
   s.drawer->bannerExpected = options.bannerExpected;
-  s.drawHook = engine.AddPhaseHook(FramePhase::Draw, [&s] { s.drawer->Draw(); });
+  s.drawHook = engine.AddPhaseHook(FramePhase::Draw, [&s] {
+    s.drawn = !s.SkipsDrawing();
+    if (s.drawn) s.drawer->Draw();
+  });
   s.clickHook = engine.AddPhaseHook(FramePhase::Input, [&s] { s.pointer.FirePending(); });
   s.window->onFocusChanged = [&s](bool focus) {
     s.engine.SetFocus(focus);
@@ -220,7 +235,7 @@ bool WindowRun::Step() {
     s.exitCode = 1;
   // Pictures the game asked for (the screenshot key) show the frame just drawn.
   for (const std::string& path : ScreenCapture::TakeRequests()) SaveScreenshot(*s.window, path);
-  s.window->Swap();
+  if (s.drawn) s.window->Swap();
   if (s.options.benchFrames > 0) {
     Renderer::Finish();
     const double frameCpuEnd = ProcessCpuMs();
@@ -241,6 +256,10 @@ bool WindowRun::Finish() {
 double WindowRun::SecondsUntilNextFrame() const {
   const State& s = *m_State;
   if (s.fixedStep && !s.realPace) return 0;
+  // The loading screen's first frames are not paced: until the game is in play the next frame (which
+  // may let it in) comes at once, so the first gameplay frame is not held back by the frame rate.
+  // A load that waits longer (the publisher layer, at most 5 s) is paced again after a few frames.
+  if (s.options.startingUp && s.frame < kUnpacedStartFrames && s.options.startingUp()) return 0;
   // The game asks for its rate through Application; the screen's own setting is the fallback.
   int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : Screen::TargetFrameRate();
   if (s.realPace) fps = 60;

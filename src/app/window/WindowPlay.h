@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/AntiAliasing.h"
+
 class Engine;
 
 struct WindowPlayOptions {
@@ -19,6 +21,12 @@ struct WindowPlayOptions {
   // Whether a banner is on its way: the interface keeps its strip free from the first frame, so
   // that nothing jumps when the banner comes in.
   std::function<bool()> bannerExpected;
+  // The player's anti-aliasing setting (the options window's, as saved); $PUMPED_ANTIALIASING
+  // overrides it. The window says which setting it took.
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
+  std::function<void(AntiAliasing taken)> antiAliasingTaken;
+  // Whether the game is still starting (its scene not yet in play): those frames are not paced.
+  std::function<bool()> startingUp;
 };
 
 // The exit code when no display can be opened; the caller falls back to a headless run.

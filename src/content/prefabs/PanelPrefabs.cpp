@@ -95,18 +95,25 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
   auto& group = dim.AddComponent<CanvasGroup>();
   dim.SetActive(false);
 
-  SceneObject& window = Box(s, "OptionsWindow", root, {0.5f, 0.5f}, {0, -30}, {760, 700});
+  SceneObject& window = Box(s, "OptionsWindow", root, {0.5f, 0.5f}, {0, -30}, {760, 820});
   AddPanelSounds(window);
-  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 700}, C::kShadow, "");
-  RoundedRect(s, "Face", window, {0, 0}, {760, 700}, C::kWhite, 56);
-  RoundedRect(s, "Inset", window, {0, -36}, {704, 540}, {0.91f, 0.93f, 0.99f, 1}, 40);
-  TitleRibbon(s, window, "options.title", 350, C::kBlue);
-  Button& close = CloseButton(s, window, {352, 320});
-  Button& sound = SwitchRow(s, window, "Sound", "options.sound", 150, C::kBlue, &SpeakerIcon);
-  Button& music = SwitchRow(s, window, "Music", "options.music", 0, C::kPurple, &NoteIcon);
-  Button& haptic = SwitchRow(s, window, "Haptic", "options.vibration", -150, C::kYellow,
+  Picture(s, "Shadow", window, {0.5f, 0.5f}, {0, -18}, {740, 820}, C::kShadow, "");
+  RoundedRect(s, "Face", window, {0, 0}, {760, 820}, C::kWhite, 56);
+  RoundedRect(s, "Inset", window, {0, -36}, {704, 660}, {0.91f, 0.93f, 0.99f, 1}, 40);
+  TitleRibbon(s, window, "options.title", 410, C::kBlue);
+  Button& close = CloseButton(s, window, {352, 380});
+  Button& sound = SwitchRow(s, window, "Sound", "options.sound", 212, C::kBlue, &SpeakerIcon);
+  Button& music = SwitchRow(s, window, "Music", "options.music", 74, C::kPurple, &NoteIcon);
+  Button& haptic = SwitchRow(s, window, "Haptic", "options.vibration", -64, C::kYellow,
                              [](Scene& sc, SceneObject& p, glm::vec4 c) { PhoneIcon(sc, p, c, C::kYellow); });
-  Localized(Caption(s, "Footer", window, {0, -272}, {700, 60}, "", 30, C::kSoftInk), "options.footer");
+  // Anti-aliasing's icon: the stair steps of an edge drawn without it.
+  Button& antiAliasing = SwitchRow(s, window, "AntiAliasing", "options.antialiasing", -202, C::kGreen,
+                                   [](Scene& sc, SceneObject& p, glm::vec4 c) {
+                                     for (int k = -1; k <= 1; ++k)
+                                       Picture(sc, "Step", p, {0.5f, 0.5f}, {16.0f * k, 16.0f * k}, {18, 18}, c, "square");
+                                   });
+  Text& note = Caption(s, "AntiAliasingNote", window, {0, -284}, {700, 40}, "", 26, C::kSoftInk);
+  Localized(Caption(s, "Footer", window, {0, -336}, {700, 56}, "", 30, C::kSoftInk), "options.footer");
   window.SetActive(false);
 
   // How a switch looks on and off; never shown themselves.
@@ -120,6 +127,8 @@ void OptionsWindow(Scene& s, SceneObject& root, OptionPanel& panel) {
   panel.m_SoundButton = &sound;
   panel.m_MusicButton = &music;
   panel.m_HapticButton = &haptic;
+  panel.m_AntiAliasingButton = &antiAliasing;
+  panel.m_AntiAliasingNote = &note;
   panel.m_ButtonOnSprite = &on;
   panel.m_ButtonOffSprite = &off;
   panel.m_CloseButton = &close;

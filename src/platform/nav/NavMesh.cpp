@@ -3,16 +3,20 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourAlloc.h>
 #include <Recast.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/core/PortableMath.h"
 
 namespace {
@@ -236,7 +240,75 @@ bool NavMesh::Build() {
   for (int x = 0; x < m_TilesX; ++x)
     for (int z = 0; z < m_TilesZ; ++z) all.push_back({x, z});
   m_Changed.clear();
-  return BuildTiles(all);
+  m_FromCache = false;
+  if (m_CacheFolder.empty()) return BuildTiles(all);
+  if (TakeCachedTiles()) return m_FromCache = true;
+  std::vector<NavCachedTile> built;
+  const bool ok = BuildTiles(all, &built);
+  std::string why;
+  if (ok && !NavMeshCache::Write(CachePath(), CacheKey(), built, why))
+    Log::Info("Navigation mesh: no cache kept in " + m_CacheFolder + " (" + why + ").");
+  return ok;
+}
+
+// Everything a full build depends on, in full: the cache is used only for exactly this input.
+std::string NavMesh::CacheKey() const {
+  std::string key;
+  auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+  const NavBuildSettings& s = m_Settings;
+  for (float f : {s.cellSize, s.cellHeight, s.agentHeight, s.agentRadius, s.agentMaxClimb, s.agentMaxSlope,
+                  s.maxEdgeLength, s.maxSimplificationError, s.detailSampleDistance, s.detailSampleMaxError})
+    put(&f, sizeof f);
+  for (int i : {s.tileSize, s.minRegionArea, s.mergeRegionArea, m_TilesX, m_TilesZ}) put(&i, sizeof i);
+  put(m_BMin, sizeof m_BMin);
+  put(m_BMax, sizeof m_BMax);
+  const std::uint64_t counts[3] = {m_Verts.size(), m_Tris.size(), m_Obstacles.size()};
+  put(counts, sizeof counts);
+  put(m_Verts.data(), m_Verts.size() * sizeof(float));
+  put(m_Tris.data(), m_Tris.size() * sizeof(int));
+  for (const auto& [id, box] : m_Obstacles) {
+    const float b[7] = {box.center.x, box.center.y, box.center.z, box.halfExtents.x, box.halfExtents.y,
+                        box.halfExtents.z, box.yawDegrees};
+    put(b, sizeof b);
+  }
+  return key;
+}
+
+// One file per floor plan: a second level keeps its own, and the gym's purchases (obstacles) write
+// over the file of its floor instead of piling up files.
+std::string NavMesh::CachePath() const {
+  const std::uint64_t floor =
+      NavMeshCache::Hash(m_Tris.data(), m_Tris.size() * sizeof(int), NavMeshCache::Hash(m_Verts.data(), m_Verts.size() * sizeof(float)));
+  char name[40];
+  std::snprintf(name, sizeof name, "navmesh-%016llx.cache", static_cast<unsigned long long>(floor));
+  return m_CacheFolder + "/" + name;
+}
+
+bool NavMesh::TakeCachedTiles() {
+  std::string why;
+  auto tiles = NavMeshCache::Read(CachePath(), CacheKey(), why);
+  if (!tiles) {
+    if (!why.empty()) Log::Info("Navigation mesh: the cache " + CachePath() + " is not used (" + why + "); building anew.");
+    return false;
+  }
+  if (tiles->size() != size_t(m_TilesX) * size_t(m_TilesZ)) return false;
+  for (NavCachedTile& t : *tiles) {
+    TileData d;
+    d.tx = t.tx;
+    d.tz = t.tz;
+    if (!t.data.empty()) {
+      d.size = static_cast<int>(t.data.size());
+      d.data = static_cast<unsigned char*>(dtAlloc(t.data.size(), DT_ALLOC_PERM));
+      std::memcpy(d.data, t.data.data(), t.data.size());
+    }
+    if (!CommitTile(d)) {
+      // A tile Detour would not take: the mesh is made again from nothing and built the long way.
+      Log::Info("Navigation mesh: the cache " + CachePath() + " is not used (Detour refused a tile); building anew.");
+      CreateMesh();
+      return false;
+    }
+  }
+  return true;
 }
 
 int NavMesh::RebuildChangedTiles() {
@@ -412,7 +484,7 @@ unsigned TileWorkers() {
 }
 }  // namespace
 
-bool NavMesh::BuildTiles(const std::vector<Tile>& tiles) {
+bool NavMesh::BuildTiles(const std::vector<Tile>& tiles, std::vector<NavCachedTile>* keep) {
   std::vector<TileData> built(tiles.size());
   const unsigned workers = std::min<unsigned>(static_cast<unsigned>(tiles.size()), TileWorkers());
   if (workers <= 1) {
@@ -429,7 +501,12 @@ bool NavMesh::BuildTiles(const std::vector<Tile>& tiles) {
     for (auto& t : pool) t.join();
   }
   bool ok = true;
-  for (auto& t : built) ok = CommitTile(t) && ok;
+  for (auto& t : built) {
+    // Detour writes into a tile's bytes once it holds them: the cache keeps them as they were made.
+    if (keep && t.error.empty())
+      keep->push_back({t.tx, t.tz, t.data ? std::vector<unsigned char>(t.data, t.data + t.size) : std::vector<unsigned char>()});
+    ok = CommitTile(t) && ok;
+  }
   return ok;
 }
 

@@ -24,6 +24,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
+struct NavCachedTile;
 
 struct NavBuildSettings {
   float cellSize = 0.1f;      // voxel edge on the floor, metres
@@ -71,6 +72,11 @@ class NavMesh {
 
   // Builds every tile; false (and a logged error) when there is no floor or Recast fails.
   bool Build();
+  // A folder where a full build keeps its tiles for the next start (see NavMeshCache.h): Build then
+  // takes them from there when they were made for exactly this input. "" (the default): no cache.
+  void SetCacheFolder(std::string folder) { m_CacheFolder = std::move(folder); }
+  // Whether the last Build took its tiles from the cache.
+  bool BuiltFromCache() const { return m_FromCache; }
   // Rebuilds the tiles changed since the last build; returns how many were rebuilt.
   int RebuildChangedTiles();
   // Rebuilds the tiles that touch an area of the floor (x and z of the two corners).
@@ -116,11 +122,16 @@ class NavMesh {
   bool CreateMesh();
   TileData MakeTile(int tx, int tz) const;
   bool CommitTile(TileData& t);
-  bool BuildTiles(const std::vector<Tile>& tiles);
+  bool BuildTiles(const std::vector<Tile>& tiles, std::vector<NavCachedTile>* keep = nullptr);
+  std::string CacheKey() const;
+  std::string CachePath() const;
+  bool TakeCachedTiles();
   void MarkTiles(const NavObstacleBox& box);
   void TileBounds(int tx, int tz, float* bmin, float* bmax) const;
 
   NavBuildSettings m_Settings;
+  std::string m_CacheFolder;
+  bool m_FromCache = false;
   std::vector<float> m_Verts;  // floor triangles, x y z per corner
   std::vector<int> m_Tris;
   std::map<int, NavObstacleBox> m_Obstacles;

@@ -1,7 +1,7 @@
 #include "platform/net/CurlTransport.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/NetworkTransport.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -17,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::once_flag g_CurlGlobal;
 
 struct Transfer {
   uint64_t id = 0;
@@ -44,8 +42,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 struct CurlTransport::Shared {
+  // Opened by the first request, on the thread that makes it; null when libcurl is not there.
+  const CurlLibrary* lib = nullptr;
   std::mutex mutex;
   std::condition_variable finished;
+  std::condition_variable wake;  // the worker without libcurl waits on this instead of the network
   std::vector<std::pair<uint64_t, HttpRequest>> pending;
   std::vector<uint64_t> cancels;
   Sink sink;
@@ -67,7 +68,7 @@ struct CurlTransport::Shared {
     auto t = std::make_unique<Transfer>();
     t->id = id;
     t->request = std::move(request);
-    t->easy = curl_easy_init();
+    t->easy = lib->easy_init();
     if (!t->easy) {
       HttpResponse r;
       r.networkError = true;
@@ -76,30 +77,30 @@ struct CurlTransport::Shared {
       return;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    lib->easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
+    lib->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    lib->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000));
+    lib->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t->request.timeoutSeconds * 1000));
+    lib->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxBodyBytes));
+    lib->easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+    lib->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    lib->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    lib->easy_setopt(e, CURLOPT_PRIVATE, t.get());
     if (t->request.method == HttpMethod::Post) {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.c_str());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+      lib->easy_setopt(e, CURLOPT_POST, 1L);
+      lib->easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.c_str());
+      lib->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
     }
     for (const auto& [name, value] : t->request.headers)
-      t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-    if (t->request.method == HttpMethod::Post) t->headers = curl_slist_append(t->headers, "Expect:");
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_multi_add_handle(multi, e);
+      t->headers = lib->slist_append(t->headers, (name + ": " + value).c_str());
+    if (t->request.method == HttpMethod::Post) t->headers = lib->slist_append(t->headers, "Expect:");
+    if (t->headers) lib->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    lib->multi_add_handle(multi, e);
     running[id] = std::move(t);
   }
 
@@ -107,15 +108,15 @@ struct CurlTransport::Shared {
     auto it = running.find(id);
     if (it == running.end()) return;
     Transfer* t = it->second.get();
-    curl_multi_remove_handle(multi, t->easy);
-    curl_easy_cleanup(t->easy);
-    curl_slist_free_all(t->headers);
+    lib->multi_remove_handle(multi, t->easy);
+    lib->easy_cleanup(t->easy);
+    lib->slist_free_all(t->headers);
     running.erase(it);
   }
 
   void Finish(CURL* easy, CURLcode code) {
     Transfer* t = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+    lib->easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     if (!t) return;
     HttpResponse r;
     if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
@@ -123,10 +124,10 @@ struct CurlTransport::Shared {
       r.error = "the answer is larger than " + std::to_string(t->request.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
       r.networkError = true;
-      r.error = t->errorText[0] ? std::string(t->errorText) : std::string(curl_easy_strerror(code));
+      r.error = t->errorText[0] ? std::string(t->errorText) : std::string(lib->easy_strerror(code));
     } else {
       long status = 0;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      lib->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       r.status = status;
       r.body = std::move(t->body);
     }
@@ -135,12 +136,44 @@ struct CurlTransport::Shared {
     Deliver(id, std::move(r));
   }
 
+  // Without libcurl every request fails at once, as with no connection, and is answered from the
+  // worker (never inside Start).
+  void RunWithout() {
+    std::unique_lock lock(mutex);
+    while (!stop) {
+      std::vector<std::pair<uint64_t, HttpRequest>> starts;
+      starts.swap(pending);
+      cancels.clear();
+      lock.unlock();
+      for (auto& [id, request] : starts) {
+        HttpResponse r;
+        r.networkError = true;
+        const std::string& why = CurlLibrary::Failure();
+        r.error = "the network is off: " + (why.empty() ? std::string("the network library could not start") : why);
+        Deliver(id, std::move(r));
+      }
+      lock.lock();
+      wake.wait(lock, [&] { return stop || !pending.empty(); });
+    }
+    workerDone = true;
+    finished.notify_all();
+  }
+
+  // Wakes the worker for new work or the stop.
+  void Wake() {
+    if (multi)
+      lib->multi_wakeup(multi);
+    else
+      wake.notify_all();
+  }
+
   void Run() {
     // The network thread yields to the frame: woken by a request, it waits for a free processor
     // rather than preempting the main thread.
     sched_param none{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+    if (!lib || !multi) return RunWithout();
     while (true) {
       std::vector<std::pair<uint64_t, HttpRequest>> starts;
       std::vector<uint64_t> drops;
@@ -153,11 +186,11 @@ struct CurlTransport::Shared {
       for (auto& [id, request] : starts) Begin(id, std::move(request));
       for (uint64_t id : drops) End(id);
       int stillRunning = 0;
-      curl_multi_perform(multi, &stillRunning);
+      lib->multi_perform(multi, &stillRunning);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+      while (CURLMsg* msg = lib->multi_info_read(multi, &left))
         if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
-      curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+      lib->multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     std::vector<uint64_t> ids;
     for (auto& [id, t] : running) ids.push_back(id);
@@ -167,24 +200,23 @@ struct CurlTransport::Shared {
       std::lock_guard lock(mutex);
       gone = std::exchange(multi, nullptr);  // nobody wakes a freed handle
     }
-    curl_multi_cleanup(gone);
+    lib->multi_cleanup(gone);
     std::lock_guard lock(mutex);
     workerDone = true;
     finished.notify_all();
   }
 };
 
-CurlTransport::CurlTransport() : m_Shared(std::make_shared<Shared>()) {
-  std::call_once(g_CurlGlobal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  m_Shared->multi = curl_multi_init();
-  std::thread([shared = m_Shared] { shared->Run(); }).detach();
-}
+// Nothing is loaded or started until the first request: a game that never talks to a backend
+// never opens libcurl.
+CurlTransport::CurlTransport() : m_Shared(std::make_shared<Shared>()) {}
 
 CurlTransport::~CurlTransport() {
+  if (!m_Started) return;
   std::unique_lock lock(m_Shared->mutex);
   m_Shared->stop = true;
   m_Shared->sink = nullptr;
-  if (m_Shared->multi) curl_multi_wakeup(m_Shared->multi);
+  m_Shared->Wake();
   // The worker normally ends within a moment; one stuck in a name lookup is not waited for (it
   // holds its own share of the state and ends by itself).
   m_Shared->finished.wait_for(lock, std::chrono::milliseconds(250), [&] { return m_Shared->workerDone; });
@@ -195,17 +227,26 @@ void CurlTransport::SetSink(Sink sink) {
   m_Shared->sink = std::move(sink);
 }
 
+void CurlTransport::StartWorker() {
+  m_Started = true;
+  m_Shared->lib = CurlLibrary::Get();
+  if (m_Shared->lib) m_Shared->multi = m_Shared->lib->multi_init();
+  std::thread([shared = m_Shared] { shared->Run(); }).detach();
+}
+
 void CurlTransport::Start(uint64_t id, HttpRequest request) {
+  if (!m_Started) StartWorker();
   std::lock_guard lock(m_Shared->mutex);
   m_Shared->pending.emplace_back(id, std::move(request));
-  if (m_Shared->multi) curl_multi_wakeup(m_Shared->multi);
+  m_Shared->Wake();
 }
 
 void CurlTransport::Cancel(uint64_t id) {
+  if (!m_Started) return;  // nothing was ever started
   std::lock_guard lock(m_Shared->mutex);
   std::erase_if(m_Shared->pending, [&](const auto& p) { return p.first == id; });
   m_Shared->cancels.push_back(id);
-  if (m_Shared->multi) curl_multi_wakeup(m_Shared->multi);
+  m_Shared->Wake();
 }
 
 std::unique_ptr<HttpTransport> MakeNetworkTransport() { return std::make_unique<CurlTransport>(); }

@@ -1,8 +1,8 @@
 #include "platform/net/HttpUrl.h"
 
 #include <arpa/inet.h>
-#if __has_include(<curl/curl.h>)
-#include <curl/curl.h>
+#if !defined(__EMSCRIPTEN__)
+#include "platform/net/CurlLibrary.h"
 #define PUMPED_URLS_BY_CURL 1
 #endif
 
@@ -38,29 +38,11 @@ bool HttpUrl::IsLoopbackHost(const std::string& hostIn) {
   return false;
 }
 
-#if PUMPED_URLS_BY_CURL
-std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "not a valid URL";
-  auto part = [&](CURLUPart which) -> std::optional<std::string> {
-    char* text = nullptr;
-    if (curl_url_get(u.get(), which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
-    std::string s(text);
-    curl_free(text);
-    return s;
-  };
-  const auto scheme = part(CURLUPART_SCHEME);
-  const auto host = part(CURLUPART_HOST);
-  if (!scheme || (*scheme != "http" && *scheme != "https")) return "only http and https are used";
-  if (!host || host->empty()) return "the URL names no host";
-  if (part(CURLUPART_USER) || part(CURLUPART_PASSWORD)) return "credentials do not travel in URLs";
-  if (*scheme == "http" && !IsLoopbackHost(*host)) return "plain http is used only to this machine";
-  return std::nullopt;
-}
-#else
-// Where there is no libcurl (the browser build) the same questions are asked of the URL's text:
+namespace {
+// Where there is no libcurl (the browser build, or a desktop without it, where nothing goes out
+// anyway) the same questions are asked of the URL's text:
 // scheme://[user[:password]@]host[:port][/path...].
-std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
+std::optional<std::string> RefusalByText(const std::string& url) {
   const size_t colon = url.find("://");
   if (colon == std::string::npos || colon == 0) return "not a valid URL";
   std::string scheme = url.substr(0, colon);
@@ -84,7 +66,34 @@ std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
     host = host.substr(0, port);
   }
   if (host.empty()) return "the URL names no host";
-  if (scheme == "http" && !IsLoopbackHost(host)) return "plain http is used only to this machine";
+  if (scheme == "http" && !HttpUrl::IsLoopbackHost(host)) return "plain http is used only to this machine";
   return std::nullopt;
 }
+}  // namespace
+
+#if PUMPED_URLS_BY_CURL
+// On the desktop the URL is read by the library that will carry the request, so that what is checked
+// is what is sent.
+std::optional<std::string> HttpUrl::Refusal(const std::string& url) {
+  const CurlLibrary* lib = CurlLibrary::Get();
+  if (!lib) return RefusalByText(url);
+  std::unique_ptr<CURLU, void (*)(CURLU*)> u(lib->url(), lib->url_cleanup);
+  if (!u || lib->url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "not a valid URL";
+  auto part = [&](CURLUPart which) -> std::optional<std::string> {
+    char* text = nullptr;
+    if (lib->url_get(u.get(), which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+    std::string s(text);
+    lib->free(text);
+    return s;
+  };
+  const auto scheme = part(CURLUPART_SCHEME);
+  const auto host = part(CURLUPART_HOST);
+  if (!scheme || (*scheme != "http" && *scheme != "https")) return "only http and https are used";
+  if (!host || host->empty()) return "the URL names no host";
+  if (part(CURLUPART_USER) || part(CURLUPART_PASSWORD)) return "credentials do not travel in URLs";
+  if (*scheme == "http" && !IsLoopbackHost(*host)) return "plain http is used only to this machine";
+  return std::nullopt;
+}
+#else
+std::optional<std::string> HttpUrl::Refusal(const std::string& url) { return RefusalByText(url); }
 #endif

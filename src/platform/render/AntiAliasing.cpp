@@ -41,3 +41,13 @@ bool AntiAliasingFromEnvironment(AntiAliasing& setting, std::string& error) {
   error = "PUMPED_ANTIALIASING is \"" + value + "\"; it takes on, off or auto";
   return false;
 }
+
+AntiAliasing AntiAliasingToOpenWith(AntiAliasing player, std::string& warning) {
+  warning.clear();
+  const char* held = std::getenv("PUMPED_ANTIALIASING");
+  if (!held || !*held) return player;
+  AntiAliasing fromEnvironment = AntiAliasing::Auto;
+  if (AntiAliasingFromEnvironment(fromEnvironment, warning)) return fromEnvironment;
+  warning += "; taking the game's setting";
+  return player;
+}

@@ -20,3 +20,7 @@ AntiAliasingChoice ChooseAntiAliasing(AntiAliasing setting, const std::string& g
 // The setting $PUMPED_ANTIALIASING asks for (Auto when unset); false, with the error, for a value
 // it does not name.
 bool AntiAliasingFromEnvironment(AntiAliasing& setting, std::string& error);
+// The setting a window opens with: the player's (the options window's, as saved), unless
+// $PUMPED_ANTIALIASING names one, which holds whatever the player chose. A value it does not name is
+// said in `warning` and the player's setting stands.
+AntiAliasing AntiAliasingToOpenWith(AntiAliasing player, std::string& warning);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/render/MipChain.h"
 
 namespace {
@@ -234,16 +235,18 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
   const std::string version = "#version 330 core\n", perPixel = version + "#define PER_PIXEL_TEXTURE 1\n";
-  m_MeshProgram = Link((version + kMeshVertex).c_str(), (version + kMeshFragment).c_str(), error);
-  if (!m_MeshProgram) return false;
-  m_TexturedProgram = Link((perPixel + kMeshVertex).c_str(), (perPixel + kMeshFragment).c_str(), error);
-  if (!m_TexturedProgram) return false;
-  m_ShadowProgram = Link(kShadowVertex, kShadowFragment, error);
-  if (!m_ShadowProgram) return false;
-  m_SilhouetteProgram = Link(kSilhouetteVertex, kSilhouetteFragment, error);
-  if (!m_SilhouetteProgram) return false;
-  m_ParticleProgram = Link(kParticleVertex, kParticleFragment, error);
-  if (!m_ParticleProgram) return false;
+  // Every program of the renderer, marked with whether the game's first frame draws it. A software
+  // GPU compiles on the main thread, a millisecond or more a program: the start compiles only the
+  // marked ones, and each of the others is compiled by the first frame that draws with it.
+  m_Programs = {
+      {&m_MeshProgram, version + kMeshVertex, version + kMeshFragment, kFirstFrame},
+      {&m_TexturedProgram, perPixel + kMeshVertex, perPixel + kMeshFragment, kFirstFrame},
+      {&m_ShadowProgram, kShadowVertex, kShadowFragment, kFirstFrame},
+      {&m_SilhouetteProgram, kSilhouetteVertex, kSilhouetteFragment, kWhenFirstDrawn},
+      {&m_ParticleProgram, kParticleVertex, kParticleFragment, kWhenFirstDrawn},
+  };
+  for (ProgramSlot& p : m_Programs)
+    if (p.firstFrame && !(*p.program = Link(p.vertex.c_str(), p.fragment.c_str(), error))) return false;
 
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &m_WhiteTexture);
@@ -439,6 +442,23 @@ float SizeOf(const DrawItem& item) {
 }
 }  // namespace
 
+bool Renderer::Compiled(unsigned& program) {
+  if (program) return true;
+  for (ProgramSlot& p : m_Programs) {
+    if (p.program != &program) continue;
+    if (p.failed) return false;
+    std::string error;
+    program = Link(p.vertex.c_str(), p.fragment.c_str(), error);
+    // The driver refused a program it took at start for the others: what it draws is left out.
+    if (!program) {
+      p.failed = true;
+      Log::Error("The renderer leaves a pass out: " + error);
+    }
+    return program != 0;
+  }
+  return false;
+}
+
 void Renderer::DrawMeshes(const DrawQueue& q) {
   const glm::mat4 viewProj = q.projection * q.view;
   for (const GLuint program : {m_TexturedProgram, m_MeshProgram}) {
@@ -550,7 +570,7 @@ void Renderer::DrawSilhouettes(const DrawQueue& q) {
   // still in the instance buffer.
   size_t k = m_OpaqueCount;
   while (k > 0 && q.items[m_Order[k - 1]].showThrough) --k;
-  if (k == m_OpaqueCount) return;
+  if (k == m_OpaqueCount || !Compiled(m_SilhouetteProgram)) return;
   glUseProgram(m_SilhouetteProgram);
   const glm::mat4 viewProj = q.projection * q.view;
   glUniformMatrix4fv(Loc(m_SilhouetteProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -612,7 +632,7 @@ void Renderer::DrawShadows(const DrawQueue& q) {
 }
 
 void Renderer::DrawParticles(const DrawQueue& q) {
-  if (q.particles.empty()) return;
+  if (q.particles.empty() || !Compiled(m_ParticleProgram)) return;
   glUseProgram(m_ParticleProgram);
   const glm::mat4 viewProj = q.projection * q.view;
   glUniformMatrix4fv(Loc(m_ParticleProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));

@@ -59,6 +59,17 @@ class Renderer {
 
   unsigned m_MeshProgram = 0, m_TexturedProgram = 0, m_ShadowProgram = 0, m_ParticleProgram = 0;
   unsigned m_SilhouetteProgram = 0;
+  // The programs and their sources; Init compiles those marked for the first frame.
+  static constexpr bool kFirstFrame = true, kWhenFirstDrawn = false;
+  struct ProgramSlot {
+    unsigned* program;
+    std::string vertex, fragment;
+    bool firstFrame;
+    bool failed = false;
+  };
+  std::vector<ProgramSlot> m_Programs;
+  // Whether the program is ready to draw with, compiling it now if it waited for its first use.
+  bool Compiled(unsigned& program);
   // The colour of a hidden character: the owner's blue, half clear.
   static constexpr glm::vec4 kSilhouetteColor{0.2f, 0.42f, 1.0f, 0.55f};
   bool m_Marking = false;     // the stencil marks what is drawn now

@@ -105,6 +105,32 @@ TEST(AntiAliasing, TheEnvironmentSetsItAndAWrongValueIsNamed) {
   }
 }
 
+// The window opens with the player's setting; the environment, when it names one, holds it instead.
+TEST(AntiAliasing, TheWindowTakesThePlayersSettingUnlessTheEnvironmentHoldsOne) {
+  struct Restore {
+    ~Restore() { unsetenv("PUMPED_ANTIALIASING"); }
+  } restore;
+  const struct {
+    const char* environment;  // null: not set
+    AntiAliasing player, opened;
+    bool warned;
+  } cases[] = {{nullptr, AntiAliasing::Off, AntiAliasing::Off, false},
+               {"", AntiAliasing::On, AntiAliasing::On, false},
+               {"on", AntiAliasing::Off, AntiAliasing::On, false},
+               {"auto", AntiAliasing::Off, AntiAliasing::Auto, false},
+               {"fxaa", AntiAliasing::Off, AntiAliasing::Off, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment ? c.environment : "(not set)");
+    if (c.environment)
+      setenv("PUMPED_ANTIALIASING", c.environment, 1);
+    else
+      unsetenv("PUMPED_ANTIALIASING");
+    std::string warning;
+    EXPECT_EQ(AntiAliasingToOpenWith(c.player, warning), c.opened);
+    EXPECT_EQ(!warning.empty(), c.warned) << warning;
+  }
+}
+
 TEST(FrameStatsTest, TheReportNamesTheAntiAliasingInUse) {
   FrameStats stats;
   stats.Add(1, 1, 0.5);
