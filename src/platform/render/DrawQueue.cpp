@@ -60,6 +60,8 @@ bool DrawQueue::Gather(const Engine& engine, glm::vec2 viewport) {
   skyColor = lit.skyColor;
   groundColor = lit.groundColor;
   shadowStrength = lit.shadowStrength;
+  shadowLight = lit.shadowLight;
+  vignette = camera->vignette;
 
   const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
   const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
@@ -92,6 +94,8 @@ void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 c
       const MeshRenderer* weigher = r->blendFrom ? r->blendFrom.Get() : r;
       item.blendWeight = item.mesh->hasBlendShape ? weigher->BlendShapeWeight() / 100.0f : 0.0f;
       item.showThrough = r->showThrough;
+      item.castShadow = r->castShadow;
+      item.source = r;
       item.uvTransform = {r->textureScale, r->textureOffset};
       if (r->castShadow) shadows.push_back(ShadowOf(*r, item.model, shadowStrength));
       items.push_back(std::move(item));

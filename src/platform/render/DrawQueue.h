@@ -21,6 +21,8 @@ struct DrawItem {
   float blendWeight = 0;    // 0..1
   glm::vec4 uvTransform{1, 1, 0, 0};  // scale xy, offset zw
   bool showThrough = false;  // also drawn as a silhouette where something hides it
+  bool castShadow = false;   // darkens what lies behind it from the sun
+  const void* source = nullptr;  // the renderer that drew it, the same from frame to frame
 };
 
 // A soft dark patch on the floor under an object: centre, the two half axes on the floor, and how
@@ -60,6 +62,8 @@ class DrawQueue {
   glm::vec3 sunColor{1};
   glm::vec3 skyColor{0.7f}, groundColor{0.4f};
   float shadowStrength = 0.35f;
+  float shadowLight = 0.3f;  // the share of the sun that reaches what lies in the sun's shadow
+  float vignette = 0;        // how much the corners of the picture darken
   float farClip = 200;
   std::vector<DrawItem> items;
   std::vector<ShadowItem> shadows;
