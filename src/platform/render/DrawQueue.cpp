@@ -94,7 +94,10 @@ void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 c
       const MeshRenderer* weigher = r->blendFrom ? r->blendFrom.Get() : r;
       item.blendWeight = item.mesh->hasBlendShape ? weigher->BlendShapeWeight() / 100.0f : 0.0f;
       item.showThrough = r->showThrough;
-      item.castShadow = r->castShadow;
+      // A figure's limbs leave the contact shadow to its body, but cast in the sun as it does.
+      const MeshRenderer* body = r->pieceOf.Get();
+      item.castShadow = r->castShadow || (body && body->castShadow);
+      item.figure = body || r->showThrough || r->mesh->hasBlendShape;
       item.source = r;
       item.uvTransform = {r->textureScale, r->textureOffset};
       if (r->castShadow) shadows.push_back(ShadowOf(*r, item.model, shadowStrength));

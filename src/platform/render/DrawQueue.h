@@ -22,6 +22,7 @@ struct DrawItem {
   glm::vec4 uvTransform{1, 1, 0, 0};  // scale xy, offset zw
   bool showThrough = false;  // also drawn as a silhouette where something hides it
   bool castShadow = false;   // darkens what lies behind it from the sun
+  bool figure = false;       // a part of a person, who moves about
   const void* source = nullptr;  // the renderer that drew it, the same from frame to frame
 };
 

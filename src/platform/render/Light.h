@@ -8,10 +8,11 @@
 
 class Light : public Component {
  public:
-  glm::vec3 color{1.0f, 0.96f, 0.88f};
-  float intensity = 0.6f;
-  glm::vec3 skyColor{0.6f, 0.63f, 0.72f};     // ambient from above
-  glm::vec3 groundColor{0.4f, 0.37f, 0.42f};  // ambient bounced from below
+  // A warm afternoon sun under a cool sky: the shadows read blue-grey, never black.
+  glm::vec3 color{1.0f, 0.93f, 0.8f};
+  float intensity = 0.62f;
+  glm::vec3 skyColor{0.58f, 0.64f, 0.76f};     // ambient from above
+  glm::vec3 groundColor{0.44f, 0.39f, 0.4f};   // ambient bounced from the floor below
   float shadowStrength = 0.35f;                 // darkness of the contact shadows
   float shadowLight = 0.3f;                     // the share of the sun a cast shadow lets through
 };

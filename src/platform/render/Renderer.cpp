@@ -111,10 +111,10 @@ uniform float uShadowLight;  // the share of the sun a shadow still lets through
 in vec3 vShadowPos;
 flat in vec3 vSunLit;
 // How much of the sun reaches this pixel. Every tap of the map already blends the depth tests of
-// its 2 x 2 nearest texels; a few taps on a turned square widen the soft edge.
+// its 2 x 2 nearest texels; a few taps on a turned square widen the soft edge. The map's outer
+// texels are kept clear, so that what lies beyond the map (read at its edge) is in the sun.
 float SunSeen() {
-  vec3 p = vShadowPos;
-  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  vec3 p = vec3(vShadowPos.xy, min(vShadowPos.z, 1.0));
 #if SHADOW_TAPS >= 4
   vec2 t = uShadowTap;
   float s = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -0.4 * t.y), p.z)) +
@@ -127,10 +127,12 @@ float SunSeen() {
   return mix(uShadowLight, 1.0, s);
 }
 #endif
-// A gentle darkening towards the corners of the screen draws the eye to the middle.
+// A gentle darkening towards the corners of the screen draws the eye to the middle: nothing in the
+// middle, a quarter of it at the middle of an edge, all of it in a corner.
 float Vignette() {
   vec2 q = gl_FragCoord.xy * uVignette.xy - 0.5;
-  return 1.0 - uVignette.z * smoothstep(0.15, 0.5, dot(q, q));
+  float d = dot(q, q);
+  return 1.0 - uVignette.z * 4.0 * d * d;
 }
 #ifdef PER_PIXEL_TEXTURE
 flat in vec4 vLitRim;
@@ -309,10 +311,11 @@ bool Renderer::Init(std::string& error, std::string* warning) {
   m_Shadows = ChooseShadows(shadowSetting, GpuName());
   if (m_Shadows.size > 0 && !InitShadowMap(settingError)) {
     if (warning) *warning = settingError;
-    m_Shadows = {0, 0, "off (" + settingError + ")"};
+    m_Shadows = {0, 0, false, false, "off (" + settingError + ")"};
   }
-  const std::string version = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(m_Shadows.taps) + "\n";
-  const std::string perPixel = version + "#define PER_PIXEL_TEXTURE 1\n";
+  const std::string desktop = "#version 330 core\n#define SHADOW_TAPS ";
+  const std::string version = desktop + std::to_string(m_Shadows.onEverything ? m_Shadows.taps : 0) + "\n";
+  const std::string perPixel = desktop + std::to_string(m_Shadows.taps) + "\n#define PER_PIXEL_TEXTURE 1\n";
   m_MeshProgram = Link((version + kMeshVertex).c_str(), (version + kMeshFragment).c_str(), error);
   if (!m_MeshProgram) return false;
   m_TexturedProgram = Link((perPixel + kMeshVertex).c_str(), (perPixel + kMeshFragment).c_str(), error);
@@ -361,17 +364,20 @@ bool Renderer::Init(std::string& error, std::string* warning) {
 bool Renderer::InitShadowMap(std::string& error) {
   const GLsizei size = m_Shadows.size;
   const GLenum none = GL_NONE;
-  // The kept map of the still casters only ever gets copied, so a render buffer holds it.
-  glGenRenderbuffers(1, &m_StillDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, m_StillDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glGenFramebuffers(1, &m_StillFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, m_StillFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_StillDepth);
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool complete = true;
+  if (m_Shadows.movingCasters) {
+    // The kept map of the still casters only ever gets copied, so a render buffer holds it.
+    glGenRenderbuffers(1, &m_StillDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_StillDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &m_StillFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_StillFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_StillDepth);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   // The map the meshes read compares a depth with what it holds; linear filtering blends the four
   // nearest comparisons (on OpenGL ES 3.0 and WebGL 2 as on the desktop).
   glGenTextures(1, &m_ShadowTexture);
@@ -394,9 +400,9 @@ bool Renderer::InitShadowMap(std::string& error) {
   if (complete) return true;
   error = "the driver cannot draw into a depth map";
   glDeleteFramebuffers(1, &m_ShadowFbo);
-  glDeleteFramebuffers(1, &m_StillFbo);
+  if (m_StillFbo) glDeleteFramebuffers(1, &m_StillFbo);
   glDeleteTextures(1, &m_ShadowTexture);
-  glDeleteRenderbuffers(1, &m_StillDepth);
+  if (m_StillDepth) glDeleteRenderbuffers(1, &m_StillDepth);
   m_ShadowFbo = m_StillFbo = m_ShadowTexture = m_StillDepth = 0;
   return false;
 }
@@ -625,8 +631,9 @@ void Renderer::PrepareShadows(const DrawQueue& q) {
   for (uint32_t i = 0; i < q.items.size(); ++i) {
     const DrawItem& item = q.items[i];
     if (!item.castShadow || item.color.a < 0.999f) continue;
+    if (item.figure && !m_Shadows.movingCasters) continue;
     const bool still = m_Casters.Still(item.source ? item.source : &item, item.mesh.get(), item.model);
-    if (!CanShow(*item.mesh, item.model, planes)) continue;
+    if (!CanShow(*item.mesh, item.model, planes) || (!still && !m_Shadows.movingCasters)) continue;
     (still ? m_StillCasters : m_MovingCasters).push_back(i);
   }
   if (m_Casters.EndFrame()) m_StillDirty = true;
@@ -641,6 +648,15 @@ void Renderer::PrepareShadows(const DrawQueue& q) {
   std::sort(m_StillCasters.begin(), m_StillCasters.end(), byMesh);
   for (uint32_t i : m_StillCasters) m_Instances.push_back(InstanceOf(q.items[i]));
 }
+
+namespace {
+// Clears the bound depth map to its far side, its outer texels too.
+void ClearWhole() {
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+}
+}  // namespace
 
 void Renderer::DrawShadowMap(const DrawQueue& q) {
   // Nothing moved in the sun's view and nothing was drawn over the kept map last frame: what the
@@ -660,18 +676,32 @@ void Renderer::DrawShadowMap(const DrawQueue& q) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 4.0f);
-  if (m_StillDirty) {
+  // The outer texels stay as cleared: the far side, in the sun.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, size - 2, size - 2);
+  if (!m_Shadows.movingCasters) {
+    // Only the still casters: they go straight into the map the meshes read.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    ClearWhole();
+    DrawCasters(q, m_StillCasters, m_StillFirst);
+    m_StillDirty = false;
+  } else if (m_StillDirty) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_StillFbo);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    ClearWhole();
     DrawCasters(q, m_StillCasters, m_StillFirst);
     m_StillDirty = false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m_StillFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ShadowFbo);
-  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
-  DrawCasters(q, m_MovingCasters, m_MovingFirst);
-  m_MovingDrawn = !m_MovingCasters.empty();
+  if (m_Shadows.movingCasters) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_StillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ShadowFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    DrawCasters(q, m_MovingCasters, m_MovingFirst);
+    m_MovingDrawn = !m_MovingCasters.empty();
+  }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

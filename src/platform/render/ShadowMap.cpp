@@ -9,8 +9,11 @@
 
 ShadowChoice ChooseShadows(ShadowSetting setting, const std::string& glRenderer) {
   // A software renderer filters each tap on the CPU for every pixel of the floor: one tap of a
-  // smaller map there; four taps of a larger one on a GPU, for a wider, smoother edge.
-  const ShadowChoice high{2048, 4, "2048 texels, 4 taps"}, low{1024, 1, "1024 texels, 1 tap"};
+  // smaller map there, drawn only when the still casters change and read by the floors alone; four
+  // taps of a larger one on a GPU, for a wider, smoother edge, with the figures drawn into it every
+  // frame and everything taking its shadows.
+  const ShadowChoice high{2048, 4, true, true, "2048 texels, 4 taps"};
+  const ShadowChoice low{1024, 1, false, false, "1024 texels, 1 tap, still casters onto the floors only"};
   auto with = [](ShadowChoice c, const char* why) {
     c.reason += std::string(" (") + why + ")";
     return c;
@@ -18,7 +21,7 @@ ShadowChoice ChooseShadows(ShadowSetting setting, const std::string& glRenderer)
   switch (setting) {
     case ShadowSetting::High: return with(high, "the setting asks for it");
     case ShadowSetting::Low: return with(low, "the setting asks for it");
-    case ShadowSetting::Off: return {0, 0, "off (the setting asks for it)"};
+    case ShadowSetting::Off: return {0, 0, false, false, "off (the setting asks for it)"};
     case ShadowSetting::Auto: break;
   }
   return IsSoftwareRenderer(glRenderer) ? with(low, "software renderer") : with(high, "hardware GPU");

@@ -7,14 +7,22 @@
 #include <string>
 #include <unordered_map>
 
-// Auto takes a large map with soft edges on a hardware GPU and a smaller, harder one on a software
-// renderer, which rasterises and filters every texel on the CPU; High and Low hold one of them and
-// Off leaves the contact shadows alone ($PUMPED_SHADOWS=auto|high|low|off).
+// Auto takes a large map with soft edges and the moving figures in it on a hardware GPU, and on a
+// software renderer, which rasterises and filters every texel on the CPU, a smaller one of the still
+// casters alone (drawing the moving ones each frame costs it a third of the frame) that only the
+// floors take; High and Low
+// hold one of them and Off leaves the contact shadows alone ($PUMPED_SHADOWS=auto|high|low|off).
 enum class ShadowSetting { Auto, High, Low, Off };
 
 struct ShadowChoice {
   int size = 0;  // texels along a side; 0: no shadow map
   int taps = 0;  // filtered samples of the map per pixel (each one already blends 2 x 2 texels)
+  // Whether moving casters go into the map each frame; without, the figures keep their contact
+  // shadows alone and a moved machine casts again once it stands still.
+  bool movingCasters = false;
+  // Whether the machines and figures take the shadows too, or only the floors (most of the
+  // picture, and a software renderer's every pixel costs its filtering on the CPU).
+  bool onEverything = false;
   std::string reason;
 };
 
