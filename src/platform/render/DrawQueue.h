@@ -34,6 +34,8 @@ struct ShadowItem {
   glm::vec2 axisZ{0, 1};
   float strength = 0.35f;
   float squareness = 0;
+  bool figure = false;  // under a person
+  float height = 0;     // how high the object's top stands above the floor
 };
 
 struct ParticleVertex {
@@ -64,6 +66,7 @@ class DrawQueue {
   glm::vec3 skyColor{0.7f}, groundColor{0.4f};
   float shadowStrength = 0.35f;
   float shadowLight = 0.3f;  // the share of the sun that reaches what lies in the sun's shadow
+  float shadowStreak = 0.22f;  // darkness of a person's sun shadow where the map leaves people out
   float vignette = 0;        // how much the corners of the picture darken
   float farClip = 200;
   std::vector<DrawItem> items;

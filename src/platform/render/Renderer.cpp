@@ -840,15 +840,28 @@ void Renderer::DrawShadows(const DrawQueue& q) {
   if (q.shadows.empty()) return;
   std::vector<ShadowVertex>& v = m_ShadowVertices;
   v.clear();
+  auto patch = [&](glm::vec3 center, glm::vec3 ax, glm::vec3 az, glm::vec2 shape) {
+    const ShadowVertex quad[4] = {{center - ax - az, {-1, -1}, shape},
+                                  {center + ax - az, {1, -1}, shape},
+                                  {center + ax + az, {1, 1}, shape},
+                                  {center - ax + az, {-1, 1}, shape}};
+    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(quad[k]);
+  };
+  // Where the map leaves the people out, each one's patch grows a soft streak away from the sun,
+  // as long as the sun makes a figure of its height cast.
+  const bool streaks = m_Shadows.size > 0 && !m_Shadows.movingCasters && q.sunDirection.y > 0.1f;
+  const glm::vec2 away = -glm::vec2(q.sunDirection.x, q.sunDirection.z);
+  const float run = glm::length(away) / std::max(q.sunDirection.y, 0.1f);
   for (const ShadowItem& s : q.shadows) {
     if (s.strength <= 0) continue;
     const glm::vec3 ax(s.axisX.x, 0, s.axisX.y), az(s.axisZ.x, 0, s.axisZ.y);
-    const glm::vec2 shape(s.strength, s.squareness);
-    const ShadowVertex quad[4] = {{s.center - ax - az, {-1, -1}, shape},
-                                  {s.center + ax - az, {1, -1}, shape},
-                                  {s.center + ax + az, {1, 1}, shape},
-                                  {s.center - ax + az, {-1, 1}, shape}};
-    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(quad[k]);
+    patch(s.center, ax, az, {s.strength, s.squareness});
+    if (!streaks || !s.figure || glm::length(away) < 1e-3f) continue;
+    const glm::vec2 along = glm::normalize(away);
+    const float length = s.height * run, width = std::min(glm::length(s.axisX), glm::length(s.axisZ)) * 0.8f;
+    const glm::vec3 a(along.x, 0, along.y), across(-along.y, 0, along.x);
+    patch(s.center + a * (length * 0.5f), a * (length * 0.5f + width), across * width,
+          {q.shadowStreak, 0.0f});
   }
   glUseProgram(m_ShadowProgram);
   const glm::mat4 viewProj = q.projection * q.view;
