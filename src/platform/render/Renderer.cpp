@@ -128,11 +128,16 @@ float SunSeen() {
 }
 #endif
 // A gentle darkening towards the corners of the screen draws the eye to the middle: nothing in the
-// middle, a quarter of it at the middle of an edge, all of it in a corner.
+// middle, a quarter of it at the middle of an edge, all of it in a corner. A software renderer goes
+// without: there it is a tenth of the frame's work.
 float Vignette() {
+#ifdef VIGNETTE
   vec2 q = gl_FragCoord.xy * uVignette.xy - 0.5;
   float d = dot(q, q);
   return 1.0 - uVignette.z * 4.0 * d * d;
+#else
+  return 1.0;
+#endif
 }
 #ifdef PER_PIXEL_TEXTURE
 flat in vec4 vLitRim;
@@ -309,11 +314,11 @@ bool Renderer::Init(std::string& error, std::string* warning) {
   std::string settingError;
   if (!ShadowSettingFromEnvironment(shadowSetting, settingError) && warning) *warning = settingError;
   m_Shadows = ChooseShadows(shadowSetting, GpuName());
-  if (m_Shadows.size > 0 && !InitShadowMap(settingError)) {
-    if (warning) *warning = settingError;
-    m_Shadows = {0, 0, false, false, "off (" + settingError + ")"};
-  }
-  const std::string desktop = "#version 330 core\n#define SHADOW_TAPS ";
+  // A driver that cannot draw into a depth map keeps the contact shadows; the log line says why.
+  if (std::string mapError; m_Shadows.size > 0 && !InitShadowMap(mapError))
+    m_Shadows = {0, 0, false, false, "off (" + mapError + ")", m_Shadows.vignette};
+  const std::string desktop = std::string("#version 330 core\n") + (m_Shadows.vignette ? "#define VIGNETTE 1\n" : "") +
+                              "#define SHADOW_TAPS ";
   const std::string version = desktop + std::to_string(m_Shadows.onEverything ? m_Shadows.taps : 0) + "\n";
   const std::string perPixel = desktop + std::to_string(m_Shadows.taps) + "\n#define PER_PIXEL_TEXTURE 1\n";
   m_MeshProgram = Link((version + kMeshVertex).c_str(), (version + kMeshFragment).c_str(), error);

@@ -18,13 +18,17 @@ ShadowChoice ChooseShadows(ShadowSetting setting, const std::string& glRenderer)
     c.reason += std::string(" (") + why + ")";
     return c;
   };
+  const bool software = IsSoftwareRenderer(glRenderer);
+  ShadowChoice c;
   switch (setting) {
-    case ShadowSetting::High: return with(high, "the setting asks for it");
-    case ShadowSetting::Low: return with(low, "the setting asks for it");
-    case ShadowSetting::Off: return {0, 0, false, false, "off (the setting asks for it)"};
-    case ShadowSetting::Auto: break;
+    case ShadowSetting::High: c = with(high, "the setting asks for it"); break;
+    case ShadowSetting::Low: c = with(low, "the setting asks for it"); break;
+    case ShadowSetting::Off: c = {0, 0, false, false, "off (the setting asks for it)"}; break;
+    case ShadowSetting::Auto: c = software ? with(low, "software renderer") : with(high, "hardware GPU"); break;
   }
-  return IsSoftwareRenderer(glRenderer) ? with(low, "software renderer") : with(high, "hardware GPU");
+  c.vignette = !software;
+  if (software) c.reason += "; no vignette (software renderer)";
+  return c;
 }
 
 bool ShadowSettingFromEnvironment(ShadowSetting& setting, std::string& error) {

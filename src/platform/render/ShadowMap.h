@@ -24,6 +24,9 @@ struct ShadowChoice {
   // picture, and a software renderer's every pixel costs its filtering on the CPU).
   bool onEverything = false;
   std::string reason;
+  // The vignette at the edge of the picture: on a GPU; a software renderer pays a tenth of its
+  // frame for it and goes without, whatever the setting.
+  bool vignette = false;
 };
 
 ShadowChoice ChooseShadows(ShadowSetting setting, const std::string& glRenderer);

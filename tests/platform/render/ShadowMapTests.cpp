@@ -28,6 +28,8 @@ TEST(ShadowChoice, IsChosenByTheRendererUnlessTheSettingSays) {
     EXPECT_EQ(choice.taps, c.taps);
     EXPECT_EQ(choice.movingCasters, c.moving);
     EXPECT_EQ(choice.onEverything, c.moving);
+    EXPECT_EQ(choice.vignette, std::string(c.renderer).find("pipe") == std::string::npos &&
+                                   std::string(c.renderer).find("SwiftShader") == std::string::npos);
     EXPECT_NE(choice.reason.find(c.reason), std::string::npos) << choice.reason;
   }
 }
