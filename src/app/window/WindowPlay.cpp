@@ -170,10 +170,13 @@ std::unique_ptr<WindowRun> WindowRun::Open(Engine& engine, const WindowPlayOptio
   std::unique_ptr<WindowRun> run(new WindowRun());
   run->m_State = std::make_unique<State>(engine, options, std::move(window));
   State& s = *run->m_State;
-  if (!s.renderer.Init(error)) {
+  std::string shadowWarning;
+  if (!s.renderer.Init(error, &shadowWarning)) {
     Log::Warning("The display cannot draw the game (" + error + "); running headless.");
     return nullptr;
   }
+  if (!shadowWarning.empty()) Log::Warning(shadowWarning + "; choosing by the renderer.");
+  Log::Info("Shadows: " + s.renderer.ShadowsText() + ".");
   Log::Info("Anti-aliasing: " + s.window->AntiAliasingText() + ".");
   if (options.antiAliasingTaken) options.antiAliasingTaken(wo.antiAliasing);
   s.imgui = std::make_unique<ImGuiLayer>(*s.window);

@@ -24,4 +24,5 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 200;
   glm::vec4 backgroundColor{0.62f, 0.84f, 0.95f, 1};
+  float vignette = 0.16f;  // how much the corners of the picture darken, 0 to 1
 };

@@ -26,6 +26,9 @@ ShadowItem ShadowOf(const MeshRenderer& r, const glm::mat4& model, float strengt
   const float height = c.y - DrawQueue::kFloorHeight;
   s.strength = strength * std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
   s.squareness = (half.y > 1.5f * std::max(half.x, half.z)) ? 0.0f : 0.7f;
+  // A figure's whole height is its far form's, the body alone ending at the shoulders.
+  const Mesh& whole = r.mesh->farForm && !r.mesh->farForm->vertices.empty() ? *r.mesh->farForm : *r.mesh;
+  s.height = glm::vec3(model * glm::vec4(mid.x, whole.BoundsMax().y, mid.z, 1)).y - DrawQueue::kFloorHeight;
   return s;
 }
 }  // namespace
@@ -60,6 +63,8 @@ bool DrawQueue::Gather(const Engine& engine, glm::vec2 viewport) {
   skyColor = lit.skyColor;
   groundColor = lit.groundColor;
   shadowStrength = lit.shadowStrength;
+  shadowLight = lit.shadowLight;
+  vignette = camera->vignette;
 
   const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
   const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
@@ -92,8 +97,16 @@ void DrawQueue::Visit(const SceneObject& object, glm::vec3 camRight, glm::vec3 c
       const MeshRenderer* weigher = r->blendFrom ? r->blendFrom.Get() : r;
       item.blendWeight = item.mesh->hasBlendShape ? weigher->BlendShapeWeight() / 100.0f : 0.0f;
       item.showThrough = r->showThrough;
+      // A figure's limbs leave the contact shadow to its body, but cast in the sun as it does.
+      const MeshRenderer* body = r->pieceOf.Get();
+      item.castShadow = r->castShadow || (body && body->castShadow);
+      item.figure = body || r->showThrough || r->mesh->hasBlendShape;
+      item.source = r;
       item.uvTransform = {r->textureScale, r->textureOffset};
-      if (r->castShadow) shadows.push_back(ShadowOf(*r, item.model, shadowStrength));
+      if (r->castShadow) {
+        shadows.push_back(ShadowOf(*r, item.model, shadowStrength));
+        shadows.back().figure = item.figure;
+      }
       items.push_back(std::move(item));
     } else if (auto* e = dynamic_cast<ParticleEmitter*>(component.get())) {
       const glm::vec3 base = e->worldSpace ? glm::vec3(0) : object.GetTransform().Position();

@@ -21,6 +21,9 @@ struct DrawItem {
   float blendWeight = 0;    // 0..1
   glm::vec4 uvTransform{1, 1, 0, 0};  // scale xy, offset zw
   bool showThrough = false;  // also drawn as a silhouette where something hides it
+  bool castShadow = false;   // darkens what lies behind it from the sun
+  bool figure = false;       // a part of a person, who moves about
+  const void* source = nullptr;  // the renderer that drew it, the same from frame to frame
 };
 
 // A soft dark patch on the floor under an object: centre, the two half axes on the floor, and how
@@ -31,6 +34,8 @@ struct ShadowItem {
   glm::vec2 axisZ{0, 1};
   float strength = 0.35f;
   float squareness = 0;
+  bool figure = false;  // under a person
+  float height = 0;     // how high the object's top stands above the floor
 };
 
 struct ParticleVertex {
@@ -60,6 +65,9 @@ class DrawQueue {
   glm::vec3 sunColor{1};
   glm::vec3 skyColor{0.7f}, groundColor{0.4f};
   float shadowStrength = 0.35f;
+  float shadowLight = 0.3f;  // the share of the sun that reaches what lies in the sun's shadow
+  float shadowStreak = 0.22f;  // darkness of a person's sun shadow where the map leaves people out
+  float vignette = 0;        // how much the corners of the picture darken
   float farClip = 200;
   std::vector<DrawItem> items;
   std::vector<ShadowItem> shadows;

@@ -40,13 +40,20 @@ uniform int uUnlit;
 // Flat: each triangle takes the normal of its last corner, so meshes can share their corners. The
 // sun and the sky light a flat face evenly, so the face's colour times its light, and its rim, are
 // worked out once per face here. A software GPU sets up every output of every triangle on the CPU,
-// so the outputs are packed into as few as can carry them.
+// so the outputs are packed into as few as can carry them. With the sun's shadow map the face's
+// sunlight goes out on its own, for the pixels to take as much of it as the map lets through.
+#if SHADOW_TAPS > 0
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+out vec3 vShadowPos;
+flat out vec3 vSunLit;
+#endif
 #ifdef PER_PIXEL_TEXTURE
-flat out vec4 vLitRim;  // colour times light, rim
+flat out vec4 vLitRim;  // colour times the sky's light, rim
 out vec4 vUvHazeAlpha;  // texture coordinate, haze, alpha
 #else
 uniform sampler2D uTexture;
-flat out vec4 vFace;  // the lit face, alpha
+flat out vec4 vFace;  // the face lit by the sky, alpha
 out float vHaze;
 #endif
 void main() {
@@ -61,8 +68,12 @@ void main() {
   vec3 wn = cof * n;
   float len = length(wn);
   wn = len > 0.0 ? wn / len : vec3(0.0, 1.0, 0.0);
-  vec3 light = uUnlit != 0 ? vec3(1.0)
-                           : mix(uGround, uSky, wn.y * 0.5 + 0.5) + uSunColor * max(dot(wn, uSunDir), 0.0);
+  // The sky lights what faces up, the floor bounces a warmer light onto what faces down.
+  vec3 ambient = uUnlit != 0 ? vec3(1.0) : mix(uGround, uSky, wn.y * 0.5 + 0.5);
+  vec3 sun = uUnlit != 0 ? vec3(0.0) : uSunColor * max(dot(wn, uSunDir), 0.0);
+#if SHADOW_TAPS == 0
+  ambient += sun;
+#endif
   // A soft rim keeps the dark sides of low-poly shapes from going muddy; it is faint, so a face
   // takes it as seen from its last corner.
   float f = 1.0 - max(dot(wn, normalize(uCameraPos - w.xyz)), 0.0);
@@ -70,31 +81,87 @@ void main() {
   float haze = clamp((length(w.xyz - uCameraPos) - uHazeStart) / max(uHazeEnd - uHazeStart, 0.001), 0.0, 1.0) * 0.55;
   vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
 #ifdef PER_PIXEL_TEXTURE
-  vLitRim = vec4(iColor.rgb * light, rim);
+  vLitRim = vec4(iColor.rgb * ambient, rim);
   vUvHazeAlpha = vec4(uv, haze, iColor.a);
+#if SHADOW_TAPS > 0
+  vSunLit = iColor.rgb * sun;
+#endif
 #else
   vec4 base = textureLod(uTexture, uv, 0.0) * iColor;
-  vFace = vec4(base.rgb * light + rim, base.a);
+  vFace = vec4(base.rgb * ambient + rim, base.a);
   vHaze = haze;
+#if SHADOW_TAPS > 0
+  vSunLit = base.rgb * sun;
+#endif
+#endif
+#if SHADOW_TAPS > 0
+  // Looked up a little off the surface, along its normal, so that a face does not shadow itself.
+  vShadowPos = (uShadowMatrix * vec4(w.xyz + wn * uNormalOffset, 1.0)).xyz;
 #endif
   gl_Position = uViewProj * w;
 })";
 
 const char* kMeshFragment = R"(
 uniform vec3 uHaze;
+uniform vec3 uVignette;  // 1 / width, 1 / height, how much the corners darken
 out vec4 fragColor;
+#if SHADOW_TAPS > 0
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowTap;     // a tap's step across the map
+uniform float uShadowLight;  // the share of the sun a shadow still lets through
+in vec3 vShadowPos;
+flat in vec3 vSunLit;
+// How much of the sun reaches this pixel. Every tap of the map already blends the depth tests of
+// its 2 x 2 nearest texels; a few taps on a turned square widen the soft edge. The map's outer
+// texels are kept clear, so that what lies beyond the map (read at its edge) is in the sun.
+float SunSeen() {
+  vec3 p = vec3(vShadowPos.xy, min(vShadowPos.z, 1.0));
+#if SHADOW_TAPS >= 4
+  vec2 t = uShadowTap;
+  float s = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -0.4 * t.y), p.z)) +
+                    texture(uShadowMap, vec3(p.xy + vec2(0.4 * t.x, -t.y), p.z)) +
+                    texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.4 * t.y), p.z)) +
+                    texture(uShadowMap, vec3(p.xy + vec2(-0.4 * t.x, t.y), p.z)));
+#else
+  float s = texture(uShadowMap, p);
+#endif
+  return mix(uShadowLight, 1.0, s);
+}
+#endif
+// A gentle darkening towards the corners of the screen draws the eye to the middle: nothing in the
+// middle, a quarter of it at the middle of an edge, all of it in a corner. A software renderer goes
+// without: there it is a tenth of the frame's work.
+float Vignette() {
+#ifdef VIGNETTE
+  vec2 q = gl_FragCoord.xy * uVignette.xy - 0.5;
+  float d = dot(q, q);
+  return 1.0 - uVignette.z * 4.0 * d * d;
+#else
+  return 1.0;
+#endif
+}
 #ifdef PER_PIXEL_TEXTURE
 flat in vec4 vLitRim;
 in vec4 vUvHazeAlpha;
 uniform sampler2D uTexture;
 void main() {
   vec4 base = texture(uTexture, vUvHazeAlpha.xy);
-  fragColor = vec4(mix(base.rgb * vLitRim.rgb + vLitRim.a, uHaze, vUvHazeAlpha.z), base.a * vUvHazeAlpha.w);
+  vec3 light = vLitRim.rgb;
+#if SHADOW_TAPS > 0
+  if (any(greaterThan(vSunLit, vec3(0.0)))) light += vSunLit * SunSeen();
+#endif
+  fragColor = vec4(mix(base.rgb * light + vLitRim.a, uHaze, vUvHazeAlpha.z) * Vignette(), base.a * vUvHazeAlpha.w);
 }
 #else
 flat in vec4 vFace;
 in float vHaze;
-void main() { fragColor = vec4(mix(vFace.rgb, uHaze, vHaze), vFace.a); }
+void main() {
+  vec3 c = vFace.rgb;
+#if SHADOW_TAPS > 0
+  if (any(greaterThan(vSunLit, vec3(0.0)))) c += vSunLit * SunSeen();
+#endif
+  fragColor = vec4(mix(c, uHaze, vHaze) * Vignette(), vFace.a);
+}
 #endif
 )";
 
@@ -117,6 +184,11 @@ const char* kSilhouetteFragment = R"(#version 330 core
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() { fragColor = uColor; })";
+
+// The sun's shadow map: the depth of the casters alone, as the sun sees them. The corners are placed
+// as the silhouette's are.
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -231,10 +303,25 @@ Renderer::~Renderer() {
   glDeleteProgram(m_ShadowProgram);
   glDeleteProgram(m_ParticleProgram);
   glDeleteProgram(m_SilhouetteProgram);
+  if (m_DepthProgram) glDeleteProgram(m_DepthProgram);
+  if (m_ShadowFbo) glDeleteFramebuffers(1, &m_ShadowFbo);
+  if (m_StillFbo) glDeleteFramebuffers(1, &m_StillFbo);
+  if (m_ShadowTexture) glDeleteTextures(1, &m_ShadowTexture);
+  if (m_StillDepth) glDeleteRenderbuffers(1, &m_StillDepth);
 }
 
-bool Renderer::Init(std::string& error) {
-  const std::string version = "#version 330 core\n", perPixel = version + "#define PER_PIXEL_TEXTURE 1\n";
+bool Renderer::Init(std::string& error, std::string* warning) {
+  ShadowSetting shadowSetting = ShadowSetting::Auto;
+  std::string settingError;
+  if (!ShadowSettingFromEnvironment(shadowSetting, settingError) && warning) *warning = settingError;
+  m_Shadows = ChooseShadows(shadowSetting, GpuName());
+  // A driver that cannot draw into a depth map keeps the contact shadows; the log line says why.
+  if (std::string mapError; m_Shadows.size > 0 && !InitShadowMap(mapError))
+    m_Shadows = {0, 0, false, false, "off (" + mapError + ")", m_Shadows.vignette};
+  const std::string desktop = std::string("#version 330 core\n") + (m_Shadows.vignette ? "#define VIGNETTE 1\n" : "") +
+                              "#define SHADOW_TAPS ";
+  const std::string version = desktop + std::to_string(m_Shadows.onEverything ? m_Shadows.taps : 0) + "\n";
+  const std::string perPixel = desktop + std::to_string(m_Shadows.taps) + "\n#define PER_PIXEL_TEXTURE 1\n";
   // Every program of the renderer, marked with whether the game's first frame draws it. A software
   // GPU compiles on the main thread, a millisecond or more a program: the start compiles only the
   // marked ones, and each of the others is compiled by the first frame that draws with it.
@@ -245,6 +332,8 @@ bool Renderer::Init(std::string& error) {
       {&m_SilhouetteProgram, kSilhouetteVertex, kSilhouetteFragment, kWhenFirstDrawn},
       {&m_ParticleProgram, kParticleVertex, kParticleFragment, kWhenFirstDrawn},
   };
+  // The sun's depth map is drawn before anything else in the first frame.
+  if (m_Shadows.size > 0) m_Programs.push_back({&m_DepthProgram, kSilhouetteVertex, kDepthFragment, kFirstFrame});
   for (ProgramSlot& p : m_Programs)
     if (p.firstFrame && !(*p.program = Link(p.vertex.c_str(), p.fragment.c_str(), error))) return false;
 
@@ -276,6 +365,52 @@ bool Renderer::Init(std::string& error) {
   glBindVertexArray(0);
   m_Ready = true;
   return true;
+}
+
+bool Renderer::InitShadowMap(std::string& error) {
+  const GLsizei size = m_Shadows.size;
+  const GLenum none = GL_NONE;
+  bool complete = true;
+  if (m_Shadows.movingCasters) {
+    // The kept map of the still casters only ever gets copied, so a render buffer holds it.
+    glGenRenderbuffers(1, &m_StillDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_StillDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &m_StillFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_StillFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_StillDepth);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  // The map the meshes read compares a depth with what it holds; linear filtering blends the four
+  // nearest comparisons (on OpenGL ES 3.0 and WebGL 2 as on the desktop).
+  glGenTextures(1, &m_ShadowTexture);
+  glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &m_ShadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowTexture, 0);
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (complete) return true;
+  error = "the driver cannot draw into a depth map";
+  glDeleteFramebuffers(1, &m_ShadowFbo);
+  if (m_StillFbo) glDeleteFramebuffers(1, &m_StillFbo);
+  glDeleteTextures(1, &m_ShadowTexture);
+  if (m_StillDepth) glDeleteRenderbuffers(1, &m_StillDepth);
+  m_ShadowFbo = m_StillFbo = m_ShadowTexture = m_StillDepth = 0;
+  return false;
 }
 
 const Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -355,6 +490,13 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   if (!m_Ready) return;
   m_DrawCalls = 0;
   m_DrawCallMs = 0;
+  // Every instance of the frame, the shadow map's casters after what the screen shows, goes up in
+  // one upload.
+  PrepareMeshes(q);
+  if (m_Shadows.size > 0) PrepareShadows(q);
+  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
+  Stream(m_InstanceCapacity, m_Instances.data(), m_Instances.size() * sizeof(Instance));
+  if (m_Shadows.size > 0) DrawShadowMap(q);
   glViewport(0, 0, framebuffer.x, framebuffer.y);
   glClearColor(q.clearColor.r, q.clearColor.g, q.clearColor.b, 1);
   glClearStencil(0);
@@ -370,7 +512,7 @@ void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   GlApi::EnableMultisample();
-  DrawMeshes(q);
+  DrawMeshes(q, framebuffer);
   DrawShadows(q);
   DrawParticles(q);
   DrawSilhouettes(q);
@@ -435,6 +577,11 @@ bool CanShow(const Mesh& mesh, const glm::mat4& model, const glm::vec4 planes[6]
   return true;
 }
 
+Renderer::Instance InstanceOf(const DrawItem& item) {
+  const glm::mat4 rows = glm::transpose(item.model);
+  return {{rows[0], rows[1], rows[2]}, item.color, item.uvTransform, item.blendWeight};
+}
+
 // How large a mesh is; every copy of it counts the same, so that the copies stay in one batch.
 float SizeOf(const DrawItem& item) {
   const glm::vec3 e = item.mesh->BoundsMax() - item.mesh->BoundsMin();
@@ -459,28 +606,10 @@ bool Renderer::Compiled(unsigned& program) {
   return false;
 }
 
-void Renderer::DrawMeshes(const DrawQueue& q) {
-  const glm::mat4 viewProj = q.projection * q.view;
-  for (const GLuint program : {m_TexturedProgram, m_MeshProgram}) {
-    glUseProgram(program);
-    glUniformMatrix4fv(Loc(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(Loc(program, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
-    glUniform3fv(Loc(program, "uSunColor"), 1, glm::value_ptr(q.sunColor));
-    glUniform3fv(Loc(program, "uSky"), 1, glm::value_ptr(q.skyColor));
-    glUniform3fv(Loc(program, "uGround"), 1, glm::value_ptr(q.groundColor));
-    glUniform3fv(Loc(program, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
-    glUniform3fv(Loc(program, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
-    glUniform1f(Loc(program, "uHazeStart"), q.farClip * 0.12f);
-    glUniform1f(Loc(program, "uHazeEnd"), q.farClip * 0.4f);
-    glUniform1i(Loc(program, "uTexture"), 0);
-  }
-  const GLint unlitLocation[2] = {Loc(m_MeshProgram, "uUnlit"), Loc(m_TexturedProgram, "uUnlit")};
-  int sentUnlit[2] = {-1, -1};
-  GLuint usedProgram = m_MeshProgram;
-  glActiveTexture(GL_TEXTURE0);
-
+void Renderer::PrepareMeshes(const DrawQueue& q) {
   // What can show, grouped: opaque items by mesh, texture and lighting so that copies of one mesh
   // share a draw call; see-through items keep the queue's order and group only with their neighbours.
+  const glm::mat4 viewProj = q.projection * q.view;
   glm::vec4 planes[6];
   FrustumPlanes(viewProj, planes);
   m_Order.clear();
@@ -508,17 +637,149 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
     if (unlitOf(a) != unlitOf(b)) return unlitOf(a) < unlitOf(b);
     return a < b;
   });
-  const size_t opaqueCount = size_t(opaqueEnd - m_Order.begin());
-
-  // Every instance of the frame goes up in one upload.
+  m_OpaqueCount = size_t(opaqueEnd - m_Order.begin());
   m_Instances.resize(m_Order.size());
-  for (size_t k = 0; k < m_Order.size(); ++k) {
-    const DrawItem& item = q.items[m_Order[k]];
-    const glm::mat4 rows = glm::transpose(item.model);
-    m_Instances[k] = {{rows[0], rows[1], rows[2]}, item.color, item.uvTransform, item.blendWeight};
+  for (size_t k = 0; k < m_Order.size(); ++k) m_Instances[k] = InstanceOf(q.items[m_Order[k]]);
+}
+
+void Renderer::PrepareShadows(const DrawQueue& q) {
+  if (m_ShadowFit.Update(q.projection * q.view, q.cameraPosition, q.sunDirection, m_Shadows.size)) m_StillDirty = true;
+  glm::vec4 planes[6];
+  FrustumPlanes(m_ShadowFit.LightViewProj(), planes);
+  // Every caster is looked at, seen from the sun or not, so that one that walks out of the box and
+  // back is still told apart from one that stood there all along.
+  m_Casters.BeginFrame();
+  m_StillCasters.clear();
+  m_MovingCasters.clear();
+  for (uint32_t i = 0; i < q.items.size(); ++i) {
+    const DrawItem& item = q.items[i];
+    if (!item.castShadow || item.color.a < 0.999f) continue;
+    if (item.figure && !m_Shadows.movingCasters) continue;
+    const bool still = m_Casters.Still(item.source ? item.source : &item, item.mesh.get(), item.model);
+    if (!CanShow(*item.mesh, item.model, planes) || (!still && !m_Shadows.movingCasters)) continue;
+    (still ? m_StillCasters : m_MovingCasters).push_back(i);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, m_InstanceVbo);
-  Stream(m_InstanceCapacity, m_Instances.data(), m_Instances.size() * sizeof(Instance));
+  if (m_Casters.EndFrame()) m_StillDirty = true;
+  auto byMesh = [&](uint32_t a, uint32_t b) {
+    return q.items[a].mesh.get() != q.items[b].mesh.get() ? q.items[a].mesh.get() < q.items[b].mesh.get() : a < b;
+  };
+  std::sort(m_MovingCasters.begin(), m_MovingCasters.end(), byMesh);
+  m_MovingFirst = m_Instances.size();
+  for (uint32_t i : m_MovingCasters) m_Instances.push_back(InstanceOf(q.items[i]));
+  m_StillFirst = m_Instances.size();
+  if (!m_StillDirty) return;
+  std::sort(m_StillCasters.begin(), m_StillCasters.end(), byMesh);
+  for (uint32_t i : m_StillCasters) m_Instances.push_back(InstanceOf(q.items[i]));
+}
+
+namespace {
+// Clears the bound depth map to its far side, its outer texels too.
+void ClearWhole() {
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+}
+}  // namespace
+
+void Renderer::DrawShadowMap(const DrawQueue& q) {
+  // Nothing moved in the sun's view and nothing was drawn over the kept map last frame: what the
+  // meshes read is what they read last frame.
+  if (!m_StillDirty && m_MovingCasters.empty() && !m_MovingDrawn) return;
+  const GLsizei size = m_Shadows.size;
+  glViewport(0, 0, size, size);
+  glUseProgram(m_DepthProgram);
+  glUniformMatrix4fv(Loc(m_DepthProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(m_ShadowFit.LightViewProj()));
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  // Both faces: thin shapes (a mat, a bench's seat) cast too. The offset keeps lit faces from
+  // shadowing themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 4.0f);
+  // The outer texels stay as cleared: the far side, in the sun.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, size - 2, size - 2);
+  if (!m_Shadows.movingCasters) {
+    // Only the still casters: they go straight into the map the meshes read.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    ClearWhole();
+    DrawCasters(q, m_StillCasters, m_StillFirst);
+    m_StillDirty = false;
+  } else if (m_StillDirty) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_StillFbo);
+    ClearWhole();
+    DrawCasters(q, m_StillCasters, m_StillFirst);
+    m_StillDirty = false;
+  }
+  if (m_Shadows.movingCasters) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_StillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ShadowFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFbo);
+    DrawCasters(q, m_MovingCasters, m_MovingFirst);
+    m_MovingDrawn = !m_MovingCasters.empty();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawCasters(const DrawQueue& q, const std::vector<uint32_t>& casters, size_t firstInstance) {
+  for (size_t k = 0; k < casters.size();) {
+    const Mesh* mesh = q.items[casters[k]].mesh.get();
+    size_t end = k + 1;
+    while (end < casters.size() && q.items[casters[end]].mesh.get() == mesh) ++end;
+    const GpuMesh& g = Upload(q.items[casters[k]].mesh);
+    glBindVertexArray(g.vao);
+    PointInstances(firstInstance + k);
+    DrawChunks(g, GLsizei(end - k));
+    k = end;
+  }
+}
+
+void Renderer::DrawMeshes(const DrawQueue& q, glm::ivec2 framebuffer) {
+  const glm::mat4 viewProj = q.projection * q.view;
+  for (const GLuint program : {m_TexturedProgram, m_MeshProgram}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(Loc(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(Loc(program, "uSunDir"), 1, glm::value_ptr(q.sunDirection));
+    glUniform3fv(Loc(program, "uSunColor"), 1, glm::value_ptr(q.sunColor));
+    glUniform3fv(Loc(program, "uSky"), 1, glm::value_ptr(q.skyColor));
+    glUniform3fv(Loc(program, "uGround"), 1, glm::value_ptr(q.groundColor));
+    glUniform3fv(Loc(program, "uCameraPos"), 1, glm::value_ptr(q.cameraPosition));
+    glUniform3fv(Loc(program, "uHaze"), 1, glm::value_ptr(glm::vec3(q.clearColor)));
+    glUniform1f(Loc(program, "uHazeStart"), q.farClip * 0.12f);
+    glUniform1f(Loc(program, "uHazeEnd"), q.farClip * 0.4f);
+    glUniform1i(Loc(program, "uTexture"), 0);
+    glUniform3f(Loc(program, "uVignette"), 1.0f / float(std::max(framebuffer.x, 1)),
+                1.0f / float(std::max(framebuffer.y, 1)), q.vignette);
+    if (m_Shadows.size > 0) {
+      const float tap = 1.2f / float(m_Shadows.size);
+      glUniformMatrix4fv(Loc(program, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(m_ShadowFit.TextureMatrix()));
+      glUniform1f(Loc(program, "uNormalOffset"), m_ShadowFit.TexelSize() * 1.5f);
+      glUniform1i(Loc(program, "uShadowMap"), 1);
+      glUniform2f(Loc(program, "uShadowTap"), tap, tap);
+      glUniform1f(Loc(program, "uShadowLight"), q.shadowLight);
+    }
+  }
+  if (m_Shadows.size > 0) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowTexture);
+  }
+  const GLint unlitLocation[2] = {Loc(m_MeshProgram, "uUnlit"), Loc(m_TexturedProgram, "uUnlit")};
+  int sentUnlit[2] = {-1, -1};
+  GLuint usedProgram = m_MeshProgram;
+  glActiveTexture(GL_TEXTURE0);
+  auto unlitOf = [&](uint32_t i) { return q.items[i].material && q.items[i].material->unlit; };
+  auto textureOf = [&](uint32_t i) -> const Texture* {
+    return q.items[i].material ? q.items[i].material->mainTexture.get() : nullptr;
+  };
+  const size_t opaqueCount = m_OpaqueCount;
 
   GLuint boundTexture = 0;
   for (size_t k = 0; k < m_Order.size();) {
@@ -561,7 +822,6 @@ void Renderer::DrawMeshes(const DrawQueue& q) {
   }
   if (m_Marking) glDisable(GL_STENCIL_TEST);
   m_Marking = false;
-  m_OpaqueCount = opaqueCount;
   glDepthMask(GL_TRUE);
 }
 
@@ -603,15 +863,28 @@ void Renderer::DrawShadows(const DrawQueue& q) {
   if (q.shadows.empty()) return;
   std::vector<ShadowVertex>& v = m_ShadowVertices;
   v.clear();
+  auto patch = [&](glm::vec3 center, glm::vec3 ax, glm::vec3 az, glm::vec2 shape) {
+    const ShadowVertex quad[4] = {{center - ax - az, {-1, -1}, shape},
+                                  {center + ax - az, {1, -1}, shape},
+                                  {center + ax + az, {1, 1}, shape},
+                                  {center - ax + az, {-1, 1}, shape}};
+    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(quad[k]);
+  };
+  // Where the map leaves the people out, each one's patch grows a soft streak away from the sun,
+  // as long as the sun makes a figure of its height cast.
+  const bool streaks = m_Shadows.size > 0 && !m_Shadows.movingCasters && q.sunDirection.y > 0.1f;
+  const glm::vec2 away = -glm::vec2(q.sunDirection.x, q.sunDirection.z);
+  const float run = glm::length(away) / std::max(q.sunDirection.y, 0.1f);
   for (const ShadowItem& s : q.shadows) {
     if (s.strength <= 0) continue;
     const glm::vec3 ax(s.axisX.x, 0, s.axisX.y), az(s.axisZ.x, 0, s.axisZ.y);
-    const glm::vec2 shape(s.strength, s.squareness);
-    const ShadowVertex quad[4] = {{s.center - ax - az, {-1, -1}, shape},
-                                  {s.center + ax - az, {1, -1}, shape},
-                                  {s.center + ax + az, {1, 1}, shape},
-                                  {s.center - ax + az, {-1, 1}, shape}};
-    for (int k : {0, 1, 2, 0, 2, 3}) v.push_back(quad[k]);
+    patch(s.center, ax, az, {s.strength, s.squareness});
+    if (!streaks || !s.figure || glm::length(away) < 1e-3f) continue;
+    const glm::vec2 along = glm::normalize(away);
+    const float length = s.height * run, width = std::min(glm::length(s.axisX), glm::length(s.axisZ)) * 0.8f;
+    const glm::vec3 a(along.x, 0, along.y), across(-along.y, 0, along.x);
+    patch(s.center + a * (length * 0.5f), a * (length * 0.5f + width), across * width,
+          {q.shadowStreak, 0.0f});
   }
   glUseProgram(m_ShadowProgram);
   const glm::mat4 viewProj = q.projection * q.view;

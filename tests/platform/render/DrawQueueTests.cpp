@@ -195,3 +195,37 @@ TEST_F(DrawQueueTest, AFigureSmallOnTheScreenDrawsItsFarFormInPlaceOfItsPieces) 
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(DrawQueueTest, AFiguresLimbsCastInTheSunButLeaveTheContactShadowToItsBody) {
+  SceneObject& figure = Character({0, 0, 0}, 0);
+  MeshRenderer* body = figure.Child(0)->GetComponent<MeshRenderer>();
+  auto& leg = Make("Leg", figure.Child(0)).AddComponent<MeshRenderer>(body->mesh, material);
+  leg.castShadow = false;
+  leg.pieceOf = body;
+  auto& loose = Make("Towel").AddComponent<MeshRenderer>(body->mesh, material);  // no body, no shadow
+  loose.castShadow = false;
+  MeshBuilder b;
+  b.RoundedBox({1, 1, 1}, 0.1f, 1);
+  auto& bench = Make("Bench").AddComponent<MeshRenderer>(b.Build(), material);
+  ASSERT_TRUE(queue.Gather(engine, {1280, 720}));
+  auto itemOf = [&](const MeshRenderer& r) -> const DrawItem& {
+    for (const DrawItem& item : queue.items)
+      if (item.source == &r) return item;
+    ADD_FAILURE() << "not drawn";
+    return queue.items.front();
+  };
+  EXPECT_TRUE(itemOf(leg).castShadow);
+  EXPECT_TRUE(itemOf(leg).figure);
+  EXPECT_FALSE(itemOf(loose).castShadow);
+  EXPECT_TRUE(itemOf(bench).castShadow);
+  EXPECT_FALSE(itemOf(bench).figure);
+  // The contact shadows: the body's and the bench's, the leg leaving its own to the body. Each knows
+  // how tall its caster stands, which sets how far a person's streak reaches from the sun.
+  ASSERT_EQ(queue.shadows.size(), 2u);
+  EXPECT_EQ(queue.shadows[0].figure, itemOf(*body).figure);
+  EXPECT_NEAR(queue.shadows[0].height, body->mesh->BoundsMax().y, 1e-4f);
+  EXPECT_FALSE(queue.shadows[1].figure);
+  EXPECT_NEAR(queue.shadows[1].height, bench.mesh->BoundsMax().y, 1e-4f);
+}
+}  // namespace
