@@ -1,18 +1,33 @@
 #pragma once
-// Tutorials: the control hint shown when a game starts and hidden at the first touch.
+// Tutorials: the control hint shown when a game starts and hidden at the first touch. Once the
+// player has moved it is remembered in the save, and a later game opens without the hint.
 #include "core/CorePorts.h"
+#include "core/ISaveable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
-class Tutorials : public Component, public ITutorialHints {
+class SavingWrapper;
+class SaveableEntity;
+
+class Tutorials : public Component, public ITutorialHints, public ISaveable {
  public:
   void EnablePillowControlTutorial() override;
   void DisablePillowControlTutorial() override;
 
+  StateMap CaptureState() override;
+  void RestoreState(const StateMap& state) override;
+
   Ref<SceneObject> m_Tutorial;
+  // True once the first touch (or step with the keys) has sent the hint away.
+  bool m_HasMoved = false;
+  Ref<SavingWrapper> m_SavingWrapper;
 
   template <class V>
   void Visit(V& v) {
     v("m_Tutorial", m_Tutorial, kRequired);
+    v("m_SavingWrapper", m_SavingWrapper, kHandedOut);
   }
+
+ protected:
+  void OnStart() override;
 };

@@ -1,4 +1,5 @@
 #include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/DecorKit.h"
 #include "content/prefabs/Localized.h"
 #include "publisher/Orvale.h"
 
@@ -175,6 +176,8 @@ SceneObject& Spot(Scene& s, SceneObject* parent, bool worker) {
   spot.m_Particals = &ConfettiBurst;
   SceneObject& marker = GrowthKit::Solid(s, "Marker", &root, worker ? k.workerSpot : k.spot, k.marker, {}, 0, false);
   spot.m_DisableObjectTargets.emplace_back(&marker);
+  // A coin with a plus over the spot: pay coins in here to get something.
+  spot.m_DisableObjectTargets.emplace_back(&DecorKit::Icon(s, &root, DecorKit::CoinPlusIcon(), {0, 2.7f, 0}));
   return root;
 }
 
@@ -384,6 +387,8 @@ SceneObject& StartingMoney(Scene& s, SceneObject* parent) {
 SceneObject& ControlHint(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("ControlHint", parent);
   root.AddComponent<Canvas>().sortingOrder = 20;
+  // Whether the player has moved yet is kept with the game, under the hint's own name.
+  root.AddComponent<SaveableEntity>().SetUniqueIdentifier("ControlHint");
   SceneObject& hint = s.CreateObject("Hint", &root);
   Rect(hint, {0.5f, 0.25f}, {0, 0}, {640, 260});
   Picture(s, "Track", hint, {0, 30}, {420, 60}, {1, 1, 1, 0.35f}, "pill");
@@ -407,6 +412,8 @@ SceneObject& MoneyBag(Scene& s, SceneObject* parent) {
   auto& anim = visual.AddComponent<RewardAnimation>();
   anim.m_MovePosition = {0, 0.35f, 0};
   anim.m_Glow = &glow;
+  // A play sign over the bag: the money comes with a video.
+  DecorKit::Icon(s, &root, DecorKit::PlayIcon(), {0, 2.0f, 0});
   root.AddComponent<Reward>().m_RewardAnimation = &anim;
   return root;
 }
