@@ -2,11 +2,20 @@
 
 #include "core/SaveableEntity.h"
 #include "core/SavingWrapper.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "player/Mover.h"
 
 // A saved game whose player has already moved opens without the hint.
 void Tutorials::OnStart() {
   if (m_HasMoved) m_Tutorial->SetActive(false);
+  if (!m_Mover)
+    if (Engine* engine = Engine::Current()) m_Mover = engine->FindObjectOfType<Mover>();
+}
+
+void Tutorials::OnFrame() {
+  if (m_HasMoved) return;
+  if (Mover* mover = m_Mover.Get(); mover && !mover->IsStandingStill()) DisablePillowControlTutorial();
 }
 
 void Tutorials::EnablePillowControlTutorial() {

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+class Mover;
 class SavingWrapper;
 class SaveableEntity;
 
@@ -21,6 +22,9 @@ class Tutorials : public Component, public ITutorialHints, public ISaveable {
   // True once the first touch (or step with the keys) has sent the hint away.
   bool m_HasMoved = false;
   Ref<SavingWrapper> m_SavingWrapper;
+  // The player's character: once it has walked (with the stick, the keys or the autopilot) the
+  // hint has done its job. Found when the hint starts.
+  Ref<Mover> m_Mover;
 
   template <class V>
   void Visit(V& v) {
@@ -30,4 +34,5 @@ class Tutorials : public Component, public ITutorialHints, public ISaveable {
 
  protected:
   void OnStart() override;
+  void OnFrame() override;
 };

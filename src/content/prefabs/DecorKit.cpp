@@ -323,6 +323,35 @@ std::shared_ptr<Mesh> DressWalls(const std::vector<Edge>& outline, const std::ve
   return b.Build();
 }
 
+const std::shared_ptr<Mesh>& PartitionWall(int variant) {
+  static const std::vector<std::shared_ptr<Mesh>> walls = [] {
+    std::vector<std::shared_ptr<Mesh>> out;
+    // Plain, a poster, plain, a window, another poster: a picture every other wall or so.
+    for (int v = 0; v < 5; ++v) {
+      MeshBuilder b;
+      b.SetUv(Uv(C::kWall));
+      b.SetTransform(At({0, kWallHeight / 2, 0}));
+      b.RoundedBox({4.0f, kWallHeight, kWallThickness}, 0.12f, 1);
+      b.SetUv(Uv(C::kWhite));
+      b.SetTransform(At({0, kWallHeight + 0.05f, 0}));
+      b.RoundedBox({4.1f, 0.14f, kWallThickness + 0.1f}, 0.06f, 1);
+      for (float side : {-1.0f, 1.0f}) {
+        const glm::mat4 frame = At({0, 0, 0}, side > 0 ? 0 : 180);
+        b.SetUv(Uv(C::kNavy));
+        b.SetTransform(frame * At({0, 0.07f, kWallThickness / 2 + 0.02f}));
+        b.Box({3.9f, 0.14f, 0.04f});
+        const glm::mat4 face = frame * glm::translate(glm::mat4(1), {side * 0.6f, 0.78f, kWallThickness / 2});
+        if (v == 1) side > 0 ? LifterPoster(b, face) : HeartPoster(b, face);
+        if (v == 3) Window(b, face);
+        if (v == 4) side > 0 ? DumbbellPoster(b, face) : BandsPoster(b, face);
+      }
+      out.push_back(b.Build());
+    }
+    return out;
+  }();
+  return walls[size_t(((variant % 5) + 5) % 5)];
+}
+
 const std::shared_ptr<Mesh>& CoinPlusIcon() {
   static const std::shared_ptr<Mesh> m = [] {
     MeshBuilder b;
@@ -391,7 +420,7 @@ SceneObject& Icon(Scene& s, SceneObject* parent, const std::shared_ptr<Mesh>& me
   o.GetTransform().SetLocalScale(glm::vec3(size));
   auto& r = o.AddComponent<MeshRenderer>(mesh, VisitKit::Palette());
   r.castShadow = false;
-  o.AddComponent<FaceCamera>();
+  o.AddComponent<FaceCamera>().m_Rest = at;
   return o;
 }
 
@@ -421,7 +450,6 @@ std::vector<DecorKit::Footprint> PropFootprints::World() const {
 }
 
 void FaceCamera::OnStart() {
-  m_Rest = GetTransform().LocalPosition();
   const glm::vec3 p = GetTransform().Position();
   m_Phase = p.x * 0.7f + p.z * 1.3f;
 }

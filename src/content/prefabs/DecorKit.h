@@ -63,6 +63,10 @@ std::vector<Area> PlacesOfPlay(const Engine& engine);
 std::shared_ptr<Mesh> DressWalls(const std::vector<Edge>& outline, const std::vector<Area>& keepOut,
                                  const std::vector<glm::vec2>& weightMachines, std::vector<Footprint>& props);
 
+// A wall between the hall and a room (4 long, 1.4 high, 0.4 thick, centred on its object), with its
+// skirting on both faces; the variants hang a picture or a window on both faces now and then.
+const std::shared_ptr<Mesh>& PartitionWall(int variant);
+
 // The icons, built once, each facing -z in its own space (the way FaceCamera turns it).
 const std::shared_ptr<Mesh>& CoinPlusIcon();
 const std::shared_ptr<Mesh>& WrenchIcon();
@@ -88,6 +92,7 @@ class PropFootprints : public Component {
 // Turns an icon to face the camera every frame, and lets it bob a hand's breadth up and down.
 class FaceCamera : public Component {
  public:
+  glm::vec3 m_Rest{0};  // where it hangs in its parent's space, between two bobs
   float m_Bob = 0.08f;
 
  protected:
@@ -95,7 +100,6 @@ class FaceCamera : public Component {
   void OnAfterFrame() override;
 
  private:
-  glm::vec3 m_Rest{0};
   float m_Phase = 0;
 };
 
