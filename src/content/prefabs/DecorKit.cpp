@@ -37,17 +37,35 @@ constexpr float kBay = 4.4f;
 // times h behind it (its rig sits 13 up and 10.5 back).
 constexpr float kHiddenPerHeight = 10.5f / 13.0f;
 
-// A flat part on a wall's face: a box thin in z, its centre at (x, y) of the face, `out` in front.
+// Flat parts are single faces: only their front is ever seen, and every triangle counts (the
+// renderer draws a mesh a few hundred triangles at a time). `facing` is +1 for a face that looks
+// along +z of `face` (the walls' pictures), -1 for one that looks along -z (the icons).
+float g_Facing = 1;
+struct Facing {
+  explicit Facing(float f) : saved(g_Facing) { g_Facing = f; }
+  ~Facing() { g_Facing = saved; }
+  float saved;
+};
+
+// A flat rectangle on a face: its centre at (x, y) of the face, `out` in front of it.
 void Flat(MeshBuilder& b, const glm::mat4& face, C cell, glm::vec2 at, glm::vec2 size, float out, float turn = 0) {
   b.SetUv(Uv(cell));
   b.SetTransform(PortableMath::Rotate(glm::translate(face, glm::vec3(at, out)), turn, glm::vec3(0, 0, 1)));
-  b.Box({size, 0.02f});
+  const glm::vec2 h = size * 0.5f;
+  const glm::vec3 behind(0, 0, -g_Facing);
+  b.Triangle({-h.x, -h.y, 0}, {h.x, -h.y, 0}, {h.x, h.y, 0}, behind);
+  b.Triangle({-h.x, -h.y, 0}, {h.x, h.y, 0}, {-h.x, h.y, 0}, behind);
 }
 // A flat disc on a face.
-void Disc(MeshBuilder& b, const glm::mat4& face, C cell, glm::vec2 at, float radius, float out, int segments = 14) {
+void Disc(MeshBuilder& b, const glm::mat4& face, C cell, glm::vec2 at, float radius, float out, int segments = 12) {
   b.SetUv(Uv(cell));
-  b.SetTransform(PortableMath::Rotate(glm::translate(face, glm::vec3(at, out)), kQuarter, glm::vec3(1, 0, 0)));
-  b.Cylinder(radius, 0.02f, segments);
+  b.SetTransform(glm::translate(face, glm::vec3(at, out)));
+  const glm::vec3 behind(0, 0, -g_Facing);
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 6.2831853f * float(i) / float(segments), a1 = 6.2831853f * float(i + 1) / float(segments);
+    b.Triangle({0, 0, 0}, {std::cos(a0) * radius, std::sin(a0) * radius, 0}, {std::cos(a1) * radius, std::sin(a1) * radius, 0},
+               behind);
+  }
 }
 
 // Posters: simple pictures of a gym in bold colours, no words. `face` has x along the wall, y up,
@@ -112,12 +130,12 @@ void WallMirror(MeshBuilder& b, const glm::mat4& face) {
 void Plant(MeshBuilder& b, glm::vec3 at) {
   b.SetUv(Uv(C::kOrange));
   b.SetTransform(At(at + glm::vec3(0, 0.2f, 0)));
-  b.Cylinder(0.2f, 0.4f, 8);
+  b.Cylinder(0.2f, 0.4f, 6);
   b.SetUv(Uv(C::kLeaf));
-  const glm::vec3 leaves[] = {{0, 0.65f, 0}, {0.14f, 0.55f, 0.05f}, {-0.12f, 0.58f, -0.06f}, {0.02f, 0.85f, 0.04f}};
+  const glm::vec3 leaves[] = {{0, 0.68f, 0}, {0.13f, 0.55f, 0.04f}, {-0.11f, 0.58f, -0.05f}};
   for (const glm::vec3& l : leaves) {
     b.SetTransform(At(at + l));
-    b.Sphere(0.17f, 6, 4);
+    b.Sphere(0.19f, 5, 3);
   }
 }
 // A doctor's scale: a platform, a column and a round dial at the top, turned to face into the room.
@@ -273,7 +291,7 @@ std::shared_ptr<Mesh> DressWalls(const std::vector<Edge>& outline, const std::ve
     b.Box({length + kWallThickness, height, kWallThickness});
     b.SetUv(Uv(C::kWhite));
     b.SetTransform(frame * At({0, height + 0.05f, 0}));
-    b.RoundedBox({length + kWallThickness + 0.1f, 0.12f, kWallThickness + 0.1f}, 0.05f, 1);
+    b.Box({length + kWallThickness + 0.1f, 0.12f, kWallThickness + 0.1f});
     // The skirting board along the foot, on the floor's side.
     b.SetUv(Uv(C::kNavy));
     b.SetTransform(frame * At({0, 0.07f, kWallThickness / 2 + 0.02f}));
@@ -304,12 +322,20 @@ std::shared_ptr<Mesh> DressWalls(const std::vector<Edge>& outline, const std::ve
       else if (roll < 0.7f) BandsPoster(b, face);
       // A plant at the foot of the wall between two bays, or now and then a scale, where the floor
       // is free.
-      if (k + 1 < bays || bays == 1) {
-        const float px = bays == 1 ? length / 2 - 0.6f : -length / 2 + (k + 1) * length / float(bays);
-        const glm::vec3 p = frame * glm::vec4(px, 0, kWallThickness / 2 + 0.45f, 1);
+      // (About every other gap: each plant is a hundred triangles.)
+      if ((k + 1 < bays || bays == 1) && Hash(int(e) + 3, k) < 0.55f) {
+        const float gap = bays == 1 ? length / 2 - 0.6f : -length / 2 + (k + 1) * length / float(bays);
         const bool scale = scales < 2 && Hash(int(e) + 7, k) < 0.2f;
-        Footprint f{{p.x, p.z}, scale ? 0.3f : 0.25f, scale ? 1.5f : 1.0f};
-        if (!free(f)) continue;
+        // The gap itself, or a step to either side of it when a machine stands there.
+        glm::vec3 p(0);
+        Footprint f{{0, 0}, scale ? 0.3f : 0.25f, scale ? 1.5f : 1.0f};
+        bool found = false;
+        for (float shift : {0.0f, -1.0f, 1.0f}) {
+          p = frame * glm::vec4(glm::clamp(gap + shift, -length / 2 + 0.5f, length / 2 - 0.5f), 0, kWallThickness / 2 + 0.45f, 1);
+          f.centre = {p.x, p.z};
+          if ((found = free(f))) break;
+        }
+        if (!found) continue;
         props.push_back(f);
         if (scale) {
           ++scales;
@@ -355,6 +381,7 @@ const std::shared_ptr<Mesh>& PartitionWall(int variant) {
 const std::shared_ptr<Mesh>& CoinPlusIcon() {
   static const std::shared_ptr<Mesh> m = [] {
     MeshBuilder b;
+    const Facing towardsTheCamera(-1);
     const glm::mat4 face(1);
     Disc(b, face, C::kWhite, {0, 0}, 0.34f, 0.02f, 20);
     Disc(b, face, C::kGold, {0, 0}, 0.3f, -0.01f, 20);
@@ -369,6 +396,7 @@ const std::shared_ptr<Mesh>& CoinPlusIcon() {
 const std::shared_ptr<Mesh>& WrenchIcon() {
   static const std::shared_ptr<Mesh> m = [] {
     MeshBuilder b;
+    const Facing towardsTheCamera(-1);
     const glm::mat4 face(1);
     Disc(b, face, C::kWhite, {0, 0}, 0.36f, 0.02f, 20);
     Disc(b, face, C::kOrange, {0, 0}, 0.32f, -0.01f, 20);
@@ -385,6 +413,7 @@ const std::shared_ptr<Mesh>& WrenchIcon() {
 const std::shared_ptr<Mesh>& UpArrowIcon() {
   static const std::shared_ptr<Mesh> m = [] {
     MeshBuilder b;
+    const Facing towardsTheCamera(-1);
     const glm::mat4 face(1);
     Disc(b, face, C::kWhite, {0, 0}, 0.36f, 0.02f, 20);
     Disc(b, face, C::kGreen, {0, 0}, 0.32f, -0.01f, 20);
@@ -400,6 +429,7 @@ const std::shared_ptr<Mesh>& UpArrowIcon() {
 const std::shared_ptr<Mesh>& PlayIcon() {
   static const std::shared_ptr<Mesh> m = [] {
     MeshBuilder b;
+    const Facing towardsTheCamera(-1);
     const glm::mat4 face(1);
     Disc(b, face, C::kWhite, {0, 0}, 0.34f, 0.02f, 20);
     Disc(b, face, C::kPurple, {0, 0}, 0.3f, -0.01f, 20);
