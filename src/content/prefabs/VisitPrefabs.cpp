@@ -428,8 +428,8 @@ SceneObject& RepairSpot(Scene& s, SceneObject* parent) {
   SceneObject& o = Solid(s, "RepairSpot", parent, RepairSpotMesh(), {0, 0, 0}, 0, false);
   o.SetTag("FixingArea");
   Zone(o, {1.4f, 1.4f});
-  // A wrench floating over the pad says "repair" to a player who reads no label.
-  DecorKit::Icon(s, &o, DecorKit::WrenchIcon(), {0, 1.4f, 0}, 1.1f);
+  // A wrench floating over the pad, under its label, says "repair" to a player who reads no label.
+  DecorKit::Icon(s, &o, DecorKit::WrenchIcon(), {0, 0.9f, 0}, 1.1f);
   auto& spot = o.AddComponent<FixingArea>();
   spot.m_LabelPosition = &Point(s, "LabelAnchor", &o, {0, 2.2f, 0});
   for (int i = 0; i < 2; ++i) spot.m_AiPlumberMovePositions.emplace_back(&Point(s, "PlumberSpot" + std::to_string(i), &o, {i ? 0.9f : -0.9f, 0, 0.9f}, 180));
