@@ -8,6 +8,7 @@
 #include "content/prefabs/VisitKit.h"
 #include "customers/ClientPayMoney.h"
 #include "customers/InteractiveEnvironment.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PortableMath.h"
 #include "platform/core/Scene.h"
@@ -485,9 +486,13 @@ void FaceCamera::OnStart() {
 }
 
 void FaceCamera::OnAfterFrame() {
-  Engine* engine = Engine::Current();
-  Camera* camera = engine ? Camera::Main(*engine) : nullptr;
-  if (!camera) return;
+  if (!Animator::PosesShown()) return;
+  Camera* camera = m_Camera.Get();
+  if (!camera || !camera->IsActiveAndEnabled()) {
+    Engine* engine = Engine::Current();
+    m_Camera = camera = engine ? Camera::Main(*engine) : nullptr;
+    if (!camera) return;
+  }
   Transform& t = GetTransform();
   t.SetRotation(camera->GetTransform().Rotation());
   const float bob = m_Bob * std::sin(float(Time::GameTime()) * 2.2f + m_Phase);

@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+class Camera;
 class Engine;
 class Mesh;
 class ParticleEmitter;
@@ -90,6 +91,7 @@ class PropFootprints : public Component {
 };
 
 // Turns an icon to face the camera every frame, and lets it bob a hand's breadth up and down.
+// A run that draws nothing (the autopilot's sims) strikes no poses, and the icons do not turn.
 class FaceCamera : public Component {
  public:
   glm::vec3 m_Rest{0};  // where it hangs in its parent's space, between two bobs
@@ -101,6 +103,8 @@ class FaceCamera : public Component {
 
  private:
   float m_Phase = 0;
+  // The camera it turned to last; looked for again only when that one is gone or off.
+  Ref<Camera> m_Camera;
 };
 
 // The dressing of a gym: builds the walls' decor along the floor's outline once the level is all
