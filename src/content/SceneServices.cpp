@@ -30,6 +30,7 @@
 #include "player/PlayerController.h"
 #include "player/Tutorial.h"
 #include "player/TutorialManager.h"
+#include "player/Tutorials.h"
 #include "staff/FixingArea.h"
 #include "staff/GymUpgradeManager.h"
 #include "staff/IWorkerCameraVisit.h"
@@ -87,6 +88,7 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &Receptionist::m_SavingWrapper, savingWrapper);
   Give(root, &WorkerUpgrade::m_SavingWrapper, savingWrapper);
   Give(root, &TutorialManager::m_SavingWrapper, savingWrapper);
+  Give(root, &Tutorials::m_SavingWrapper, savingWrapper);
   Give(root, &UnclokArea::m_SaveProgression, wallet);
   Give(root, &WorkerUpgrade::m_SaveProgression, wallet);
   Give(root, &RewardPanel::m_SaveProgression, wallet);

@@ -9,6 +9,7 @@
 #include "content/demo/DemoOptionsButton.h"
 #include "content/demo/DemoStroller.h"
 #include "content/demo/DemoWalker.h"
+#include "content/prefabs/DecorKit.h"
 #include "content/prefabs/GrowthKit.h"
 #include "content/prefabs/VisitKit.h"
 #include "content/prefabs/VisitPrefabs.h"
@@ -70,15 +71,6 @@ SceneObject& Machine(Scene& s, const std::string& name, Kind kind, glm::vec3 at,
   VisitKit::Solid(s, "Frame", &o, VisitKit::MachineMesh(kind), {0, 0, 0});
   VisitKit::Solid(s, "Moving", &o, VisitKit::MachineMovingMesh(kind), rest, 0, false);
   return o;
-}
-
-// A wall of the hall along its local x: the growth kit's wall segment stretched to `length`, one
-// piece a side (a run of segments costs a draw each).
-void Wall(Scene& s, const std::string& name, glm::vec3 centre, float yaw, float length) {
-  constexpr float kSegment = 4.0f;
-  const GrowthKit& g = GrowthKit::Get();
-  SceneObject& wall = GrowthKit::Solid(s, name, nullptr, g.wall, g.palette, centre, yaw, false);
-  wall.GetTransform().SetLocalScale({length / kSegment, 1, 1});
 }
 
 SceneObject& Pinned(SceneObject& o, glm::vec2 anchor, glm::vec2 pivot) {
@@ -216,9 +208,8 @@ void BuildGym(Scene& s, const Gym& g) {
   SceneObject& floor = GrowthKit::Solid(s, "Floor", nullptr, growth.roomFloor, k.ground, {0, 0, 0}, 0, false);
   floor.GetTransform().SetLocalScale({g.floorSize.x, 1, g.floorSize.y});
   floor.GetComponent<MeshRenderer>()->textureScale = g.floorSize / 2.0f;
-  Wall(s, "BackWall", {0, 0, half.y + 0.2f}, 0, g.floorSize.x + 0.8f);
-  Wall(s, "LeftWall", {-half.x - 0.2f, 0, 0}, 90, g.floorSize.y);
-  Wall(s, "RightWall", {half.x + 0.2f, 0, 0}, 90, g.floorSize.y);
+  // The game's walls round the floor, with their pictures, mirrors and plants, as one mesh.
+  s.CreateObject("Decor").AddComponent<GymDecor>().m_Floor = {{0, 0, g.floorSize.x, g.floorSize.y}};
 
   // Reception with its money pile and service bar.
   VisitKit::Solid(s, "Reception", nullptr, VisitKit::DeskMesh(), {-half.x + 3.5f, 0, -half.y + 4.5f});
@@ -242,13 +233,15 @@ void BuildGym(Scene& s, const Gym& g) {
   SceneObject& water = s.CreateObject("Water", &shower);
   water.GetTransform().SetLocalPosition({0, 2.1f, 0});
   water.AddComponent<ParticleEmitter>(ParticleEmitter::Preset::Water);
+  DecorKit::Steam(s, shower, {0, 1.3f, 0}).GetComponent<ParticleEmitter>()->playOnStart = true;
   for (glm::vec3 at : {glm::vec3(-half.x + 1, 0, half.y - 1), glm::vec3(half.x - 1, 0, half.y - 1),
                        glm::vec3(half.x - 1, 0, -half.y + 1.2f)})
     VisitKit::Solid(s, "Plant", nullptr, k.plant, at, 30);
 
   // A purchase spot with its price, its arrow and a burst of confetti.
   const glm::vec3 spot(3.5f, 0, -half.y + 4.6f);
-  GrowthKit::Solid(s, "PurchaseSpot", nullptr, growth.spot, growth.marker, spot, 0, false);
+  SceneObject& spotObject = GrowthKit::Solid(s, "PurchaseSpot", nullptr, growth.spot, growth.marker, spot, 0, false);
+  DecorKit::Icon(s, &spotObject, DecorKit::CoinPlusIcon(), {0, 2.5f, 0}, 1.5f);
   PriceLabel(s, spot + glm::vec3(0, 0.6f, -0.2f), "250");
   SceneObject& arrow =
       GrowthKit::Solid(s, "Arrow", nullptr, growth.arrow, growth.marker, spot + glm::vec3(0, 2.2f, 0), 0, false);

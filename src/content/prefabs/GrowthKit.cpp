@@ -148,15 +148,6 @@ GrowthKit Make() {
   b.Torus(0.85f, 0.05f, 24, 4);
   k.bagGlow = b.Build();
 
-  // Wall segment, 4 long: lavender with a white cap.
-  b.SetUv(Uv(kLavender));
-  b.SetTransform(At({0, 0.7f, 0}));
-  b.RoundedBox({4.0f, 1.4f, 0.4f}, 0.12f, 1);
-  b.SetUv(Uv(kWhite));
-  b.SetTransform(At({0, 1.45f, 0}));
-  b.RoundedBox({4.1f, 0.14f, 0.5f}, 0.06f, 1);
-  k.wall = b.Build();
-
   // Entrance: two posts and a lintel with a sign; the leaves swing on their own.
   b.SetUv(Uv(kNavy));
   for (float x : {-1.6f, 1.6f}) {

@@ -13,7 +13,7 @@ class SceneObject;
 
 struct GrowthKit {
   std::shared_ptr<Material> palette, marker, office, shower;
-  std::shared_ptr<Mesh> spot, workerSpot, arrow, money, bag, bagGlow, wall, doorFrame, doorLeaf, mat, zone, roomFloor, crate;
+  std::shared_ptr<Mesh> spot, workerSpot, arrow, money, bag, bagGlow, doorFrame, doorLeaf, mat, zone, roomFloor, crate;
 
   static const GrowthKit& Get();
   // A mesh object under a parent, placed locally.

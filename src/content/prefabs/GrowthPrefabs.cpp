@@ -1,4 +1,6 @@
 #include "content/prefabs/GrowthPrefabs.h"
+#include "content/prefabs/DecorKit.h"
+#include "content/prefabs/VisitKit.h"
 #include "content/prefabs/Localized.h"
 #include "publisher/Orvale.h"
 
@@ -175,6 +177,8 @@ SceneObject& Spot(Scene& s, SceneObject* parent, bool worker) {
   spot.m_Particals = &ConfettiBurst;
   SceneObject& marker = GrowthKit::Solid(s, "Marker", &root, worker ? k.workerSpot : k.spot, k.marker, {}, 0, false);
   spot.m_DisableObjectTargets.emplace_back(&marker);
+  // A coin with a plus over the spot: pay coins in here to get something.
+  spot.m_DisableObjectTargets.emplace_back(&DecorKit::Icon(s, &root, DecorKit::CoinPlusIcon(), {0, 2.5f, 0}, 1.5f));
   return root;
 }
 
@@ -213,10 +217,11 @@ SceneObject& Group(Scene& s, SceneObject* parent) {
 }
 
 SceneObject& SinkingWall(Scene& s, SceneObject* parent) {
-  const GrowthKit& k = GrowthKit::Get();
   SceneObject& root = s.CreateObject("SinkingWall", parent);
   root.SetLayer(8);
-  GrowthKit::Solid(s, "Wall", &root, k.wall, k.palette, {}, 0, false);
+  // The walls take their pictures in turn, so that the hall's sides are not all alike.
+  static int walls = 0;
+  GrowthKit::Solid(s, "Wall", &root, DecorKit::PartitionWall(walls++), VisitKit::Palette(), {}, 0, false);
   // Nobody walks through a standing wall; the room behind it opens when it has sunk.
   auto& block = root.AddComponent<NavObstacle>();
   block.size = {4.0f, 1.5f, 0.5f};
@@ -384,6 +389,8 @@ SceneObject& StartingMoney(Scene& s, SceneObject* parent) {
 SceneObject& ControlHint(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("ControlHint", parent);
   root.AddComponent<Canvas>().sortingOrder = 20;
+  // Whether the player has moved yet is kept with the game, under the hint's own name.
+  root.AddComponent<SaveableEntity>().SetUniqueIdentifier("ControlHint");
   SceneObject& hint = s.CreateObject("Hint", &root);
   Rect(hint, {0.5f, 0.25f}, {0, 0}, {640, 260});
   Picture(s, "Track", hint, {0, 30}, {420, 60}, {1, 1, 1, 0.35f}, "pill");
@@ -407,6 +414,8 @@ SceneObject& MoneyBag(Scene& s, SceneObject* parent) {
   auto& anim = visual.AddComponent<RewardAnimation>();
   anim.m_MovePosition = {0, 0.35f, 0};
   anim.m_Glow = &glow;
+  // A play sign over the bag: the money comes with a video.
+  DecorKit::Icon(s, &root, DecorKit::PlayIcon(), {0, 2.0f, 0}, 1.4f);
   root.AddComponent<Reward>().m_RewardAnimation = &anim;
   return root;
 }

@@ -2,6 +2,7 @@
 
 #include "content/ComponentTypes.h"
 #include "content/LevelFile.h"
+#include "content/prefabs/DecorKit.h"
 #include "content/prefabs/FollowPlayer.h"
 #include "content/prefabs/WalkableFloor.h"
 #include "platform/audio/AudioListener.h"
@@ -82,6 +83,12 @@ void WalkableFloor::BuildLook() {
     wall("RightWall", {0.4f, 1.4f, m_Size.y}, {half.x + 0.2f, 0, 0});
   }
   for (SceneObject* o : made) Engine::Current()->Place(*o);
+  // The walls round the whole floor, with their pictures and props, follow the floor's outline.
+  if (auto* decor = Object().GetComponentInChildren<GymDecor>(true)) {
+    const glm::vec3 c = GetTransform().Position();
+    decor->m_Floor = {{c.x, c.z, m_Size.x, m_Size.y}};
+    for (const glm::vec4& r : m_Extra) decor->m_Floor.push_back({c.x + r.x, c.z + r.y, r.z, r.w});
+  }
 }
 
 void FollowPlayer::OnCreated() { Follow(); }
@@ -105,6 +112,7 @@ std::shared_ptr<Material> GymPrefabs::FloorMaterial() { return Tiles(); }
 SceneObject& GymPrefabs::Hall(Scene& s, SceneObject* parent) {
   SceneObject& root = s.CreateObject("GymHall", parent);
   root.AddComponent<WalkableFloor>();
+  s.CreateObject("Decor", &root).AddComponent<GymDecor>();
   SceneObject& sun = s.CreateObject("Sun", &root);
   sun.GetTransform().SetLocalEulerAngles({53, 42, 0});
   sun.AddComponent<Light>();

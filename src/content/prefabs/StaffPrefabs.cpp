@@ -1,4 +1,5 @@
 #include "content/prefabs/StaffPrefabs.h"
+#include "content/prefabs/DecorKit.h"
 #include "content/prefabs/Localized.h"
 
 #include <cctype>
@@ -312,11 +313,13 @@ SceneObject& GymUpgradeZone(Scene& s, SceneObject* parent) {
   SceneObject& mat = GrowthKit::Solid(s, "Mat", &root, kit.zone, kit.office, {0, 0.014f, 0}, 0, false);
   mat.GetTransform().SetLocalScale({zone.size.x, 1, zone.size.y});
   mat.GetComponent<MeshRenderer>()->textureScale = zone.size;
-  SceneObject& sign = VisitKit::WorldCanvas(s, "UpgradeText", &root, {360, 110});
-  sign.GetTransform().SetLocalPosition({0, 2.4f, 0});
+  // The sign: an up arrow over a short word, narrow enough to stay whole near the screen's edge.
+  SceneObject& sign = VisitKit::WorldCanvas(s, "UpgradeText", &root, {250, 70});
+  sign.GetTransform().SetLocalPosition({0, 1.9f, 0});
   sign.AddComponent<FixedRotation>();
-  Panel(s, "Back", sign, {0, 0}, {360, 110}, Color(110, 186, 255), "pill");
-  Localized(Words(s, "Words", sign, {0, 0}, {340, 90}, "", 56), "staff.upgrades");
+  Panel(s, "Back", sign, {0, 0}, {250, 70}, Color(110, 186, 255), "pill");
+  Localized(Words(s, "Words", sign, {0, 0}, {230, 56}, "", 38), "staff.upgrades");
+  DecorKit::Icon(s, &sign, DecorKit::UpArrowIcon(), {0, 100, 0}, 100);
   sign.SetActive(false);
   auto& manager = root.AddComponent<GymUpgradeManager>();
   manager.m_UpgradeText = &sign;

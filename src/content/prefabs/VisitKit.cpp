@@ -407,9 +407,10 @@ const std::shared_ptr<Mesh>& DeskMesh() {
     b.SetUv(Uv(kYellow));
     b.SetTransform(At({-1.0f, 1.2f, 0.1f}));
     b.Cylinder(0.12f, 0.2f, 10);
-    // At the end of the counter away from the money pile: the water cooler and a plant.
-    Plant(b, {-2.35f, 0, 0.85f});
-    WaterCooler(b, {-2.3f, 0, -0.05f});
+    // At the end of the counter away from the money pile, on the queue's side: the water cooler
+    // and a plant, far enough out that they hide neither the serving place nor the first money.
+    Plant(b, kDeskPlant);
+    WaterCooler(b, kDeskCooler);
     // The reception carpet under the queue: red with a gold border.
     b.SetUv(Uv(kGold));
     b.SetTransform(At({0, 0.004f, 3.0f}));

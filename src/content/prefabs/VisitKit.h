@@ -47,6 +47,8 @@ struct CustomerParts {
 };
 const CustomerParts& CustomerFigure();
 const std::shared_ptr<Mesh>& DeskMesh();
+// Where the desk's water cooler and plant stand, in the desk's own space.
+inline constexpr glm::vec3 kDeskCooler{-2.3f, 0, 1.3f}, kDeskPlant{-2.3f, 0, 2.1f};
 const std::shared_ptr<Mesh>& TvMesh();
 const std::shared_ptr<Mesh>& MoneyMesh();
 const std::shared_ptr<Mesh>& RepairSpotMesh();

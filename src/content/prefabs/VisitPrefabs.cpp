@@ -1,4 +1,5 @@
 #include "content/prefabs/VisitPrefabs.h"
+#include "content/prefabs/DecorKit.h"
 #include "content/prefabs/Localized.h"
 
 #include <string>
@@ -379,6 +380,8 @@ SceneObject& CustomerSpawner(Scene& s, SceneObject* parent, Prefab customer) {
 SceneObject& ReceptionDesk(Scene& s, SceneObject* parent, int places, int stackSpots) {
   SceneObject& o = s.CreateObject("ReceptionDesk", parent);
   Solid(s, "Counter", &o, DeskMesh(), {0, 0, 0});
+  o.AddComponent<PropFootprints>().m_Local = {{{kDeskCooler.x, kDeskCooler.z}, 0.22f, 1.5f},
+                                              {{kDeskPlant.x, kDeskPlant.z}, 0.22f, 1.0f}};
   // The serving zone: the whole front of the counter and a good step out from it, outlined on the
   // floor, so that a player who stops anywhere before the desk serves.
   SceneObject& zone = Point(s, "Zone", &o, {0, 0, -1.65f});
@@ -425,6 +428,8 @@ SceneObject& RepairSpot(Scene& s, SceneObject* parent) {
   SceneObject& o = Solid(s, "RepairSpot", parent, RepairSpotMesh(), {0, 0, 0}, 0, false);
   o.SetTag("FixingArea");
   Zone(o, {1.4f, 1.4f});
+  // A wrench floating over the pad, under its label, says "repair" to a player who reads no label.
+  DecorKit::Icon(s, &o, DecorKit::WrenchIcon(), {0, 0.9f, 0}, 1.1f);
   auto& spot = o.AddComponent<FixingArea>();
   spot.m_LabelPosition = &Point(s, "LabelAnchor", &o, {0, 2.2f, 0});
   for (int i = 0; i < 2; ++i) spot.m_AiPlumberMovePositions.emplace_back(&Point(s, "PlumberSpot" + std::to_string(i), &o, {i ? 0.9f : -0.9f, 0, 0.9f}, 180));
@@ -448,6 +453,10 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
     shower.m_FixingArea = &fix;
     auto& water = Effect(s, "Water", o, {0, 2.1f, 0}, ParticleEmitter::Preset::Water);
     shower.m_WaterParticals = &water;
+    // Steam rises from the cabin while the water runs.
+    auto& steam = o.AddComponent<SteamWithWater>();
+    steam.m_Water = &water;
+    steam.m_Steam = DecorKit::Steam(s, o, {0, 1.3f, 0}).GetComponent<ParticleEmitter>();
     o.Find("Moving")->GetTransform().SetLocalPosition({0, 2.15f, 0});
     o.AddComponent<ShowerUsingPayment>().m_CostumerTips = &tips;
     return o;
@@ -462,6 +471,10 @@ SceneObject& Equipment(Scene& s, SceneObject* parent, InteractiveObjectEnum kind
   area.m_CostumerTip = &tips;
   area.m_LabelPosition = &Point(s, "LabelAnchor", &o, {0, 2.7f, 0});
   area.m_SweatParticals = &Effect(s, "Sweat", zone, {0, 1.6f, -0.4f}, ParticleEmitter::Preset::Sweat);
+  // A few drops all through a workout, coached or not; the coach's help makes the full sweat.
+  auto& drops = Effect(s, "Drops", zone, {0, 1.5f, -0.6f}, ParticleEmitter::Preset::Sweat);
+  drops.rate = 2;
+  drops.playOnStart = true;
   area.m_TrainingEndParticalSystem = &Effect(s, "Cheer", o, {0, 1.5f, 0.6f}, ParticleEmitter::Preset::Confetti);
   for (int i = 0; i < 2; ++i)
     area.m_AiTrainerMovePositions.emplace_back(&Point(s, "TrainerSpot" + std::to_string(i), &o, {i ? 1.4f : -1.4f, 0, 1.3f}, i ? 270.0f : 90.0f));
