@@ -33,6 +33,7 @@
 #include "content/GameScenes.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/Tweens.h"
 #include "platform/data/AtomicFile.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/core/Log.h"
@@ -87,15 +88,18 @@ struct EndOfGame {
 // As in a sim: nobody sees the poses or the effects, and the scratch folder need not wait for the
 // disk; put back as they were when the benchmark ends.
 struct AsInASim {
-  bool poses = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown(), flush = AtomicFile::FlushToDisk();
+  bool poses = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown(), cosmetic = Tweens::CosmeticShown(),
+       flush = AtomicFile::FlushToDisk();
   AsInASim() {
     Animator::SetPosesShown(false);
     ParticleEmitter::SetParticlesShown(false);
+    Tweens::SetCosmeticShown(false);
     AtomicFile::SetFlushToDisk(false);
   }
   ~AsInASim() {
     Animator::SetPosesShown(poses);
     ParticleEmitter::SetParticlesShown(particles);
+    Tweens::SetCosmeticShown(cosmetic);
     AtomicFile::SetFlushToDisk(flush);
   }
 };

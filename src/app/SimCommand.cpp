@@ -39,6 +39,7 @@
 #include <fstream>
 #include <filesystem>
 #include "platform/anim/Animator.h"
+#include "platform/anim/Tweens.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -319,17 +320,19 @@ int Commands::Sim(const CommandLine& cl) {
     return 2;
   }
   Log::SetConsoleThreshold(LogLevel::Error);
-  // Nobody sees a sim: its characters keep their states and events but strike no poses, and its
-  // effects make no particles.
+  // Nobody sees a sim: its characters keep their states and events but strike no poses, its
+  // effects make no particles and its decorations (arrows that spin, glows that breathe) stand still.
   struct PosesBack {
-    bool shown = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown();
+    bool shown = Animator::PosesShown(), particles = ParticleEmitter::ParticlesShown(), cosmetic = Tweens::CosmeticShown();
     ~PosesBack() {
       Animator::SetPosesShown(shown);
       ParticleEmitter::SetParticlesShown(particles);
+      Tweens::SetCosmeticShown(cosmetic);
     }
   } posesBack;
   Animator::SetPosesShown(false);
   ParticleEmitter::SetParticlesShown(false);
+  Tweens::SetCosmeticShown(false);
   int interstitialsAsked = 0;
   // A sim plays a fresh gym: its own data folder unless one is named.
   std::string dataDir = cl.dataDir;

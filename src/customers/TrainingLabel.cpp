@@ -47,5 +47,5 @@ void TrainingLabel::DisableWhislteShow() {
 }
 
 void TrainingLabel::Pulse() {
-  Tweens::Scale(GetTransform(), m_Scale, std::max(kShortestPulse, m_Time))->SetLoops(-1, LoopType::Yoyo)->SetEase(Ease::InOutSine);
+  Tweens::Scale(GetTransform(), m_Scale, std::max(kShortestPulse, m_Time))->SetLoops(-1, LoopType::Yoyo)->SetEase(Ease::InOutSine)->SetCosmetic();
 }

@@ -4,5 +4,5 @@
 #include "platform/ui/Widgets.h"
 
 void BagImageGlow::OnCreated() {
-  Tweens::Fade(*m_Image, 0.5f, 1)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
+  Tweens::Fade(*m_Image, 0.5f, 1)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo)->SetCosmetic();
 }

@@ -6,5 +6,6 @@
 void BagUiGlow::OnCreated() {
   Tweens::LocalRotate(GetTransform(), glm::vec3(0, 0, 360), 6, RotateMode::Beyond360)
       ->SetEase(Ease::Linear)
-      ->SetLoops(-1, LoopType::Restart);
+      ->SetLoops(-1, LoopType::Restart)
+      ->SetCosmetic();
 }

@@ -12,12 +12,13 @@ void RewardAnimation::AnimationReward() {
   Tweens::Scale(t, glm::vec3(1), 0.5f)->SetEase(Ease::OutBack);
   Tweens::LocalRotate(t, m_Rotation, m_RotationTime, RotateMode::Beyond360)
       ->SetEase(m_RotationEase)
-      ->SetLoops(-1, LoopType::Restart);
-  Tweens::LocalMove(t, m_MovePosition, m_MoveTime)->SetEase(m_MoveEase)->SetLoops(-1, LoopType::Yoyo);
+      ->SetLoops(-1, LoopType::Restart)
+      ->SetCosmetic();
+  Tweens::LocalMove(t, m_MovePosition, m_MoveTime)->SetEase(m_MoveEase)->SetLoops(-1, LoopType::Yoyo)->SetCosmetic();
   if (SceneObject* glow = m_Glow.Get()) {
     Transform& g = glow->GetTransform();
     g.SetLocalScale(glm::vec3(0.8f, 1, 0.8f));
-    Tweens::Scale(g, glm::vec3(1.1f, 1, 1.1f), m_MoveTime)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
+    Tweens::Scale(g, glm::vec3(1.1f, 1, 1.1f), m_MoveTime)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo)->SetCosmetic();
   }
 }
 

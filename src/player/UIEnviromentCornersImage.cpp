@@ -9,5 +9,6 @@ void UIEnviromentCornersImage::OnCreated() {
   const glm::vec3 s = t.LocalScale();
   Tweens::Scale(t, glm::vec3(s.x - kShrink, s.y - kShrink, s.z), kSeconds)
       ->SetEase(Ease::InOutSine)
-      ->SetLoops(-1, LoopType::Yoyo);
+      ->SetLoops(-1, LoopType::Yoyo)
+      ->SetCosmetic();
 }

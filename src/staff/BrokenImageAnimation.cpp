@@ -5,5 +5,5 @@
 
 void BrokenImageAnimation::OnCreated() {
   if (Image* image = GetComponent<Image>())
-    Tweens::Color(*image, m_Color, m_Time)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
+    Tweens::Color(*image, m_Color, m_Time)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo)->SetCosmetic();
 }

@@ -31,6 +31,11 @@ TweenPtr Tween::SetLoops(int loops, LoopType type) {
   return shared_from_this();
 }
 
+TweenPtr Tween::SetCosmetic() {
+  m_Cosmetic = true;
+  return shared_from_this();
+}
+
 TweenPtr Tween::SetUpdate(bool unscaledTime) {
   m_Unscaled = unscaledTime;
   return shared_from_this();

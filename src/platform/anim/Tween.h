@@ -43,6 +43,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   TweenPtr SetId(std::string id);
   // The key that Tweens::Kill(target) finds the tween by, and the object whose destruction ends it.
   TweenPtr SetTarget(const void* key, Ref<Tracked> life = nullptr);
+  // Only for the eye (a spinning arrow, a glow that breathes): a run that draws nothing leaves it
+  // where it stands (see Tweens::SetCosmeticShown). Nothing the game decides may read its value.
+  TweenPtr SetCosmetic();
   TweenPtr OnStart(Action a);
   TweenPtr OnUpdate(Action a);
   TweenPtr OnStepComplete(Action a);  // after each play of a looping tween
@@ -67,6 +70,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   double FullDuration() const;
   double Elapsed() const { return m_Elapsed; }
   bool UsesUnscaledTime() const { return m_Unscaled; }
+  bool IsCosmetic() const { return m_Cosmetic; }
   int IntId() const { return m_IntId; }
   const std::string& StringId() const { return m_StringId; }
   const void* TargetKey() const { return m_TargetKey; }
@@ -96,6 +100,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int m_Loops = 1;
   LoopType m_LoopType = LoopType::Restart;
   bool m_Unscaled = false;
+  bool m_Cosmetic = false;
   int m_IntId = 0;
   std::string m_StringId;
   const void* m_TargetKey = nullptr;

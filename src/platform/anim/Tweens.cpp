@@ -99,7 +99,14 @@ void Tweens::Step() {
   for (size_t i = 0; i < count; ++i) {
     // The list keeps the tween alive until the sweep below, even if an action adds to the list.
     Tween* t = m_Running[i].get();
-    if (!t->IsDone() && !t->InSequence()) t->Advance(t->UsesUnscaledTime() ? unscaled : scaled);
+    if (!t->IsDone() && !t->InSequence()) {
+      // Unseen, a cosmetic tween only looks whether its target is still there.
+      if (t->IsCosmetic() && !s_CosmeticShown) {
+        if (t->TargetGone()) t->Advance(0);
+      } else {
+        t->Advance(t->UsesUnscaledTime() ? unscaled : scaled);
+      }
+    }
     finished = finished || t->IsDone() || t->InSequence();
   }
   if (finished) std::erase_if(m_Running, [](const TweenPtr& t) { return t->IsDone() || t->InSequence(); });

@@ -93,12 +93,19 @@ class Tweens {
   void Step();
   size_t RunningCount() const;
 
+  // Whether anyone sees the cosmetic tweens (Tween::SetCosmetic): a run that draws nothing (the
+  // autopilot's sims) switches them off, and they then stand still until it ends. A cosmetic tween
+  // whose target goes still ends as any other.
+  static void SetCosmeticShown(bool shown) { s_CosmeticShown = shown; }
+  static bool CosmeticShown() { return s_CosmeticShown; }
+
  private:
   static Tweens& Need();
   template <class Pred>
   int KillWhere(Pred pred, bool complete);
 
   static inline Tweens* s_Current = nullptr;
+  static inline bool s_CosmeticShown = true;
   Tweens* m_Previous;
   std::vector<TweenPtr> m_Running;
   Subscription m_Hook;

@@ -49,9 +49,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
 }
 
 std::uint64_t Transform::WorldStamp() const {
-  std::uint64_t latest = m_Stamp;
-  for (const Transform* t = ParentOf(*this); t; t = ParentOf(*t)) latest = std::max(latest, t->m_Stamp);
-  return latest;
+  // Every change of a stamp or of a parent moves the clock (a new object takes its parent before
+  // anyone can ask): the same clock, the same answer.
+  if (m_WorldStampAt == s_Clock) return m_WorldStampMemo;
+  const Transform* parent = ParentOf(*this);
+  m_WorldStampMemo = parent ? std::max(m_Stamp, parent->WorldStamp()) : m_Stamp;
+  m_WorldStampAt = s_Clock;
+  return m_WorldStampMemo;
 }
 
 glm::mat4 Transform::LocalMatrix() const {

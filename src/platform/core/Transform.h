@@ -73,6 +73,9 @@ class Transform {
   // The world matrix and rotation as last composed, with the world stamp they were composed at.
   const glm::mat4& WorldMatrix(std::uint64_t& stamp) const;
   const glm::quat& WorldRotation(std::uint64_t& stamp) const;
+  // WorldStamp as last worked out, and the clock it was worked out at: until any transform
+  // changes (the clock moves), it holds, so colliders under one machine walk its chain once.
+  mutable std::uint64_t m_WorldStampMemo = 0, m_WorldStampAt = 0;
   mutable glm::mat4 m_World{1};
   mutable glm::quat m_WorldRotation{1, 0, 0, 0};
   mutable std::uint64_t m_WorldAt = 0, m_RotationAt = 0;

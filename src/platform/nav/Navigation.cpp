@@ -193,8 +193,19 @@ void Navigation::WriteBack(NavAgent& a, float dt) {
     const float yaw = PortableMath::Atan2(flat.x, flat.y);
     const glm::quat goal = PortableMath::AngleAxis(yaw, glm::vec3(0, 1, 0));
     const glm::quat now = t.Rotation();
-    const float angle = PortableMath::Angle(goal * glm::inverse(now));
+    const glm::quat turn = goal * glm::inverse(now);
     const float step = glm::radians(a.angularSpeed) * dt;
+    // A walker mostly faces the way it goes: where the turn left is surely within this frame's
+    // step, it takes the goal, as the exact angle would have said (asin(s) <= s / sqrt(1 - s^2),
+    // with room for the last bits), and the arc sine is not worked out.
+    if (std::fabs(turn.w) > 0.877582561890372716130286068203503191f) {  // cos(1/2): Angle's small-angle form
+      const float s2 = turn.x * turn.x + turn.y * turn.y + turn.z * turn.z;
+      if (s2 < 0.25f && 4.0f * s2 / (1.0f - s2) < step * step * 0.9999f) {
+        t.SetRotation(goal);
+        return;
+      }
+    }
+    const float angle = PortableMath::Angle(turn);
     t.SetRotation(angle <= step || angle < 1e-4f ? goal : PortableMath::Slerp(now, goal, step / angle));
   }
 }

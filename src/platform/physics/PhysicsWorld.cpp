@@ -17,6 +17,13 @@ constexpr float kMinExtent = 0.005f;  // Box2D refuses degenerate shapes
 
 b2Vec2 Floor(const glm::vec3& p) { return {p.x, p.z}; }
 
+template <class K>
+bool HasHookOf(const Component& c, K kind) {
+  return kind == K::Enter  ? ComponentHooks::HasTriggerEnter(c)
+         : kind == K::Stay ? ComponentHooks::HasTriggerStay(c)
+                           : ComponentHooks::HasTriggerExit(c);
+}
+
 bool LiveComponent(const Component& c) {
   return c.IsCreated() && c.IsActiveAndEnabled() && !c.IsBeingDestroyed() && c.Object().InPlay();
 }
@@ -293,18 +300,15 @@ void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
     Collider* self = Live(selfRecord);
     Collider* other = Live(otherRecord);
     if (!self || !other) return;
-    // The components the object has now: one a callback adds hears from the next step on. Within
-    // a step the list only grows (destroyed components keep their place until the frame ends).
-    const SceneObject& object = self->Object();
-    const size_t count = object.Components().size();
+    // The components the object has now: one a callback adds hears from the next delivery on.
+    // Within a step the list only grows (destroyed components keep their place until the frame
+    // ends); most components on a zone or a walker have none of the three trigger hooks, and the
+    // list of those that have one is kept from step to step.
+    const std::vector<Component*>& hooked = HookedOf(*selfRecord, kind);
     bool first = true;
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = object.Components()[i].get();
-      // Most components on a zone or a walker have none of the three trigger hooks.
-      const bool has = kind == Kind::Enter  ? ComponentHooks::HasTriggerEnter(*c)
-                       : kind == Kind::Stay ? ComponentHooks::HasTriggerStay(*c)
-                                            : ComponentHooks::HasTriggerExit(*c);
-      if (!has || c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
+    for (size_t i = 0, count = hooked.size(); i < count; ++i) {
+      Component* c = hooked[i];
+      if (!HasHookOf(*c, kind) || c->IsBeingDestroyed() || !LiveComponent(*c)) continue;
       if (!first) {
         self = Live(selfRecord);
         other = Live(otherRecord);
@@ -320,6 +324,17 @@ void PhysicsWorld::Deliver(const PairKey& key, Kind kind) {
       });
     }
   }
+}
+
+const std::vector<Component*>& PhysicsWorld::HookedOf(const Record& r, Kind kind) {
+  Hooked& h = r.hooked[static_cast<int>(kind)];
+  if (h.epoch != SceneObject::ComponentEpoch()) {
+    h.list.clear();
+    for (const auto& c : r.collider->Object().Components())
+      if (HasHookOf(*c, kind)) h.list.push_back(c.get());
+    h.epoch = SceneObject::ComponentEpoch();
+  }
+  return h.list;
 }
 
 bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {

@@ -25,6 +25,7 @@
 
 class Engine;
 class Collider;
+class Component;
 class b2World;
 class b2Body;
 struct b2AABB;
@@ -66,6 +67,13 @@ class PhysicsWorld {
     float radius = 0, length = 0, height = 0;
     bool operator==(const Placed&) const = default;
   };
+  // The components of a collider's object that have a trigger hook of one kind, as they were when
+  // the object's components last changed (SceneObject::ComponentEpoch): a component that has none
+  // never comes to have one, so the list holds all that may still be called, in their order.
+  struct Hooked {
+    std::uint64_t epoch = ~std::uint64_t{0};
+    std::vector<Component*> list;
+  };
   struct Record {
     std::uint64_t serial = 0;
     Collider* collider = nullptr;
@@ -76,6 +84,7 @@ class PhysicsWorld {
     Placed placed;
     glm::vec2 heightRange{0};
     long seenStep = 0;
+    mutable Hooked hooked[3];  // by Kind
   };
   // A pair by its colliders' serials (a < b), with their records: a record stays where it is in
   // the map until it is dropped, and a dropped record's pairs go with it.
@@ -96,6 +105,7 @@ class PhysicsWorld {
   void WakeAround(const b2AABB& box);
   void Gather(std::vector<PairKey>& out) const;
   void Deliver(const PairKey& key, Kind kind);
+  static const std::vector<Component*>& HookedOf(const Record& r, Kind kind);
   Collider* Live(std::uint64_t serial) const;
   const Record* LiveRecord(std::uint64_t serial) const;
   static Collider* Live(const Record* r);

@@ -132,6 +132,30 @@ TEST_F(TweenTest, ATweenOfADestroyedObjectEndsQuietly) {
   EXPECT_FALSE(completed);
 }
 
+// A run that draws nothing leaves the decorations standing: a cosmetic tween holds still (the
+// game's own tweens beside it run on), still ends with its object, and goes on where it stood once
+// it is seen again.
+TEST_F(TweenTest, UnseenCosmeticTweensStandStillAndStillEndWithTheirObject) {
+  struct SeenAgain {
+    ~SeenAgain() { Tweens::SetCosmeticShown(true); }
+  } seenAgain;
+  SceneObject& arrow = Make("Arrow");
+  auto spin = Tweens::MoveY(arrow.GetTransform(), 2, 1)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo)->SetCosmetic();
+  auto game = Tweens::Move(t, {4, 0, 0}, 1)->SetEase(Ease::Linear);
+  Tweens::SetCosmeticShown(false);
+  Seconds(0.5);
+  EXPECT_EQ(arrow.GetTransform().Position().y, 0) << "unseen: stands still";
+  EXPECT_NEAR(t.Position().x, 2, 1e-3f) << "the game's tween runs on";
+  Tweens::SetCosmeticShown(true);
+  Seconds(0.5);
+  EXPECT_NEAR(arrow.GetTransform().Position().y, 1, 1e-3f) << "seen again: goes on from its start";
+  Tweens::SetCosmeticShown(false);
+  engine.Destroy(arrow);
+  Frames(2);
+  EXPECT_TRUE(spin->IsDone()) << "its object gone, it ends though unseen";
+  EXPECT_EQ(tweens.RunningCount(), 0u);
+}
+
 TEST_F(TweenTest, RotationTakesTheShortWayOrSpinsBeyondAFullTurn) {
   t.SetEulerAngles({0, 350, 0});
   Tweens::Rotate(t, {0, 10, 0}, 1)->SetEase(Ease::Linear);
