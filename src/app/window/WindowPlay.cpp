@@ -57,14 +57,20 @@ class FrameDrawer {
     const Clock::time_point start = Clock::now();
     const glm::ivec2 pixels = m_Window.DrawableSize();
     const glm::vec2 points = glm::vec2(m_Window.Size());
-    m_Queue.Gather(m_Engine, glm::vec2(pixels));
-    m_Renderer.Render(m_Queue, pixels);
+    AdSdk& ads = AdSdk::Get();
+    // A full-screen ad hides the whole gym behind its opaque backdrop, and the game under it is
+    // paused: the scene is not drawn for nothing (on a software GPU that was most of the frame).
+    if (ads.CurrentShow()) {
+      m_Renderer.RenderNothing(pixels);
+    } else {
+      m_Queue.Gather(m_Engine, glm::vec2(pixels));
+      m_Renderer.Render(m_Queue, pixels);
+    }
 
     m_ImGui.BeginFrame();
     Camera* camera = Camera::Main(m_Engine);
     // The banner takes a strip at the bottom; the interface is laid out in what is left above it,
     // from the first frame when a banner is on its way.
-    AdSdk& ads = AdSdk::Get();
     const float banner = ads.IsBannerVisible() ? kBannerPoints * Screen::DpiScale() : 0.0f;
     const float reserved = banner > 0 || (bannerExpected && bannerExpected()) ? kBannerPoints * Screen::DpiScale() : 0.0f;
     UiView view;

@@ -486,6 +486,17 @@ unsigned Renderer::Upload(const std::shared_ptr<Texture>& texture) {
   return g.id;
 }
 
+void Renderer::RenderNothing(glm::ivec2 framebuffer) {
+  if (!m_Ready) return;
+  m_DrawCalls = 0;
+  m_DrawCallMs = 0;
+  glViewport(0, 0, framebuffer.x, framebuffer.y);
+  glClearColor(0, 0, 0, 1);
+  glClearStencil(0);
+  glStencilMask(0xFF);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void Renderer::Render(const DrawQueue& q, glm::ivec2 framebuffer) {
   if (!m_Ready) return;
   m_DrawCalls = 0;

@@ -26,6 +26,8 @@ class Renderer {
   // What the sun's shadows are on this renderer, in a few words.
   const std::string& ShadowsText() const { return m_Shadows.reason; }
   void Render(const DrawQueue& queue, glm::ivec2 framebuffer);
+  // A frame with no scene in it: the framebuffer cleared to black, for what covers the whole screen.
+  void RenderNothing(glm::ivec2 framebuffer);
   int DrawCalls() const { return m_DrawCalls; }
   // Milliseconds the last frame spent inside the driver's mesh draw calls.
   double DrawCallMs() const { return m_DrawCallMs; }
