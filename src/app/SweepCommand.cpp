@@ -111,6 +111,11 @@ std::vector<Figure> Figures(double minutes) {
   // An interstitial should come late in a first game, and never before its tutorial is over.
   f.push_back({"tutorial passed", "s", true});
   f.push_back({"first interstitial", "s", false});
+  // The second gym, from the moment the player walks in (a run that never gets there has none).
+  f.push_back({"gym 2: walked in", "s", true});
+  f.push_back({"gym 2: first purchase after walking in", "s", true});
+  f.push_back({"gym 2: longest stretch with nothing affordable", "s", true});
+  f.push_back({"gym 2: last spot after its first purchase", "s", true});
   return f;
 }
 
@@ -142,6 +147,17 @@ std::vector<double> FiguresOf(const Json& s, double minutes) {
   v.push_back(NumberOr(ads, "interstitialsShown", 0));
   v.push_back(NumberOr(s, "tutorialPassedSeconds", kMissing));
   v.push_back(NumberOr(ads, "firstInterstitialSeconds", kMissing));
+  const Json* second = nullptr;
+  if (s.contains("gyms") && s["gyms"].is_array())
+    for (const Json& g : s["gyms"])
+      if (NumberOr(g, "gym", 0) == 2) second = &g;
+  static const Json kNone = Json::object();
+  const Json& g = second ? *second : kNone;
+  v.push_back(NumberOr(g, "arrivedSecond", kMissing));
+  const double firstThere = NumberOr(g, "firstUnlockSeconds", kMissing);
+  v.push_back(firstThere);
+  v.push_back(second ? NumberOr(g, "longestWaitForSomethingAffordableSeconds", kMissing) : kMissing);
+  v.push_back(NumberOr(g, "lastSpotSeconds", kMissing) - (std::isinf(firstThere) ? 0 : firstThere));
   return v;
 }
 
@@ -241,6 +257,13 @@ Json Targets(const Json& sweep) {
     if (std::isinf(v)) return minutes >= 150 ? 0 : -1;  // not bought within the sweep's minutes
     return v >= 3600 && v <= 9000 ? 1 : 0;
   });
+  // The second gym: as quick to start as the first, and as long again to fill.
+  check("gym 2: first purchase after walking in", "gym 2: first purchase within 60 s of walking in",
+        [](double v) { return std::isinf(v) ? -1 : v <= 60 ? 1 : 0; });
+  check("gym 2: longest stretch with nothing affordable", "gym 2: never more than 90 s with nothing affordable",
+        [](double v) { return std::isinf(v) ? -1 : v <= 90 ? 1 : 0; });
+  check("gym 2: last spot after its first purchase", "gym 2: last spot 60 to 120 minutes after its first purchase",
+        [](double v) { return std::isinf(v) ? -1 : v >= 3600 && v <= 7200 ? 1 : 0; });
   return out;
 }
 

@@ -294,12 +294,12 @@ SECOND = {
     "savePrefix": "gym2.",
 }
 TUNING2 = {
-    "first": 60,
-    "growth": 1.16,
-    "knee": 330,
-    "kneeStep": 24,
-    "plateau": 620,
-    "last": 1000,
+    "first": 10,         # what a player carries through the door after paying for it, or the first customer's fee
+    "growth": 1.2,
+    "knee": 250,
+    "kneeStep": 20,
+    "plateau": 520,
+    "last": 950,
     "customerEvery": 2.5,
     "gymCost": 14,       # coins a customer pays at the desk, per bundle (the first gym's desk asks 5)
     "wear": [8, 14],
