@@ -298,8 +298,8 @@ TUNING2 = {
     "growth": 1.2,
     "knee": 250,
     "kneeStep": 20,
-    "plateau": 520,
-    "last": 950,
+    "plateau": 470,
+    "last": 920,
     "customerEvery": 2.5,
     "gymCost": 14,       # coins a customer pays at the desk, per bundle (the first gym's desk asks 5)
     "wear": [8, 14],
@@ -310,7 +310,7 @@ TUNING2 = {
 }
 # The door between the gyms: where the first gym's portal stands, its spot and its price, and the
 # second gym's door back.
-PORTAL = {"first": (-4, -10.3), "firstSpot": (-4, -8.2), "price": 1500, "second": (-5, -12.3)}
+PORTAL = {"first": (-4, -10.3), "firstSpot": (-4, -8.2), "price": 600, "second": (-5, -12.3)}
 PORTAL_TIMES = {"fadeOutTime": 1.0, "fadeInTime": 2.0, "fadeWaitTime": 0.5}
 GAME_SCENE = 1      # the build index of the game scene (after the loading scene)
 
