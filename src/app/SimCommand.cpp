@@ -23,6 +23,7 @@
 #include "app/SvgChart.h"
 #include "app/TuningOverrides.h"
 #include "content/GameScenes.h"
+#include "content/GymLevels.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
@@ -365,6 +366,8 @@ int Commands::Sim(const CommandLine& cl) {
   } removeVariant{variantDir};
   try {
     if (overrides.TouchesLevel()) {
+      // A level's own number is tried on the first gym, played alone.
+      if (GymLevels::IsLevelList(LevelFile::ReadFile(level))) level = GymLevels::EntriesOf(level).front().file;
       Json document = LevelFile::ReadFile(level);
       if (auto error = overrides.ApplyToLevel(document)) {
         std::cerr << "pumped sim: " << *error << '\n';

@@ -10,14 +10,12 @@
 
 void Portal::OnTriggerEnter(Collider& other) {
   // A collider's tag is the tag of the object it sits on.
-  if (other.Object().CompareTag("Player")) {
-    if (!m_Transiting) m_Traveller = &other.Object();
-    PlayerEntered();
-  }
+  if (other.Object().CompareTag("Player")) PlayerEntered(&other.Object());
 }
 
-void Portal::PlayerEntered() {
+void Portal::PlayerEntered(SceneObject* traveller) {
   if (m_Transiting) return;
+  m_Traveller = traveller;
   StartRoutine(Transition());
 }
 

@@ -16,7 +16,8 @@ class Portal : public Component {
 
   // The player's collider touched the portal's trigger. A walk back in while the change of
   // scene is under way starts nothing more.
-  void PlayerEntered();
+  // The traveller, when given, is put on the spawn point before the save.
+  void PlayerEntered(SceneObject* traveller = nullptr);
 
   int sceneToLoad = -1;
   int m_Level = -1;  // the gym of the level list to go to; -1: the scene builds what it would
