@@ -385,6 +385,29 @@ bool WriteSpreadPlot(const std::string& path, const std::vector<std::pair<std::s
                      tag + "last spot bought, median " + SvgChart::Clock(row["median"].get<double>()) + " (p10 " +
                          Shown(row["p10"], "s") + ", p90 " + Shown(row["p90"], "s") + ")");
       }
+    // The second gym: the stretch in which the seeds walked in (p10 to p90), and its last spot, in
+    // the game's time, along the top.
+    std::vector<double> arrived, last;
+    for (auto& row : s["perSeed"]) {
+      const Json &in = row["gym 2: walked in"], &first = row["gym 2: first purchase after walking in"],
+                 &full = row["gym 2: last spot after its first purchase"];
+      if (!in.is_number()) continue;
+      arrived.push_back(in.get<double>());
+      if (first.is_number() && full.is_number()) last.push_back(in.get<double>() + first.get<double>() + full.get<double>());
+    }
+    if (!arrived.empty() && sweeps.size() == 1) {
+      const double p10 = Percentile(arrived, 0.1), p50 = Percentile(arrived, 0.5), p90 = Percentile(arrived, 0.9);
+      chart.Shade(p10, std::max(p90, p10 + 30), "Walked into gym 2: median " + SvgChart::Clock(p50) + " (p10 " +
+                                                   SvgChart::Clock(p10) + ", p90 " + SvgChart::Clock(p90) + ")");
+      if (!last.empty()) {
+        const double top = maxLevel;
+        chart.Marker(SvgChart::Axis::Level, Percentile(last, 0.5), top, "#e76f51", SvgChart::Shape::Circle,
+                     "gym 2: last spot bought, median " + SvgChart::Clock(Percentile(last, 0.5)) + " (p10 " +
+                         SvgChart::Clock(Percentile(last, 0.1)) + ", p90 " + SvgChart::Clock(Percentile(last, 0.9)) + ")");
+        chart.Legend("#e76f51", "gym 2: last spot, median", SvgChart::Shape::Circle);
+      }
+      chart.LegendShade("walked into gym 2, p10-p90");
+    }
   }
   std::ofstream out(path);
   out << chart.Render();

@@ -12,6 +12,8 @@
 #include "app/GameSession.h"
 #include "core/GameManager.h"
 #include "core/LevelLoader.h"
+#include "core/Portal.h"
+#include "player/Mover.h"
 #include "core/SaveProgression.h"
 #include "core/SaveableEntity.h"
 #include "economy/GymEarnings.h"
@@ -127,6 +129,21 @@ TEST(SecondGym, TheDoorOfAFullGymLeadsToTheSecondAndARestartComesBackThere) {
   ASSERT_NE(again.Spot("gym2.spot.Treadmill1Spot"), nullptr);
   EXPECT_TRUE(again.Spot("gym2.spot.Treadmill1Spot")->IsUnlcokedArea()) << "with what was bought there";
   EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, 81) << "and the game's level counter";
+
+  // The door back: the first gym comes back as it was left, the player in front of its door.
+  Mover* player = again.Engine().FindObjectOfType<Mover>();
+  Portal* back = nullptr;
+  for (Portal* p : again.Engine().FindObjectsOfType<Portal>()) if (p->m_Level == 0) back = p;
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(player, nullptr);
+  player->GetTransform().SetPosition(back->GetTransform().Position());
+  ASSERT_TRUE(again.PlayUntil([&] { return again.Loader() && again.Loader()->ReturnLevel() == 0 && again.Spot("spot.Treadmill1Spot"); }, 30))
+      << "walking into the door back leads to the first gym";
+  EXPECT_TRUE(again.Spot("spot.Treadmill1Spot")->IsUnlcokedArea());
+  EXPECT_TRUE(again.Spot("spot.PortalSpot")->IsUnlcokedArea()) << "its door stays bought";
+  const glm::vec3 at = again.Engine().FindObjectOfType<Mover>()->GetTransform().Position();
+  EXPECT_NEAR(at.z, -10.3f + 2.6f, 0.3f) << "in front of the first gym's door, not in it";
+  EXPECT_EQ(GameManager::m_HowMuchObjectUnlocked, 81);
 }
 
 // The gym the player left earns at its customers' rate for the time it was left, credited when
