@@ -293,15 +293,17 @@ SECOND = {
     "hall": (32, 26), "side": (18, 26), "north": (32, 14), "walls": {"East": 6, "West": 6, "North": 8},
     "savePrefix": "gym2.",
 }
+# Checked with `pumped sweep --minutes 180` (200 seeds): the first purchase there within 60 s of walking
+# in, never more than 90 s with nothing affordable, the last spot 60 to 120 minutes after the first.
 TUNING2 = {
     "first": 10,         # what a player carries through the door after paying for it, or the first customer's fee
     "growth": 1.2,
     "knee": 250,
     "kneeStep": 20,
     "plateau": 470,
-    "last": 920,
+    "last": 780,
     "customerEvery": 2.5,
-    "gymCost": 14,       # coins a customer pays at the desk, per bundle (the first gym's desk asks 5)
+    "gymCost": 16,       # coins a customer pays at the desk, per bundle (the first gym's desk asks 5)
     "wear": [8, 14],
     "showerWear": [6, 10],
     "Receptionist": [400, 700, 950],
