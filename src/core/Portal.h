@@ -15,8 +15,8 @@ class Portal : public Component {
   enum class DestinationIdentifier { A = 0, B = 1, C = 2, D = 3, E = 4 };
 
   // The player's collider touched the portal's trigger. A walk back in while the change of
-  // scene is under way starts nothing more.
-  // The traveller, when given, is put on the spawn point before the save.
+  // scene is under way starts nothing more. The traveller, when given, is put on the spawn point
+  // before the save.
   void PlayerEntered(SceneObject* traveller = nullptr);
 
   int sceneToLoad = -1;
@@ -37,8 +37,7 @@ class Portal : public Component {
     v("m_Level", m_Level);
   }
 
-  // What the game shows through the fade: the screen is covered and the gym is being saved and
-  // changed (the sim and the tests look at it).
+  // True from the walk in until the portal's work is done (the screen covers, the scenes change).
   bool IsTransiting() const { return m_Transiting; }
 
  protected:
