@@ -541,11 +541,12 @@ int Commands::Sim(const CommandLine& cl) {
     byMinute["level"].push_back(m.level);
   }
   summary["byMinute"] = byMinute;
-  // Each gym on its own, once a door to another has come into the game: when the player walked in,
+  // Each gym on its own, once a door to another has come into the game (or in a run that began
+  // beyond the first gym): when the player walked in,
   // its first purchase and its last spot (seconds after walking in; the last only once every spot
   // there is bought), its longest stretch with nothing affordable, what it credited on arrival for
   // the time it was left.
-  if (tally.doorOffered || tally.gyms.size() > 1) {
+  if (tally.doorOffered || tally.gyms.size() > 1 || (!tally.gyms.empty() && tally.gyms.front().level > 0)) {
     Json gyms = Json::array();
     for (auto& g : tally.gyms) {
       const bool all = g.spots > 0 && static_cast<int>(g.timeline.size()) >= g.spots;
