@@ -6,6 +6,8 @@
 #include "customers/AiController.h"
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
+#include "core/LevelLoader.h"
+#include "core/Portal.h"
 #include "core/ProcessState.h"
 #include "core/SaveProgression.h"
 #include "economy/Money.h"
@@ -240,6 +242,18 @@ void TakeBag(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
   out.push_back({goal, 48});
 }
 
+// A door to the next gym of the list, open: walk through it before anything else (the gym this side
+// is full). A door back to a gym already played is left alone: the bot plays the game forwards.
+void Travel(Engine& engine, glm::vec3, std::vector<Autopilot::Offer>& out) {
+  LevelLoader* loader = FixedOne<LevelLoader>(engine);
+  if (!loader) return;
+  for (Portal* portal : Fixed<Portal>(engine)) {
+    if (portal->m_Level <= loader->ReturnLevel() || portal->IsTransiting()) continue;
+    Ref<Portal> ref(portal);
+    out.push_back({{"travel", ZoneOf(portal->Object()), [ref] { return !ref || ref->IsTransiting(); }, 30, {}}, 60});
+  }
+}
+
 }  // namespace
 
 void AutopilotJobs::RegisterAll() {
@@ -254,4 +268,5 @@ void AutopilotJobs::RegisterAll() {
   Autopilot::AddFinder(Coach);
   Autopilot::AddFinder(Collect);
   Autopilot::AddFinder(TakeBag);
+  Autopilot::AddFinder(Travel);
 }

@@ -23,6 +23,7 @@
 #include "app/SvgChart.h"
 #include "app/TuningOverrides.h"
 #include "content/GameScenes.h"
+#include "content/GymLevels.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
 #include "core/SaveProgression.h"
@@ -31,7 +32,9 @@
 #include "customers/EnvironmentType.h"
 #include "customers/InteractiveEnvironment.h"
 #include "customers/InteractiveObjectEnum.h"
+#include "economy/GymEarnings.h"
 #include "economy/PurchareArea.h"
+#include "core/LevelLoader.h"
 #include "economy/Reward.h"
 #include "publisher/Orvale.h"
 #include "player/TutorialManager.h"
@@ -80,6 +83,23 @@ struct Tally {
   std::vector<Ref<PurchareArea>> spots;
   std::map<const PurchareArea*, bool> bought;
   std::vector<Unlock> timeline;
+  // The gyms played, each from the moment the player walked in: its purchases, its longest stretch
+  // with nothing affordable, what it credited for the time it was left. The first gym's figures are
+  // also the summary's own (as they were before there was a second gym).
+  struct Gym {
+    int level;
+    double arrived;
+    std::vector<Unlock> timeline;
+    AffordableWaits waits;
+    int spots = 0;
+    int32_t credited = 0;
+  };
+  std::vector<Gym> gyms;
+  Gym* gym = nullptr;
+  Ref<LevelLoader> loader;
+  // The doors to another gym: bought like spots, but no spot of the gym's growth.
+  std::vector<Ref<PurchareArea>> doors;
+  bool doorOffered = false;
   double start = 0;
   AffordableWaits waits;
   struct Sample {
@@ -134,6 +154,28 @@ struct Tally {
     return nullptr;
   }
 
+  // A new gym (the first, or one a portal led to): its own objects are looked up afresh.
+  void WatchGym(Engine& engine, double now) {
+    if (loader) return;
+    loader = engine.FindObjectOfType<LevelLoader>(true);
+    const int level = loader ? loader->ReturnLevel() : 0;
+    spawner = nullptr;
+    wallet = nullptr;
+    machines.clear();
+    broken.clear();
+    spots.clear();
+    doors.clear();
+    rows.clear();
+    rowLevels.clear();
+    lastCost.clear();
+    states.clear();
+    customers.clear();
+    gyms.push_back({level, now - start, {}, AffordableWaits(now), 0, 0});
+    gym = &gyms.back();
+    if (GymEarnings* earnings = engine.FindObjectOfType<GymEarnings>(true)) pendingCredit = earnings;
+  }
+  Ref<GymEarnings> pendingCredit;
+
   void WatchGrowth(double now) {
     const int32_t money = wallet ? wallet->ReturnMoney() : 0;
     bool affordable = false, allBought = !spots.empty();
@@ -141,12 +183,23 @@ struct Tally {
       PurchareArea* p = ref.Get();
       if (!p) continue;
       if (p->IsUnlcokedArea()) {
-        if (!bought[p]) timeline.push_back({p->Object().Name(), now - start, p->ReturnPurchareCost()});
+        if (!bought[p]) {
+          if (gyms.size() == 1) timeline.push_back({p->Object().Name(), now - start, p->ReturnPurchareCost()});
+          if (gym) gym->timeline.push_back({p->Object().Name(), now - start - gym->arrived, p->ReturnPurchareCost()});
+        }
         bought[p] = true;
         continue;
       }
       allBought = false;
       if (p->IsPurchareObjectActive() && money >= p->ReturnUnlcokAreaCost()) affordable = true;
+    }
+    // A door on offer is something to buy; once it is, the gym is done with.
+    for (auto& ref : doors) {
+      PurchareArea* p = ref.Get();
+      if (!p || p->IsUnlcokedArea() || !p->IsPurchareObjectActive()) continue;
+      doorOffered = true;
+      allBought = false;
+      if (money >= p->ReturnUnlcokAreaCost()) affordable = true;
     }
     // A worker's next step from the office is a purchase as much as a spot is. A step is bought at
     // the press of a button, so the coins for it may have come and gone between two looks: a step
@@ -162,10 +215,16 @@ struct Tally {
       if (money >= r->ReturnButtonCost()) affordable = true;
     }
     waits.Look(now, affordable || allBought, stepBought);
+    if (gym) gym->waits.Look(now, affordable || allBought, stepBought);
   }
 
   void Watch(Engine& engine) {
     if (frames++ % 60 == 0) {
+      WatchGym(engine, Time::GameTime());
+      if (GymEarnings* e = pendingCredit.Get(); e && gym && e->ReturnCredited() > 0) {
+        gym->credited = e->ReturnCredited();
+        pendingCredit = nullptr;
+      }
       // Customers are the spawner's, made as the gym needs more of them.
       if (!spawner) spawner = engine.FindObjectOfType<AiCharacterSpawner>(true);
       std::vector<Ref<AiController>> found;
@@ -185,8 +244,11 @@ struct Tally {
         broken.assign(machines.size(), 0);
       }
       if (!wallet) wallet = engine.FindObjectOfType<SaveProgression>();
-      if (spots.empty())
-        for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true)) spots.emplace_back(p);
+      if (spots.empty() && doors.empty()) {
+        for (PurchareArea* p : engine.FindObjectsOfType<PurchareArea>(true))
+          (p->m_CountsAsLevel ? spots : doors).emplace_back(p);
+        if (gym) gym->spots = static_cast<int>(spots.size());
+      }
       if (rows.empty())
         for (WorkerUpgrade* r : engine.FindObjectsOfType<WorkerUpgrade>(true)) rows.emplace_back(r);
       const double now = Time::GameTime();
@@ -282,7 +344,9 @@ bool WritePlot(const std::string& path, const Tally& t, double seconds, uint64_t
 int Commands::Sim(const CommandLine& cl) {
   const uint64_t seed = cl.seed.value_or(1);
   Random::Seed(seed);
-  std::string level = cl.level.empty() ? GameScenes::DefaultLevelFile() : cl.level;
+  std::string level = cl.level;
+  if (level.empty())
+    level = std::filesystem::exists(GameScenes::DefaultLevelList()) ? GameScenes::DefaultLevelList() : GameScenes::DefaultLevelFile();
   TuningOverrides overrides;
   if (auto error = TuningOverrides::Parse(cl.sets, overrides)) {
     std::cerr << "pumped sim: " << *error << '\n';
@@ -303,6 +367,8 @@ int Commands::Sim(const CommandLine& cl) {
   } removeVariant{variantDir};
   try {
     if (overrides.TouchesLevel()) {
+      // A level's own number is tried on the first gym, played alone.
+      if (GymLevels::IsLevelList(LevelFile::ReadFile(level))) level = GymLevels::EntriesOf(level).front().file;
       Json document = LevelFile::ReadFile(level);
       if (auto error = overrides.ApplyToLevel(document)) {
         std::cerr << "pumped sim: " << *error << '\n';
@@ -455,7 +521,7 @@ int Commands::Sim(const CommandLine& cl) {
                      {"paidForItselfAfterSeconds", tally.PaidBack(h)}});
   summary["staffTimeline"] = staff;
   summary["unlocked"] = static_cast<int>(tally.timeline.size());
-  summary["spots"] = static_cast<int>(tally.spots.size());
+  summary["spots"] = tally.gyms.empty() ? static_cast<int>(tally.spots.size()) : tally.gyms.front().spots;
   summary["firstUnlockSeconds"] = tally.timeline.empty() ? Json(nullptr) : Json(std::round(tally.timeline[0].second));
   summary["longestWaitForSomethingAffordableSeconds"] = std::round(tally.waits.Longest());
   std::vector<AffordableWaits::Wait> longest = tally.waits.Noted();
@@ -478,6 +544,29 @@ int Commands::Sim(const CommandLine& cl) {
     byMinute["level"].push_back(m.level);
   }
   summary["byMinute"] = byMinute;
+  // Each gym on its own, once a door to another has come into the game (or in a run that began
+  // beyond the first gym): when the player walked in,
+  // its first purchase and its last spot (seconds after walking in; the last only once every spot
+  // there is bought), its longest stretch with nothing affordable, what it credited on arrival for
+  // the time it was left.
+  if (tally.doorOffered || tally.gyms.size() > 1 || (!tally.gyms.empty() && tally.gyms.front().level > 0)) {
+    Json gyms = Json::array();
+    for (auto& g : tally.gyms) {
+      const bool all = g.spots > 0 && static_cast<int>(g.timeline.size()) >= g.spots;
+      Json spots = Json::array();
+      for (auto& u : g.timeline) spots.push_back({{"spot", u.spot}, {"second", std::round(u.second)}, {"cost", u.cost}});
+      gyms.push_back({{"gym", g.level + 1},
+                      {"arrivedSecond", std::round(g.arrived)},
+                      {"firstUnlockSeconds", g.timeline.empty() ? Json(nullptr) : Json(std::round(g.timeline.front().second))},
+                      {"lastSpotSeconds", all ? Json(std::round(g.timeline.back().second)) : Json(nullptr)},
+                      {"longestWaitForSomethingAffordableSeconds", std::round(g.waits.Longest())},
+                      {"unlocked", static_cast<int>(g.timeline.size())},
+                      {"spots", g.spots},
+                      {"creditedOnArrival", g.credited},
+                      {"unlockTimeline", spots}});
+    }
+    summary["gyms"] = gyms;
+  }
   summary["interstitialsAsked"] = interstitialsAsked;
   // When the first game's walk-through was passed (0 for a gym whose tutorial was passed before).
   summary["tutorialPassedSeconds"] =
@@ -520,6 +609,16 @@ int Commands::Sim(const CommandLine& cl) {
         continue;
       }
       if (key == "byMinute") continue;  // a list for sweeps and plots; --json has it
+      if (key == "gyms") {
+        std::cout << "gyms:\n";
+        for (auto& g : value)
+          std::cout << "  gym " << g["gym"].dump() << ": walked in at " << g["arrivedSecond"].dump() << " s, first purchase after "
+                    << g["firstUnlockSeconds"].dump() << " s, last spot after " << g["lastSpotSeconds"].dump() << " s, "
+                    << g["unlocked"].dump() << "/" << g["spots"].dump() << " spots, longest wait with nothing affordable "
+                    << g["longestWaitForSomethingAffordableSeconds"].dump() << " s, credited " << g["creditedOnArrival"].dump()
+                    << " coins on arrival\n";
+        continue;
+      }
       if (key == "unlockTimeline") {
         std::cout << "unlockTimeline:\n";
         for (auto& u : value)

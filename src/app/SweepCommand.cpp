@@ -112,6 +112,11 @@ std::vector<Figure> Figures(double minutes) {
   // An interstitial should come late in a first game, and never before its tutorial is over.
   f.push_back({"tutorial passed", "s", true});
   f.push_back({"first interstitial", "s", false});
+  // The second gym, from the moment the player walks in (a run that never gets there has none).
+  f.push_back({"gym 2: walked in", "s", true});
+  f.push_back({"gym 2: first purchase after walking in", "s", true});
+  f.push_back({"gym 2: longest stretch with nothing affordable", "s", true});
+  f.push_back({"gym 2: last spot after its first purchase", "s", true});
   return f;
 }
 
@@ -143,6 +148,17 @@ std::vector<double> FiguresOf(const Json& s, double minutes) {
   v.push_back(NumberOr(ads, "interstitialsShown", 0));
   v.push_back(NumberOr(s, "tutorialPassedSeconds", kMissing));
   v.push_back(NumberOr(ads, "firstInterstitialSeconds", kMissing));
+  const Json* second = nullptr;
+  if (s.contains("gyms") && s["gyms"].is_array())
+    for (const Json& g : s["gyms"])
+      if (NumberOr(g, "gym", 0) == 2) second = &g;
+  static const Json kNone = Json::object();
+  const Json& g = second ? *second : kNone;
+  v.push_back(NumberOr(g, "arrivedSecond", kMissing));
+  const double firstThere = NumberOr(g, "firstUnlockSeconds", kMissing);
+  v.push_back(firstThere);
+  v.push_back(second ? NumberOr(g, "longestWaitForSomethingAffordableSeconds", kMissing) : kMissing);
+  v.push_back(NumberOr(g, "lastSpotSeconds", kMissing) - (std::isinf(firstThere) ? 0 : firstThere));
   return v;
 }
 
@@ -242,6 +258,13 @@ Json Targets(const Json& sweep) {
     if (std::isinf(v)) return minutes >= 150 ? 0 : -1;  // not bought within the sweep's minutes
     return v >= 3600 && v <= 9000 ? 1 : 0;
   });
+  // The second gym: as quick to start as the first, and as long again to fill.
+  check("gym 2: first purchase after walking in", "gym 2: first purchase within 60 s of walking in",
+        [](double v) { return std::isinf(v) ? -1 : v <= 60 ? 1 : 0; });
+  check("gym 2: longest stretch with nothing affordable", "gym 2: never more than 90 s with nothing affordable",
+        [](double v) { return std::isinf(v) ? -1 : v <= 90 ? 1 : 0; });
+  check("gym 2: last spot after its first purchase", "gym 2: last spot 60 to 120 minutes after its first purchase",
+        [](double v) { return std::isinf(v) ? -1 : v >= 3600 && v <= 7200 ? 1 : 0; });
   return out;
 }
 
@@ -363,6 +386,29 @@ bool WriteSpreadPlot(const std::string& path, const std::vector<std::pair<std::s
                      tag + "last spot bought, median " + SvgChart::Clock(row["median"].get<double>()) + " (p10 " +
                          Shown(row["p10"], "s") + ", p90 " + Shown(row["p90"], "s") + ")");
       }
+    // The second gym: the stretch in which the seeds walked in (p10 to p90), and its last spot, in
+    // the game's time, along the top.
+    std::vector<double> arrived, last;
+    for (auto& row : s["perSeed"]) {
+      const Json &in = row["gym 2: walked in"], &first = row["gym 2: first purchase after walking in"],
+                 &full = row["gym 2: last spot after its first purchase"];
+      if (!in.is_number()) continue;
+      arrived.push_back(in.get<double>());
+      if (first.is_number() && full.is_number()) last.push_back(in.get<double>() + first.get<double>() + full.get<double>());
+    }
+    if (!arrived.empty() && sweeps.size() == 1) {
+      const double p10 = Percentile(arrived, 0.1), p50 = Percentile(arrived, 0.5), p90 = Percentile(arrived, 0.9);
+      chart.Shade(p10, std::max(p90, p10 + 30), "Walked into gym 2: median " + SvgChart::Clock(p50) + " (p10 " +
+                                                   SvgChart::Clock(p10) + ", p90 " + SvgChart::Clock(p90) + ")");
+      if (!last.empty()) {
+        const double top = maxLevel;
+        chart.Marker(SvgChart::Axis::Level, Percentile(last, 0.5), top, "#e76f51", SvgChart::Shape::Circle,
+                     "gym 2: last spot bought, median " + SvgChart::Clock(Percentile(last, 0.5)) + " (p10 " +
+                         SvgChart::Clock(Percentile(last, 0.1)) + ", p90 " + SvgChart::Clock(Percentile(last, 0.9)) + ")");
+        chart.Legend("#e76f51", "gym 2: last spot, median", SvgChart::Shape::Circle);
+      }
+      chart.LegendShade("walked into gym 2, p10-p90");
+    }
   }
   std::ofstream out(path);
   out << chart.Render();

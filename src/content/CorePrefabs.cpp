@@ -80,8 +80,10 @@ SceneObject& LoadingScreen(Scene& scene, SceneObject& parent) {
 SceneObject& ScreenFader(Scene& scene, SceneObject& parent) {
   SceneObject& o = scene.CreateObject("Fader", &parent);
   o.AddComponent<Canvas>().sortingOrder = 200;
-  Rect(o, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Picture(o, "", {0, 0, 0, 1});
+  // A square cover reaching past every edge of the screen, the strip kept for the banner included:
+  // a covered screen shows nothing of the scene changing behind it.
+  Rect(o, {0, 0}, {1, 1}, {0, 0}, {240, 240});
+  Picture(o, "square", {0, 0, 0, 1});
   auto& group = o.AddComponent<CanvasGroup>();
   group.alpha = 0;
   group.blocksRaycasts = false;

@@ -2,6 +2,7 @@
 
 #include "content/ComponentTypes.h"
 #include "content/CorePrefabs.h"
+#include "content/GymLevels.h"
 #include "content/LevelFile.h"
 #include "content/prefabs/GrowthPrefabs.h"
 #include "content/prefabs/GymPrefabs.h"
@@ -37,4 +38,5 @@ void GamePrefabs::RegisterAll() {
   RegisterGymPrefabs();
   RegisterGrowthPrefabs();
   RegisterStaffPrefabs();
+  GymLevels::RegisterPrefabs();
 }

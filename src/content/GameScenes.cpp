@@ -4,6 +4,9 @@
 
 #include "content/CorePrefabs.h"
 #include "content/GamePrefabs.h"
+#include "content/GymLevels.h"
+#include "core/LevelLoader.h"
+#include "core/SaveableEntity.h"
 #include "content/LevelFile.h"
 #include "content/SceneServices.h"
 #include "content/prefabs/GrowthKit.h"
@@ -45,6 +48,7 @@ void UseGymPalettes(SceneObject& panels) {
 }  // namespace
 
 std::string GameScenes::DefaultLevelFile() { return DataPaths::AssetsDir() + "/levels/gym.json"; }
+std::string GameScenes::DefaultLevelList() { return DataPaths::AssetsDir() + "/levels/levels.json"; }
 
 SceneObject& GameScenes::BuildSystemsAndPanels(Scene& scene) {
   SceneObject* systems = CorePrefabs::GameSystems(scene);
@@ -60,6 +64,7 @@ SceneObject& GameScenes::BuildSystemsAndPanels(Scene& scene) {
 void GameScenes::Register(Engine& engine, const std::string& levelFile) {
   GamePrefabs::RegisterAll();
   std::string level = levelFile;
+  if (level.empty() && std::filesystem::exists(DefaultLevelList())) level = DefaultLevelList();
   if (level.empty() && std::filesystem::exists(DefaultLevelFile())) level = DefaultLevelFile();
   engine.RegisterScene(kLoading, [](Scene& s) { CorePrefabs::LoadingScene(s); });
   engine.RegisterScene(kGame, [level](Scene& s) {
@@ -67,7 +72,24 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
     if (level.empty()) return;
     SceneObject* built = nullptr;
     try {
-      SceneObject& gym = LevelFile::BuildFile(s, level);
+      // The game's gyms: the level loader holds the list and the gym the player is in, saved, and
+      // the scene builds that gym.
+      const std::vector<GymLevels::Entry> entries = GymLevels::EntriesOf(level);
+      SceneObject& levels = s.CreateObject(kLevels, systems);
+      levels.AddComponent<SaveableEntity>().SetUniqueIdentifier(LevelLoader::kSaveId);
+      auto& loader = levels.AddComponent<LevelLoader>();
+      loader.m_LevelLoad = true;  // built here, before the scene comes into play
+      loader.m_GameLevels = std::make_shared<GameLevels>();
+      for (const GymLevels::Entry& entry : entries) {
+        GameLevels::Entry e;
+        e.m_Levels.LevelMap = [entry](Scene& scene) -> SceneObject* {
+          return &LevelFile::Build(scene, GymLevels::LevelDocument(entry), entry.file);
+        };
+        loader.m_GameLevels->m_Levels.push_back(std::move(e));
+      }
+      loader.level = entries.size() > 1 ? LevelLoader::SavedLevel(static_cast<int>(entries.size())) : 0;
+      SceneObject& gym = *loader.m_GameLevels->m_Levels[loader.level].m_Levels.LevelMap(s);
+      loader.m_Level = &gym;
       built = &gym;
       // The player buys, takes money bags and switches the floor zones wherever the level puts it.
       if (auto* player = gym.GetComponentInChildren<Mover>(true)) {
@@ -109,11 +131,13 @@ void GameScenes::Register(Engine& engine, const std::string& levelFile) {
 
 void GameScenes::CheckLevelFile(const std::string& levelFile) {
   GamePrefabs::RegisterAll();
-  Json level = LevelFile::ReadFile(levelFile);
-  Engine scratch;
-  scratch.RegisterScene("LevelCheck", [](Scene&) {});
-  Scene& scene = scratch.LoadSceneNow("LevelCheck");
-  CorePrefabs::GameSystems(scene);  // the level may refer to the core's objects
-  SceneObject& root = LevelFile::Build(scene, level, levelFile);
-  scratch.DestroyNow(root);
+  for (const GymLevels::Entry& entry : GymLevels::EntriesOf(levelFile)) {
+    Json level = GymLevels::LevelDocument(entry);
+    Engine scratch;
+    scratch.RegisterScene("LevelCheck", [](Scene&) {});
+    Scene& scene = scratch.LoadSceneNow("LevelCheck");
+    CorePrefabs::GameSystems(scene);  // the level may refer to the core's objects
+    SceneObject& root = LevelFile::Build(scene, level, entry.file);
+    scratch.DestroyNow(root);
+  }
 }

@@ -18,9 +18,14 @@ void Register(Engine& engine, const std::string& levelFile = "");
 // What every game scene carries before its level: the core's systems ("Systems") and the panels,
 // the game manager showing restored switches through the options window. Returns the systems' root.
 SceneObject& BuildSystemsAndPanels(Scene& scene);
-// The level file a game scene is built from when none is named.
+// The level file a game scene is built from when none is named and there is no level list.
 std::string DefaultLevelFile();
-// Builds the level in a scratch scene and throws it away; the LevelError's text names the fault.
+// The game's list of gyms (assets/levels/levels.json), played when no level is named.
+std::string DefaultLevelList();
+// The object under the systems that holds the level loader.
+constexpr const char* kLevels = "Levels";
+// Builds the level (each level of a level list) in a scratch scene and throws it away; the
+// LevelError's text names the fault.
 // Call it before the game's engine exists.
 void CheckLevelFile(const std::string& levelFile);
 }  // namespace GameScenes

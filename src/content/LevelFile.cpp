@@ -171,6 +171,18 @@ void CheckSaveIds(const Scene& scene, const SceneObject& root, const std::string
   take(root, true);
 }
 
+// A level whose progress is a set of records of its own (a second gym beside the first) puts a
+// prefix before every save identifier of its objects, those its prefabs give included.
+void PrefixSaveIds(SceneObject& root, const Json& prefix, const std::string& fileName) {
+  const bool plain = prefix.is_string() && !prefix.get<std::string>().empty() &&
+                     prefix.get<std::string>().find_first_not_of(
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == std::string::npos;
+  if (!plain) throw LevelError(fileName + ": \"saveIdPrefix\" must be letters, digits, '.', '_' or '-'");
+  const std::string text = prefix.get<std::string>();
+  for (SaveableEntity* e : root.GetComponentsInChildren<SaveableEntity>(true))
+    if (!e->GetUniqueIdentifier().empty()) e->SetUniqueIdentifier(text + e->GetUniqueIdentifier());
+}
+
 // A spot that costs nothing never takes a coin, so it never opens and the gym's growth stops there.
 void CheckPrices(const SceneObject& root, const std::string& fileName) {
   for (PurchareArea* spot : root.GetComponentsInChildren<PurchareArea>(true))
@@ -221,6 +233,7 @@ SceneObject& LevelFile::Build(Scene& scene, const Json& level, const std::string
       return engine.Find(path);
     };
     for (auto& r : b.readers) r->ResolveReferences(resolve);
+    if (auto p = level.find("saveIdPrefix"); p != level.end()) PrefixSaveIds(root, *p, fileName);
     CheckSaveIds(scene, root, fileName);
     CheckPrices(root, fileName);
     CheckRequired(root, fileName);

@@ -9,7 +9,9 @@
 #include "customers/ReceptionDesk.h"
 #include "customers/TrainingArea.h"
 #include "economy/LabelManager.h"
+#include "core/LevelLoader.h"
 #include "core/SaveProgression.h"
+#include "economy/GymEarnings.h"
 #include "core/SavingWrapper.h"
 #include "economy/CollectMoney.h"
 #include "economy/GameProgressionManager.h"
@@ -68,6 +70,7 @@ SceneServices SceneServices::From(const std::vector<SceneObject*>& roots) {
     if (!s.labels) s.labels = root->GetComponentInChildren<LabelManager>(true);
     if (!s.activities) s.activities = root->GetComponentInChildren<InteractiveActivitiesManager>(true);
     if (!s.customers) s.customers = root->GetComponentInChildren<AiCharacterSpawner>(true);
+    if (!s.levels) s.levels = root->GetComponentInChildren<LevelLoader>(true);
   }
   return s;
 }
@@ -89,6 +92,9 @@ void SceneServices::Wire(SceneObject& root) const {
   Give(root, &WorkerUpgrade::m_SavingWrapper, savingWrapper);
   Give(root, &TutorialManager::m_SavingWrapper, savingWrapper);
   Give(root, &Tutorials::m_SavingWrapper, savingWrapper);
+  Give(root, &GymEarnings::m_SavingWrapper, savingWrapper);
+  Give(root, &GymEarnings::m_SaveProgression, wallet);
+  Give(root, &GymEarnings::m_LevelLoader, levels);
   Give(root, &UnclokArea::m_SaveProgression, wallet);
   Give(root, &WorkerUpgrade::m_SaveProgression, wallet);
   Give(root, &RewardPanel::m_SaveProgression, wallet);

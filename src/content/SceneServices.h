@@ -13,6 +13,7 @@ class IGameProgression;
 class InteractiveActivitiesManager;
 class Joystick;
 class LabelManager;
+class LevelLoader;
 class MoneyObjectPool;
 class MoneyUISpawner;
 class RewardManager;
@@ -37,6 +38,7 @@ struct SceneServices {
   LabelManager* labels = nullptr;                // the bars and icons over the desk and the machines
   InteractiveActivitiesManager* activities = nullptr;  // the gym's machines a customer picks from
   AiCharacterSpawner* customers = nullptr;       // the pool the customers come from
+  LevelLoader* levels = nullptr;                 // the game's gyms and the play clock
 
   // The first of each found under the roots, in the order given.
   static SceneServices From(const std::vector<SceneObject*>& roots);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ISaveable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -27,12 +28,29 @@ struct LevelList {
   int ReturnLevel() const { return level; }
 };
 
-class LevelLoader : public Component {
+// The game's gyms are the levels of its list: which one the player is in is saved (under
+// kSaveId), so that a restart comes back to it, and so is the play clock, the game seconds played
+// in all gyms, by which a gym the player left knows how long it was left.
+class LevelLoader : public Component, public ISaveable {
  public:
+  static constexpr const char* kSaveId = "GymLevel";
+
   void LoadLevel();
   void LevelTesting();
   // Moves on to the next level of the list, back to the first after the last.
   void Save();
+  // The level of the list the player is in (or goes to, once a portal has chosen it).
+  int ReturnLevel() const { return level; }
+  int LevelCount() const { return m_GameLevels ? static_cast<int>(m_GameLevels->m_Levels.size()) : 0; }
+  double ReturnPlaySeconds() const { return m_PlaySeconds; }
+
+  // The level the saved record names, read before the scene is built (the scene builds that
+  // level); 0 when there is none, and 0 with a line in the log when it is unreadable or not one of
+  // the `count` levels of this build's list.
+  static int SavedLevel(int count);
+
+  StateMap CaptureState() override;
+  void RestoreState(const StateMap& state) override;
 
   std::shared_ptr<GameLevels> m_GameLevels;
   int level = 0;
@@ -41,4 +59,8 @@ class LevelLoader : public Component {
 
  protected:
   void OnEnabled() override;
+  void OnFrame() override;
+
+ private:
+  double m_PlaySeconds = 0;
 };

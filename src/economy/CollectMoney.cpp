@@ -17,6 +17,7 @@ void CollectMoney::Touch(Collider& other) {
 
 void CollectMoney::Collect(Money& money) {
   money.TakedMoney();
+  OnCollected.Invoke(money.ReturnMoneyValue());
   if (MoneyUISpawner* ui = m_MoneyUISpawner.Get()) {
     ui->SpawnMoneyUI(money.GetTransform(), money.ReturnMoneyValue(), false, 0, true);
   } else if (Engine* e = Engine::Current()) {

@@ -2,6 +2,7 @@
 // CollectMoney: the player's money collector — every bundle it walks over flies to the wallet.
 #include "economy/IMoneyPickUpPopUp.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 class Money;
@@ -12,6 +13,9 @@ class CollectMoney : public Component {
   static constexpr int kInterstitialAfter = 250;
 
   void Collect(Money& money);
+  // Coins the player picked up from the floor (what the gym's customers paid and tipped), raised at
+  // each pickup with its value.
+  static inline Event<int32_t> OnCollected;
   int ReturnSpawnPopUpIndex() const { return SpawnPopUpIndex; }
   int ReturnInterstitialSpawnIndex() const { return m_InterstitialSpawnIndex; }
 

@@ -64,6 +64,9 @@ class PurchareArea : public Component, public ISaveable {
   bool m_PurchareObjectActivated = false;
   bool m_Tutorial = false;
   bool m_IsShowers = false;
+  // A spot that is a step of the game's levels (every machine, room and hire). A door between gyms
+  // is bought like a spot but is no level: the level it opens is played on the other side.
+  bool m_CountsAsLevel = true;
   // Scene events. The authored targets below are their bindings: the markings switched off and
   // the walls sunk when the spot unlocks, and the navigation surfaces rebuilt after the build.
   Event<> m_BuildNavMesh;
@@ -96,6 +99,7 @@ class PurchareArea : public Component, public ISaveable {
     v("m_PurchareObjectActivated", m_PurchareObjectActivated);
     v("m_Tutorial", m_Tutorial);
     v("m_IsShowers", m_IsShowers);
+    v("m_CountsAsLevel", m_CountsAsLevel);
     v("m_BuildNavMeshTargets", m_BuildNavMeshTargets);
     v("m_DisableObjectTargets", m_DisableObjectTargets);
     v("m_DisableWallTargets", m_DisableWallTargets);

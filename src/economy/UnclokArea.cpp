@@ -136,7 +136,7 @@ void UnclokArea::Arrive(PurchareArea& spot, int amount) {
   m_SpendingMoney = false;
   if (m_SavingWrapper && spot.m_SaveableEntity) m_SavingWrapper->SaveOne(*spot.m_SaveableEntity);
   SendUnlockEvent(spot);
-  m_IncreaseHowMuchObjectCountUnlocked.Invoke();
+  if (spot.m_CountsAsLevel) m_IncreaseHowMuchObjectCountUnlocked.Invoke();
 }
 
 void UnclokArea::SendUnlockEvent(PurchareArea& spot) {

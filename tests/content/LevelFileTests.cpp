@@ -378,3 +378,32 @@ TEST_F(LevelFileTest, ALevelNestedTooDeepIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second gym's progress is its own: its file's prefix comes before every save identifier of its
+// objects, the ones its prefabs give included; a prefix that is not a plain name is refused.
+TEST_F(LevelFileTest, ASaveIdPrefixMakesTheLevelsRecordsItsOwn) {
+  GamePrefabs::RegisterAll();
+  Json level = Json::parse(R"({"name": "Gym", "saveIdPrefix": "gym2.", "objects": [
+      {"name": "Spot", "prefab": "PurchaseSpot", "saveId": "spot.Spot"},
+      {"name": "Earnings", "prefab": "GymEarnings", "saveId": "earnings"},
+      {"name": "Plain", "prefab": "PortalOpener", "components": {"PortalOpener": {"m_PurchareArea": "Gym/Spot"}}}]})");
+  SceneObject& root = LevelFile::Build(*scene, level, "gym2.json");
+  std::vector<std::string> ids;
+  for (SaveableEntity* e : root.GetComponentsInChildren<SaveableEntity>(true))
+    if (!e->GetUniqueIdentifier().empty()) ids.push_back(e->GetUniqueIdentifier());
+  EXPECT_EQ(ids, (std::vector<std::string>{"gym2.spot.Spot", "gym2.earnings"}));
+  engine.DestroyNow(root);
+  for (const char* bad : {R"("")", R"("gym 2")", R"("../x")", "2"}) {
+    level["saveIdPrefix"] = Json::parse(bad);
+    try {
+      LevelFile::Build(*scene, level, "gym2.json");
+      ADD_FAILURE() << bad << " was taken";
+    } catch (const LevelError& e) {
+      EXPECT_NE(std::string(e.what()).find("saveIdPrefix"), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -326,3 +326,63 @@ TEST_F(SceneFlowTest, TheLevelLoaderPutsTheChosenMapInAndReplacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A door between gyms: the level loader is told the gym it leads to, and the traveller is put on
+// the door's spawn point, before the save-all, so that the next scene builds that gym and a later
+// return finds the player in front of the door rather than in it.
+TEST_F(SceneFlowTest, ADoorBetweenGymsSavesTheGymItLeadsToAndTheTravellerInFrontOfIt) {
+  SceneObject& keep = engine.PersistentScene().CreateObject("Kept");
+  keep.AddComponent<CanvasGroup>().alpha = 0;
+  keep.AddComponent<Fader>();
+  keep.AddComponent<SavingSystem>();
+  keep.AddComponent<SavingWrapper>();
+  engine.Place(keep);
+  const int next = engine.RegisterScene("Next", [](Scene&) {});
+  SceneObject& levels = Entity(LevelLoader::kSaveId);
+  auto& loader = levels.AddComponent<LevelLoader>();
+  loader.m_GameLevels = std::make_shared<GameLevels>();
+  loader.m_GameLevels->m_Levels.resize(2);
+  loader.m_LevelLoad = true;
+  engine.Place(levels);
+  SceneObject& door = Make("Door");
+  door.GetTransform().SetPosition({4, 0, -10});
+  SceneObject& arrival = scene->CreateObject("Arrival", &door);
+  arrival.GetTransform().SetLocalPosition({0, 0, 2.5f});
+  SceneObject& way = scene->CreateObject("Way", &door);
+  auto& portal = way.AddComponent<Portal>();
+  portal.sceneToLoad = next;
+  portal.m_Level = 1;
+  portal.spawnPoint = &arrival;
+  portal.fadeOutTime = 0.5f;
+  engine.Place(door);
+  // The traveller's record is its position, as the player's mover saves it.
+  SceneObject& player = Entity("Player");
+  player.SetTag("Player");
+  player.GetTransform().SetPosition({4, 0, -10});
+  struct Where : Component, ISaveable {
+    StateMap CaptureState() override {
+      StateMap s;
+      s.SetFloat("Z", GetTransform().Position().z);
+      return s;
+    }
+    void RestoreState(const StateMap&) override {}
+  };
+  player.AddComponent<Where>();
+  engine.Place(player);
+  portal.PlayerEntered(&player);
+  Seconds(0.3);
+  EXPECT_FALSE(store->HasKey(LevelLoader::kSaveId)) << "nothing is saved while the screen covers";
+  Seconds(1.0);
+  ASSERT_EQ(engine.ActiveScene()->Name(), "Next");
+  const Json gym = Json::parse(store->GetString(LevelLoader::kSaveId));
+  EXPECT_EQ(gym["LevelLoader"]["Level"], "1") << "the gym the door leads to";
+  const Json where = Json::parse(store->GetString("Player"));
+  EXPECT_EQ(where.begin().value()["Z"], "-7.5") << "in front of the door";
+  EXPECT_EQ(LevelLoader::SavedLevel(2), 1);
+  EXPECT_EQ(LevelLoader::SavedLevel(1), 0) << "a gym this build does not have: the first";
+  EXPECT_TRUE(log.Contains("not one of the 1 gyms", LogLevel::Error));
+}
+
+}  // namespace

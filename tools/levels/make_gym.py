@@ -8,6 +8,9 @@ here and one run:  python3 tools/levels/make_gym.py
   --set NAME=VALUE   override one of the tuning numbers in TUNING, e.g. --set plateau=300
   --check FILE       write nothing; fail unless FILE is what this script writes (the suite checks
                      assets/levels/gym.json so)
+  --level N          which gym: 1 (the default) writes gym.json, 2 the second gym, gym2.json, behind
+                     the first one's portal; "list" writes levels.json, the game's list of gyms with
+                     what joins them (the first gym's portal, each gym's earnings)
 
 Numbers that the game's code also needs (the camera's view of a place, the places round a machine) are
 read from the code, their one home.
@@ -281,6 +284,202 @@ def build():
     obj(name="MainCamera", prefab="MainCamera")
 
 
+# ---- the second gym, behind the first one's portal ----
+# A bigger building with rooms that open in their own order (west, north, east), the same kinds of
+# machines at higher prices, a dearer desk, and its own staff to hire. The player comes in through
+# its portal back to the first gym, wallet in hand; its saved records are its own ("gym2." ahead of
+# every save identifier), the wallet and the level counter are the game's.
+SECOND = {
+    "hall": (32, 26), "side": (18, 26), "north": (32, 14), "walls": {"East": 6, "West": 6, "North": 8},
+    "savePrefix": "gym2.",
+}
+# Checked with `pumped sweep --minutes 180` (200 seeds): the first purchase there within 60 s of walking
+# in, never more than 90 s with nothing affordable, the last spot 60 to 120 minutes after the first.
+TUNING2 = {
+    "first": 10,         # what a player carries through the door after paying for it, or the first customer's fee
+    "growth": 1.2,
+    "knee": 250,
+    "kneeStep": 20,
+    "plateau": 470,
+    "last": 780,
+    "customerEvery": 2.5,
+    "gymCost": 16,       # coins a customer pays at the desk, per bundle (the first gym's desk asks 5)
+    "wear": [8, 14],
+    "showerWear": [6, 10],
+    "Receptionist": [400, 700, 950],
+    "Plumber": [500, 750, 1000],
+    "Trainer": [600, 850, 1000],
+}
+# The door between the gyms: where the first gym's portal stands, its spot and its price, and the
+# second gym's door back.
+PORTAL = {"first": (-4, -10.3), "firstSpot": (-4, -8.2), "price": 600, "second": (-5, -12.3)}
+PORTAL_TIMES = {"fadeOutTime": 1.0, "fadeInTime": 2.0, "fadeWaitTime": 0.5}
+GAME_SCENE = 1      # the build index of the game scene (after the loading scene)
+
+
+def portal_door(name, at, level, active):
+    """A door the player walks through to the gym at `level` of the list; the player is put on its
+    "Arrival" mark (in front of it) before the gym is saved, so a return finds them there."""
+    door = {"name": name, "prefab": "PortalDoor", "position": [at[0], 0, at[1]],
+            "components": {"Way:Portal": dict(PORTAL_TIMES, sceneToLoad=GAME_SCENE, m_Level=level,
+                                          spawnPoint="Gym/%s/Arrival" % name),
+                           "Sign:PortalSign": {"m_Gym": level + 1}}}
+    if not active:
+        door["active"] = False
+    return door
+
+
+def build_second():
+    global HALL, SIDE, NORTH, WALLS, BAG_SPOTS, WORK_PLACES
+    HALL, SIDE, NORTH, WALLS = SECOND["hall"], SECOND["side"], SECOND["north"], SECOND["walls"]
+    hw, hd = HALL[0] / 2, HALL[1] / 2
+    desk = (-7, -4)
+    WORK_PLACES = {"the desk's serving zone": (desk[0], desk[1] + 1.4), "the reception desk": desk,
+                   "the upgrade zone": (10, -9.5), "the portal": PORTAL["second"]}
+    BAG_SPOTS = [(x, z) for z in (5.3, 11.0) for x in (-10, -6, -2, 2, 6)] + \
+                [(-11.5, -8.5), (-2.5, -7.5), (3.5, -6), (7.5, -4.5)]
+
+    extra = [[0, -hd - 2.5, 4, 5], [hw + SIDE[0] / 2, 0, SIDE[0], SIDE[1]],
+             [-hw - SIDE[0] / 2, 0, SIDE[0], SIDE[1]], [0, hd + NORTH[1] / 2, NORTH[0], NORTH[1]]]
+    floors.extend([[0, 0, HALL[0], HALL[1]]] + extra)
+    obj(name="Hall", prefab="GymHall", components={"WalkableFloor": {
+        "m_Size": list(HALL), "m_SideWalls": False, "m_BackWall": False, "m_Extra": extra}})
+    for name, prefab in [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("PriceLabels", "PriceLabels"),
+                         ("MoneyPool", "MoneyPool"), ("MoneyHud", "MoneyHud"), ("CameraHolder", "CameraHolder"),
+                         ("CameraTransition", "CameraTransition"), ("UnlockCount", "UnlockCount"),
+                         ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel"),
+                         ("Earnings", "GymEarnings")]:
+        o = obj(name=name, prefab=prefab)
+        if prefab == "GymEarnings":
+            o["saveId"] = "earnings"
+    obj(name="Spawner", prefab="CustomerSpawner", position=[0, 0, -hd - 4])
+    obj(name="Door", prefab="EntranceDoor", position=[0, 0, -hd])
+    obj(name="Reception", prefab="ReceptionDesk", position=[desk[0], 0, desk[1]], rotation=[0, 180, 0],
+        components={"ReceptionDesk": {"m_ClientSpawnTime": TUNING["customerEvery"], "m_GymCost": TUNING["gymCost"]}})
+    obj(name="Tv", prefab="TvPanel", position=[-15, 0, -8], rotation=[0, 90, 0])
+    for i, (x, z) in enumerate(BAG_SPOTS):
+        obj(name="BagSpot%d" % i, prefab="RewardSpawnPoint", position=[x, 0, z])
+    for side, x in (("East", hw + 0.2), ("West", -hw - 0.2)):
+        for i in range(WALLS[side]):
+            length = HALL[1] / WALLS[side]
+            obj(name="%sWall%d" % (side, i), prefab="SinkingWall", position=[x, 0, -hd + length * (i + 0.5)],
+                rotation=[0, 90, 0], scale=[length / 4, 1, 1])
+    length = HALL[0] / WALLS["North"]
+    for i in range(WALLS["North"]):
+        obj(name="NorthWall%d" % i, prefab="SinkingWall", position=[-hw + length * (i + 0.5), 0, hd + 0.2],
+            scale=[length / 4, 1, 1])
+    obj(name="Office", prefab="OfficeFloor", position=[10, 0, -9.5], scale=[5, 1, 4])
+    obj(name="ShowerCorner", prefab="ShowerFloor", position=[14.3, 0, -0.5], scale=[3.0, 1, 13.0])
+    for name, x, z in (("WelcomeMat", 0, -hd + 1.4), ("StretchMat1", 1.4, -10.6), ("StretchMat2", 3.2, -10.6)):
+        obj(name=name, prefab="Mat", position=[x, 0, z])
+
+    # ---- what the second gym has when the player first walks in ----
+    machine("BenchPress", "WeightBar_Bench", -12, 9, owned=True)
+    machine("Shower1", "Shower", 14, -7, owned=True)
+
+    # ---- the hall: two rows of six, back row first, and three more showers ----
+    cols = [-12, -8, -4, 0, 4, 8]
+    hall = [("Tredmil", "Treadmill1", 1, 0), ("DumbelBench", "Dumbbell1", 2, 0), ("Bicycle", "Bicycle1", 3, 0),
+            ("PullUp", "PullUp1", 4, 0), ("BackMachine", "Back1", 5, 0), ("Tredmil", "Treadmill2", 0, 1),
+            ("WeightBar_Bench", "Bench2", 1, 1), ("Bicycle", "Bicycle2", 2, 1), ("DumbelBench", "Dumbbell2", 3, 1),
+            ("PullUp", "PullUp2", 4, 1), ("BackMachine", "Back2", 5, 1)]
+    previous = None
+    showers = {2: (14, -2), 6: (14, 3), 9: (14, 8)}
+    for i, (kind, name, col, row) in enumerate(hall):
+        previous = buy(kind, name, cols[col], (9, 3.5)[row], after=[previous] if previous else ())
+        if i in showers:
+            previous = buy("Shower", "Shower%d" % (len([k for k in showers if k <= i]) + 1), *showers[i], after=[previous])
+
+    kinds = ["BackMachine", "Bicycle", "Tredmil", "WeightBar_Bench", "PullUp", "DumbelBench"]
+
+    def side_room(side, sign, after):
+        floor = side + "Floor"
+        cx = sign * (hw + SIDE[0] / 2)
+        obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[SIDE[0] / 8, 1, SIDE[1] / 8])
+        previous = spot(side + "RoomSpot", floor, ROOM_LABEL, sign * (hw - 2), -7.5, after=after,
+                        extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
+        k = 0
+        for row, z in enumerate([10, 6, 2, -2, -6]):
+            for col in range(5):
+                kind = kinds[k % len(kinds)]
+                previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 2 + col * 3.2), z, after=[previous])
+                k += 1
+            if row == 2:
+                for j in (3, 2):
+                    previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2.4 + j * 4), -10.2, after=[previous])
+        for j in (1, 0):
+            previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2.4 + j * 4), -10.2, after=[previous])
+        return previous
+
+    def north_room(after):
+        cz = hd + NORTH[1] / 2
+        obj(name="NorthFloor", prefab="RoomFloor", position=[0, 0, cz], scale=[NORTH[0] / 8, 1, NORTH[1] / 8])
+        previous = spot("NorthRoomSpot", "NorthFloor", ROOM_LABEL, 12.5, 11.6, after=after,
+                        extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
+        k = 0
+        for row, z in enumerate([hd + 2.5, hd + 6.75, hd + 11]):
+            for col in range(6):
+                kind = kinds[(k + 2) % len(kinds)]
+                previous = buy(kind, "North%s%d" % (kind, k), -12.5 + col * 5, z, after=[previous])
+                k += 1
+            if row < 2:
+                sign = 1 if row == 0 else -1
+                previous = buy("Shower", "NorthShower%d" % (row + 1), sign * (hw - 1.2), hd + 3,
+                               after=[previous], yaw=0 if sign > 0 else 180)
+        return previous
+
+    west = side_room("West", -1, [previous])
+    north = north_room([west])
+    side_room("East", 1, [north])
+
+    obj(name="UpgradeZone", prefab="GymUpgradeZone", position=[10, 0, -9.5])
+    obj(name="Receptionist", prefab="Receptionist", position=[desk[0] - 2.5, 0, desk[1] + 2])
+    obj(name="Trainer", prefab="Trainer", position=[0, 0, 5.5])
+    obj(name="Plumber", prefab="Plumber", position=[7, 0, -9.5])
+    obj(name="UpgradePanel", prefab="UpgradePanel", components={
+        "Window/Holder/%sRow:WorkerUpgrade" % w: {"m_IWorker": "Gym/" + w, "m_ButtonCosts": TUNING[w]}
+        for w in ("Receptionist", "Trainer", "Plumber")})
+    obj(name="Progression", prefab="GameProgressionManager", components={"GameProgressionManager": {
+        "m_UnlockPurchareAreas": [s for s, _ in order], "m_NeedToBeUnlocked": [p for _, p in order]}})
+
+    # The way back to the first gym, open from the start; the player walks in in front of it.
+    obj(**portal_door("PortalBack", PORTAL["second"], 0, True))
+    obj(name="Player", prefab="Player", position=[PORTAL["second"][0], 0, PORTAL["second"][1] + 2.5], saveId="Player")
+    obj(name="MainCamera", prefab="MainCamera")
+
+
+def first_gym_additions():
+    """What the level list adds to the first gym: the portal (hidden until the gym is full, then on
+    offer at its spot), and the gym's earnings while the player is away. Kept out of gym.json, which
+    stays the gym it always was."""
+    build()
+    last = order[-1][0]
+    door = portal_door("GymPortal", PORTAL["first"], 1, False)
+    spot_fields = {"m_PurchareCost": PORTAL["price"], "m_LabenEnum": ROOM_LABEL, "m_LabelManager": "Gym/PriceLabels",
+                   "m_UnlockObject": "Gym/GymPortal", "m_CountsAsLevel": False}
+    x, z = PORTAL["firstSpot"]
+    return [door,
+            {"name": "PortalSpot", "prefab": "PurchaseSpot", "position": [x, 0, z], "saveId": "spot.PortalSpot",
+             "components": {"PurchareArea": spot_fields}},
+            {"name": "PortalOpener", "prefab": "PortalOpener",
+             "components": {"PortalOpener": {"m_PurchareArea": "Gym/PortalSpot", "m_NeedToBeUnlocked": [last]}}},
+            {"name": "Earnings", "prefab": "GymEarnings", "saveId": "earnings"}]
+
+
+def check_spot_overlaps():
+    """Two spots closer than a player's stance would take the player's coins for both at once."""
+    spots = [(o["name"], o["position"][0], o["position"][2]) for o in objects if o.get("prefab") == "PurchaseSpot"]
+    problems = []
+    for i, (a, ax, az) in enumerate(spots):
+        for b, bx, bz in spots[i + 1:]:
+            if abs(ax - bx) < SPOT_APART and abs(az - bz) < SPOT_APART:
+                problems.append("%s and %s: %.1f apart, closer than %.1f" % (a, b, math.hypot(ax - bx, az - bz), SPOT_APART))
+    return problems
+
+
+SPOT_APART = 2.0     # spots' centres at least this far apart along x or z
+
+
 # Where a money bag may come out (the one nearest the player is used): in the hall's aisles, clear
 # of the machines and of every place where the player stands still to work, so that a bag neither
 # sits inside a machine nor turns up under a player who is paying, serving, coaching or repairing.
@@ -322,6 +521,7 @@ def check_floor():
         if o.get("prefab") == "PurchaseSpot" and not inside(o["position"][0], o["position"][2]):
             problems.append("%s: off the floor" % o["name"])
     problems += bag_spot_problems()
+    problems += check_spot_overlaps()
     if problems:
         raise SystemExit("the gym's layout has problems:\n  " + "\n  ".join(problems))
 
@@ -353,34 +553,55 @@ def bag_spot_problems():
 
 
 def main():
-    global SPOTS
+    global SPOTS, TUNING
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "levels", "gym.json"))
+    levels = os.path.join(here, "..", "..", "assets", "levels")
+    parser.add_argument("--out")
     parser.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
     parser.add_argument("--check", metavar="FILE")
+    parser.add_argument("--level", default="1", choices=["1", "2", "list"])
     args = parser.parse_args()
+    if args.level == "2":
+        TUNING = TUNING2
     for item in args.set:
         name, _, value = item.partition("=")
         if name not in TUNING:
             parser.error("no tuning number called %r (there are: %s)" % (name, ", ".join(TUNING)))
         TUNING[name] = json.loads(value)
-    # Count the spots first (the price curve needs to know where it ends), then build for real.
-    build()
-    SPOTS = len(prices)
-    objects.clear(), order.clear(), prices.clear(), placed.clear(), floors.clear()
-    build()
-    check_floor()
-    text = json.dumps({"name": "Gym", "objects": objects}, indent=1)
+    if args.level == "list":
+        out = args.out or os.path.join(levels, "levels.json")
+        # The list names each gym's file beside it; the first gym gets its portal and earnings here.
+        build()
+        SPOTS = len(prices)
+        objects.clear(), order.clear(), prices.clear(), placed.clear(), floors.clear()
+        document = {"levels": [{"file": "gym.json", "add": first_gym_additions()},
+                               {"file": "gym2.json"}]}
+    else:
+        make = build if args.level == "1" else build_second
+        out = args.out or os.path.join(levels, "gym.json" if args.level == "1" else "gym2.json")
+        # Count the spots first (the price curve needs to know where it ends), then build for real.
+        make()
+        SPOTS = len(prices)
+        objects.clear(), order.clear(), prices.clear(), placed.clear(), floors.clear()
+        make()
+        check_floor()
+        document = {"name": "Gym", "objects": objects}
+        if args.level == "2":
+            document = {"name": "Gym", "saveIdPrefix": SECOND["savePrefix"], "objects": objects}
+    text = json.dumps(document, indent=1)
     if args.check:
         with open(args.check) as f:
             if f.read() != text:
                 sys.exit("%s is not what tools/levels/make_gym.py writes: run it and commit the level" % args.check)
         print("%s is what the generator writes" % args.check)
         return
-    with open(args.out, "w") as f:
+    with open(out, "w") as f:
         f.write(text)
-    print("%d purchase spots, %d coins in all; prices: %s" % (len(prices), sum(prices), " ".join(map(str, prices))))
+    if args.level == "list":
+        print("the level list: %s" % ", ".join(l["file"] for l in document["levels"]))
+    else:
+        print("%d purchase spots, %d coins in all; prices: %s" % (len(prices), sum(prices), " ".join(map(str, prices))))
 
 
 if __name__ == "__main__":
