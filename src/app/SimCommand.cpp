@@ -613,7 +613,9 @@ int Commands::Sim(const CommandLine& cl) {
         std::cout << "gyms:\n";
         for (auto& g : value)
           std::cout << "  gym " << g["gym"].dump() << ": walked in at " << g["arrivedSecond"].dump() << " s, first purchase after "
-                    << g["firstUnlockSeconds"].dump() << " s, last spot after " << g["lastSpotSeconds"].dump() << " s, "
+                    << g["firstUnlockSeconds"].dump() << " s, last spot "
+                    << (g["lastSpotSeconds"].is_null() ? std::string("not yet") : "after " + g["lastSpotSeconds"].dump() + " s")
+                    << ", "
                     << g["unlocked"].dump() << "/" << g["spots"].dump() << " spots, longest wait with nothing affordable "
                     << g["longestWaitForSomethingAffordableSeconds"].dump() << " s, credited " << g["creditedOnArrival"].dump()
                     << " coins on arrival\n";

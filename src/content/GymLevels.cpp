@@ -77,8 +77,10 @@ SceneObject& PortalDoor(Scene& s, SceneObject* parent) {
   glow.GetTransform().SetLocalScale({2.6f, 1, 2.5f});
   // The sign hangs over the frame and faces the camera, as the price signs do.
   SceneObject& sign = s.CreateObject("Sign", &root);
-  sign.GetTransform().SetLocalPosition({0, 3.4f, 0});
-  sign.GetTransform().SetLocalScale(glm::vec3(0.012f));
+  // On the lintel, small enough that a player standing at the door (behind it, seen from the
+  // camera) stays in sight above it.
+  sign.GetTransform().SetLocalPosition({0, 2.8f, 0});
+  sign.GetTransform().SetLocalScale(glm::vec3(0.008f));
   sign.AddComponent<Canvas>().worldSpace = true;
   sign.AddComponent<RectTransform>().sizeDelta = {300, 90};
   PanelWidgets::Picture(s, "Back", sign, {0.5f, 0.5f}, {0, 0}, {300, 90}, {0.16f, 0.18f, 0.32f, 0.9f}, "pill");

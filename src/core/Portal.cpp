@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Widgets.h"
+#include "publisher/Orvale.h"
 
 void Portal::OnTriggerEnter(Collider& other) {
   // A collider's tag is the tag of the object it sits on.
@@ -55,5 +56,5 @@ Routine Portal::Transition() {
 }
 
 void PortalSign::OnStart() {
-  if (Text* text = m_Text.Get()) text->text = "GYM " + std::to_string(m_Gym);
+  if (Text* text = m_Text.Get()) text->text = Orvale::GetLocalizedText("portal.sign", std::to_string(m_Gym));
 }
