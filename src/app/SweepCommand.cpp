@@ -254,9 +254,10 @@ Json Targets(const Json& sweep) {
   check("first purchase", "first purchase within 60 s", [](double v) { return v <= 60 ? 1 : 0; });
   check("longest stretch with nothing affordable", "never more than 90 s with nothing affordable",
         [](double v) { return v <= 90 ? 1 : 0; });
-  check("last spot bought", "last spot between 60 and 150 minutes", [&](double v) {
+  // A player who takes every money bag fills the first gym in no less than 45 minutes.
+  check("last spot bought", "last spot between 45 and 150 minutes", [&](double v) {
     if (std::isinf(v)) return minutes >= 150 ? 0 : -1;  // not bought within the sweep's minutes
-    return v >= 3600 && v <= 9000 ? 1 : 0;
+    return v >= 2700 && v <= 9000 ? 1 : 0;
   });
   // The second gym: as quick to start as the first, and as long again to fill.
   check("gym 2: first purchase after walking in", "gym 2: first purchase within 60 s of walking in",
