@@ -96,12 +96,17 @@ class PhysicsWorld {
     bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
   };
   enum class Kind { Enter, Stay, Exit };
+  // The Box2D parts of a footprint, in the order they go onto a body (PhysicsWorld.cpp).
+  struct Shapes;
 
   void Sync();
   void Place(Record& r);
-  void Rebuild(Record& r, const Signature& s);
+  void Rebuild(Record& r, const Signature& s, const Shapes& shapes);
+  bool Reshape(Record& r, const Signature& s, const Shapes& shapes);
+  static void Footprint(const Collider& c, const Signature& s, Shapes& out);
   void Drop(std::uint64_t serial);
-  void NoteStaticBoxes(const b2Body& body);
+  // One box round all the body's fixtures; false for a body without any.
+  static bool BoxOf(const b2Body& body, b2AABB& out);
   void WakeAround(const b2AABB& box);
   void Gather(std::vector<PairKey>& out) const;
   void Deliver(const PairKey& key, Kind kind);
@@ -118,7 +123,7 @@ class PhysicsWorld {
   std::unordered_map<std::uint64_t, Record> m_Records;
   std::vector<PairKey> m_Contacts;  // sorted
   std::vector<PairKey> m_Now, m_Before, m_Entered, m_Stayed, m_Exited;  // a step's lists, kept for their room
-  std::vector<b2AABB> m_StaticBoxes;  // where fixed colliders placed anew in this step stood and stand
+  std::vector<b2AABB> m_StaticBoxes;  // round where fixed colliders placed anew in this step stood and stand
   long m_StepIndex = 0;
   Subscription m_Hook;
 };

@@ -254,3 +254,59 @@ TEST_F(TriggerTest, AStandingWalkerMeetsZonesThatComeChangeAndGo) {
   EXPECT_TRUE(world.AreTouching(zone, walker)) << "grown to reach it";
   EXPECT_EQ(CountOf("Walker enter Zone(Zone)"), 2);
 }
+
+// A footprint that only turns or changes its size keeps its place in the world and takes the new
+// outline at once: a bar swung over a standing walker meets it and leaves it in the step it turns,
+// whether the bar is a fixed box (a bundle spinning on its way) or a moving capsule lying down.
+TEST_F(TriggerTest, AFootprintThatTurnsOrResizesMeetsWhatItSweepsOver) {
+  struct Case {
+    const char* name;
+    Collider::Motion bar, other;
+    Collider::Shape shape;
+  };
+  const Case cases[] = {
+      {"fixed box", Collider::Motion::Static, Collider::Motion::Moving, Collider::Shape::Box},
+      {"moving box", Collider::Motion::Moving, Collider::Motion::Static, Collider::Shape::Box},
+      {"moving capsule", Collider::Motion::Moving, Collider::Motion::Static, Collider::Shape::Capsule},
+      {"fixed capsule", Collider::Motion::Static, Collider::Motion::Moving, Collider::Shape::Capsule},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    log.clear();
+    Collider& bar = Body(std::string("Bar ") + k.name, {0, 0, 10}, k.bar, "Bar");
+    bar.shape = k.shape;
+    bar.size = {4, 0.2f};  // the box: 4 along x
+    bar.direction = Collider::Axis::X;
+    bar.radius = 0.1f;
+    bar.length = 4;  // the capsule: 4 along x
+    Collider& other = Body(std::string("Other ") + k.name, {0, 0, 11.5f}, k.other, "Other");
+    other.shape = Collider::Shape::Circle;
+    other.radius = 0.1f;
+    Steps(2);
+    EXPECT_FALSE(world.AreTouching(bar, other)) << "lying across, beside it";
+    Transform& t = bar.Object().GetTransform();
+    t.SetLocalRotation(Transform::FromEuler({0, 90, 0}));
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(bar, other)) << "turned to point at it";
+    t.SetLocalRotation(Transform::FromEuler({0, 45, 0}));
+    Steps(1);
+    EXPECT_FALSE(world.AreTouching(bar, other)) << "turned half-way back";
+    EXPECT_EQ(CountOf(other.Object().Name() + " exit " + bar.Object().Name() + "(Bar)"), 1);
+    t.SetLocalRotation(Transform::FromEuler({0, 90, 0}));
+    bar.size = {1, 0.2f};  // shortened as it turns: it no longer reaches
+    bar.length = 1;
+    Steps(1);
+    EXPECT_FALSE(world.AreTouching(bar, other)) << "too short to reach";
+    bar.length = 0.1f;  // a capsule no longer than it is wide is a circle: its parts change
+    bar.size = {0.1f, 0.2f};
+    Steps(1);
+    bar.size = {4, 0.2f};
+    bar.length = 4;
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(bar, other)) << "grown back";
+    EXPECT_EQ(CountOf(other.Object().Name() + " enter " + bar.Object().Name() + "(Bar)"), 2);
+    bar.Object().SetActive(false);
+    other.Object().SetActive(false);
+    Steps(1);
+  }
+}
