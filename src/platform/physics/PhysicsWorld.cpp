@@ -43,6 +43,7 @@ struct PhysicsWorld::Shapes {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std::make_unique<b2World>(b2Vec2(0, 0))) {
   s_Current = this;
+  ++s_Alive;
   // Sleeping bodies would stop their contacts from being updated.
   m_World->SetAllowSleeping(false);
   // Nothing pushes anything: there are no forces to clear after a step.
@@ -51,6 +52,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std:
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  --s_Alive;
   if (s_Current == this) s_Current = m_Previous;
 }
 
@@ -99,9 +101,27 @@ const PhysicsWorld::Record* PhysicsWorld::LiveRecord(std::uint64_t serial) const
 
 Collider* PhysicsWorld::Live(std::uint64_t serial) const { return Live(LiveRecord(serial)); }
 
+void PhysicsWorld::MarkTouchedBelow(const SceneObject& object) {
+  for (const auto& component : object.Components())
+    if (auto* c = dynamic_cast<Collider*>(component.get())) c->m_Clean = false;
+  for (const auto& child : object.Children()) MarkTouchedBelow(*child);
+}
+
 void PhysicsWorld::Sync() {
+  // Zones, machines and bundles lying on the floor mostly stand as they stood: a fixed collider
+  // none of whose transforms was touched since it was placed, that has not left the world since
+  // and whose volume's fields are as they were, is not visited (placing it would find it as it
+  // was). Its record stays as it is.
+  const bool trusted = m_Trusted && s_Alive == 1;
+  Transform::TakeWatchedTouches([&](Transform& t) {
+    if (trusted) MarkTouchedBelow(t.Owner());
+  });
   size_t seen = 0;
   for (Collider* c : Collider::InWorld()) {
+    if (trusted && c->m_Clean && c->m_RecordWorld == m_Serial && c->CurrentVolume() == c->m_PlacedVolume) {
+      ++seen;
+      continue;
+    }
     // A record the collider points at was made for it (and the pointer is taken back when the
     // record goes); one found by serial may be an old one's.
     Record* r = c->m_RecordWorld == m_Serial ? static_cast<Record*>(c->m_Record) : nullptr;
@@ -126,14 +146,22 @@ void PhysicsWorld::Sync() {
     r->seenStep = m_StepIndex;
     ++seen;
     Place(*r);
+    c->m_Clean = r->body->GetType() == b2_staticBody;
+    if (c->m_Clean) {
+      c->m_PlacedVolume = c->CurrentVolume();
+      for (const SceneObject* o = &c->Object(); o; o = o->Parent()) o->GetTransform().Watch();
+    }
   }
+  m_Trusted = s_Alive == 1;
   for (const b2AABB& box : m_StaticBoxes) WakeAround(box);
   m_StaticBoxes.clear();
   // Each collider in the world has its own record: when they are as many, none is gone.
   if (seen == m_Records.size()) return;
   std::vector<std::uint64_t> gone;
+  // A record not placed in this step is gone unless it is a clean one's: its collider is still
+  // in the world with the generation it was placed at, so the loop above met it.
   for (auto& [serial, r] : m_Records)
-    if (r.seenStep != m_StepIndex) gone.push_back(serial);
+    if (r.seenStep != m_StepIndex && !Live(&r)) gone.push_back(serial);
   // Bodies leave Box2D in the order they came, not the hash table's: the order Box2D reuses their
   // slots in is then the same on every library.
   std::sort(gone.begin(), gone.end());
@@ -145,6 +173,7 @@ void PhysicsWorld::Drop(std::uint64_t serial) {
   if (it == m_Records.end()) return;
   if (it->second.body) m_World->DestroyBody(it->second.body);
   if (Collider* c = it->second.alive.Get(); c && c->m_RecordWorld == m_Serial) {
+    c->m_Clean = false;
     c->m_RecordWorld = 0;
     c->m_Record = nullptr;
   }
@@ -364,7 +393,7 @@ void PhysicsWorld::Gather(std::vector<PairKey>& out) const {
     if (ra == rb) continue;
     if (ra->serial > rb->serial) std::swap(ra, rb);
     if (!Live(ra) || !Live(rb) || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
-    // Every live collider was placed in this step, its height range with it.
+    // Every live collider was placed in this step or stands as it was placed, its height range with it.
     const glm::vec2 ha = ra->heightRange, hb = rb->heightRange;
     if (ha.y < hb.x || hb.y < ha.x) continue;
     out.push_back({ra->serial, rb->serial, ra, rb});

@@ -26,6 +26,7 @@
 class Engine;
 class Collider;
 class Component;
+class SceneObject;
 class b2World;
 class b2Body;
 struct b2AABB;
@@ -83,7 +84,7 @@ class PhysicsWorld {
     Signature signature;
     Placed placed;
     glm::vec2 heightRange{0};
-    long seenStep = 0;
+    long seenStep = 0;  // the last step that placed it (a clean fixed collider is not placed)
     mutable Hooked hooked[3];  // by Kind
   };
   // A pair by its colliders' serials (a < b), with their records: a record stays where it is in
@@ -100,6 +101,7 @@ class PhysicsWorld {
   struct Shapes;
 
   void Sync();
+  void MarkTouchedBelow(const SceneObject& object);
   void Place(Record& r);
   void Rebuild(Record& r, const Signature& s, const Shapes& shapes);
   bool Reshape(Record& r, const Signature& s, const Shapes& shapes);
@@ -117,6 +119,11 @@ class PhysicsWorld {
 
   static inline PhysicsWorld* s_Current = nullptr;
   static inline std::uint64_t s_Serials = 0;
+  // Worlds alive now: the watched transforms' notes are taken by whichever world steps first, so
+  // a world leaves fixed colliders unvisited only while it is the only one (and has visited them
+  // all since it became so).
+  static inline int s_Alive = 0;
+  bool m_Trusted = false;
   const std::uint64_t m_Serial = ++s_Serials;
   PhysicsWorld* m_Previous;
   std::unique_ptr<b2World> m_World;

@@ -310,3 +310,66 @@ TEST_F(TriggerTest, AFootprintThatTurnsOrResizesMeetsWhatItSweepsOver) {
     Steps(1);
   }
 }
+
+// A fixed zone that stands still is not looked at again every step; whatever moves it - its own
+// transform, a parent's or a grandparent's, a new parent, a field of its volume - brings it under
+// a standing walker in the step it happens, and a zone that leaves and comes back within a frame
+// is met again.
+TEST_F(TriggerTest, AStillZoneIsMetAtOnceWhateverMovesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& grandparent, SceneObject& parent, Collider& zone, SceneObject& elsewhere)> move;
+  };
+  const Case cases[] = {
+      {"its own transform", [](SceneObject&, SceneObject&, Collider& z, SceneObject&) { z.Object().GetTransform().SetLocalPosition({0, 0, 0}); }},
+      {"its parent", [](SceneObject&, SceneObject& p, Collider&, SceneObject&) { p.GetTransform().SetLocalPosition({-5, 0, 0}); }},
+      {"its grandparent", [](SceneObject& g, SceneObject&, Collider&, SceneObject&) { g.GetTransform().SetLocalPosition({-5, 0, 20}); }},
+      {"its parent's scale", [](SceneObject&, SceneObject& p, Collider&, SceneObject&) { p.GetTransform().SetLocalScale({0.1f, 1, 1}); }},
+      {"a new parent", [](SceneObject&, SceneObject&, Collider& z, SceneObject& e) { z.Object().SetParent(&e, false); }},
+      {"its centre", [](SceneObject&, SceneObject&, Collider& z, SceneObject&) { z.center = {-5, 0, 0}; }},
+      {"its size", [](SceneObject&, SceneObject&, Collider& z, SceneObject&) { z.size = {11, 1}; }},
+  };
+  Collider& walker = Body("Walker", {0, 0, 20}, Collider::Motion::Moving, "AI");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // The zone stands 5 to the side of the walker, at (5, 0, 20): 5 along from a parent that
+    // stands on its grandparent at (0, 0, 20).
+    SceneObject& grandparent = scene->CreateObject("Grandparent");
+    grandparent.GetTransform().SetPosition({0, 0, 20});
+    SceneObject& parent = scene->CreateObject("Parent");
+    parent.SetParent(&grandparent, false);
+    parent.GetTransform().SetLocalPosition({0, 0, 0});
+    SceneObject& elsewhere = scene->CreateObject("Elsewhere");
+    elsewhere.GetTransform().SetPosition({-5, 0, 20});
+    Collider& zone = Body("Zone", {5, 0, 20}, Collider::Motion::Static, "Zone");
+    zone.Object().SetParent(&parent, true);
+    engine.Place(grandparent);
+    engine.Place(elsewhere);
+    zone.size = {1, 1};
+    Steps(3);
+    ASSERT_FALSE(world.AreTouching(zone, walker));
+    k.move(grandparent, parent, zone, elsewhere);
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(zone, walker)) << "moved under the walker";
+    // Away again, out of the world and back within one frame, then under it once more.
+    zone.Object().GetTransform().SetPosition({5, 0, 20});
+    zone.center = {0, 0, 0};
+    zone.size = {1, 1};
+    grandparent.GetTransform().SetPosition({0, 0, 20});
+    parent.GetTransform().SetLocalPosition({0, 0, 0});
+    parent.GetTransform().SetLocalScale({1, 1, 1});
+    Steps(1);
+    EXPECT_FALSE(world.AreTouching(zone, walker)) << "moved away";
+    zone.SetEnabled(false);
+    zone.SetEnabled(true);
+    zone.Object().GetTransform().SetPosition({0, 0, 20});
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(zone, walker)) << "back in the world, under it";
+    // Moved, then destroyed before the step: the note of its move goes with it.
+    zone.Object().GetTransform().SetPosition({5, 0, 20});
+    engine.DestroyNow(grandparent);
+    engine.DestroyNow(elsewhere);
+    Steps(1);
+    EXPECT_EQ(world.ContactCount(), 0u);
+  }
+}
