@@ -300,7 +300,8 @@ void PhysicsWorld::WakeAround(const b2AABB& around) {
 
 void PhysicsWorld::Footprint(const Collider& c, const Signature& s, Shapes& out) {
   out.count = 0;
-  const float cosA = PortableMath::Cos(s.angle), sinA = PortableMath::Sin(s.angle);
+  float sinA, cosA;
+  PortableMath::SinCos(s.angle, sinA, cosA);
   auto turned = [&](b2Vec2 v) { return b2Vec2(cosA * v.x - sinA * v.y, sinA * v.x + cosA * v.y); };
   auto addCircle = [&](b2Vec2 at, float radius) {
     Shapes::Part& part = out.parts[out.count++];
