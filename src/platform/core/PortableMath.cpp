@@ -114,6 +114,22 @@ float Cos(float x) {
   return float(CosD(x));
 }
 
+void SinCos(float x, float& s, float& c) {
+  if (!std::isfinite(x)) {
+    s = c = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  double r;
+  const int quarter = Reduce(x, r);
+  const double sr = SinKernel(r), cr = CosKernel(r);
+  switch (quarter) {
+    case 0: s = float(sr), c = float(cr); break;
+    case 1: s = float(cr), c = float(-sr); break;
+    case 2: s = float(-sr), c = float(-cr); break;
+    default: s = float(-cr), c = float(sr); break;
+  }
+}
+
 float Atan(float x) {
   if (std::isnan(x)) return x;
   if (std::isinf(x)) return float(std::copysign(kHalfPi, double(x)));
@@ -146,9 +162,9 @@ float Exp2(float x) {
 }
 
 glm::quat AngleAxis(float angle, const glm::vec3& axis) {
-  const float half = angle * 0.5f;
-  const float s = Sin(half);
-  return glm::quat(Cos(half), axis * s);
+  float s, c;
+  SinCos(angle * 0.5f, s, c);
+  return glm::quat(c, axis * s);
 }
 
 float Angle(const glm::quat& q) {

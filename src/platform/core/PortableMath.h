@@ -15,6 +15,8 @@ namespace PortableMath {
 
 float Sin(float x);
 float Cos(float x);
+// Sin(x) and Cos(x) at once, the same to the bit, with the angle brought into range once.
+void SinCos(float x, float& s, float& c);
 float Atan(float x);
 float Atan2(float y, float x);
 float Asin(float x);  // x outside [-1, 1] gives NaN

@@ -13,6 +13,17 @@ const Transform* ParentOf(const Transform& t) {
 }
 }  // namespace
 
+Transform::~Transform() {
+  if (m_NotedAt >= 0) Noted()[static_cast<size_t>(m_NotedAt)] = nullptr;
+}
+
+void Transform::NoteWatchedTouch() {
+  if (m_NotedAt >= 0) return;
+  std::vector<Transform*>& noted = Noted();
+  m_NotedAt = static_cast<int>(noted.size());
+  noted.push_back(this);
+}
+
 glm::quat Transform::FromEuler(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
   const glm::quat yaw = PortableMath::AngleAxis(r.y, glm::vec3(0, 1, 0));

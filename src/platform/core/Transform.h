@@ -4,6 +4,7 @@
 // where a deep part stands does not multiply out its whole chain every time.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,9 @@ class SceneObject;
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : m_Owner(&owner) {}
+  ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   // A setter that leaves the value as it was, bit for bit (a part held still every frame), leaves
   // the stamp too: nothing that moves the object has happened.
@@ -52,7 +56,29 @@ class Transform {
   // knows whether anything that moves the object in the world has happened since.
   std::uint64_t Stamp() const { return m_Stamp; }
   std::uint64_t WorldStamp() const;
-  void Touch() { m_Stamp = ++s_Clock; }
+  void Touch() {
+    m_Stamp = ++s_Clock;
+    if (m_Watched) NoteWatchedTouch();
+  }
+
+  // A reader that keeps what it worked out from where an object stands (the physics world keeps
+  // the footprints of zones that never move) watches the transforms of the object's chain; each
+  // later touch of a watched transform is noted once, until the notes are taken. A transform stays
+  // watched for good: a note too many only has the reader look again.
+  void Watch() const { m_Watched = true; }
+  // The watched transforms touched since the last call (each once), for f; the notes are then
+  // cleared. A noted transform that was destroyed meanwhile is left out.
+  template <class F>
+  static void TakeWatchedTouches(F&& f) {
+    std::vector<Transform*>& noted = Noted();
+    for (size_t i = 0; i < noted.size(); ++i) {
+      Transform* t = noted[i];
+      if (!t) continue;
+      t->m_NotedAt = -1;
+      f(*t);
+    }
+    noted.clear();
+  }
 
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
@@ -64,6 +90,14 @@ class Transform {
   glm::vec3 m_LocalScale{1};
   std::uint64_t m_Stamp = ++s_Clock;
   static inline std::uint64_t s_Clock = 0;
+  mutable bool m_Watched = false;
+  int m_NotedAt = -1;  // the place in Noted() while noted
+  void NoteWatchedTouch();
+  // Kept for the life of the process: objects may still be destroyed as it ends.
+  static std::vector<Transform*>& Noted() {
+    static auto* noted = new std::vector<Transform*>;
+    return *noted;
+  }
   template <class V>
   void Assign(V& field, const V& value) {
     if (std::memcmp(&field, &value, sizeof(V)) == 0) return;

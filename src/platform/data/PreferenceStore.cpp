@@ -497,7 +497,10 @@ uint64_t PreferenceStore::LogBytes() const {
 }
 
 bool PreferenceStore::Write(std::string& error) {
-  if (!Step(m_Begin, error)) return false;
+  // The common save is one record (the wallet, after a pickup or a payment): one statement is its
+  // own transaction, committed as it ends or not at all, without a BEGIN and a COMMIT around it.
+  const bool alone = !m_DeleteAll && m_Dirty.size() == 1;
+  if (!alone && !Step(m_Begin, error)) return false;
   bool ok = !m_DeleteAll || Exec("DELETE FROM preferences", error);
   for (auto it = m_Dirty.begin(); ok && it != m_Dirty.end(); ++it) {
     auto value = m_Values.find(*it);
@@ -513,6 +516,7 @@ bool PreferenceStore::Write(std::string& error) {
     }
     sqlite3_reset(stmt);
   }
+  if (alone) return ok;
   if (ok && Step(m_Commit, error)) return true;
   std::string ignored;
   if (!sqlite3_get_autocommit(m_Db)) Exec("ROLLBACK", ignored);

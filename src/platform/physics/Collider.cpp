@@ -23,6 +23,7 @@ glm::vec2 Collider::HeightRange() const {
 void Collider::OnEnabled() {
   if (m_InWorld) return;
   m_InWorld = true;
+  m_Clean = false;
   ++m_Generation;
   s_InWorld.push_back(this);
 }
@@ -33,6 +34,7 @@ void Collider::OnDestroyed() { Leave(); }
 void Collider::Leave() {
   if (!m_InWorld) return;
   m_InWorld = false;
+  m_Clean = false;
   auto it = std::find(s_InWorld.begin(), s_InWorld.end(), this);
   if (it != s_InWorld.end()) s_InWorld.erase(it);
 }

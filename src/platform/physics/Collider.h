@@ -70,4 +70,19 @@ class Collider : public Component {
   std::uint64_t m_Serial;
   std::uint32_t m_Generation = 0;
   bool m_InWorld = false;
+  // The fields of the volume as the physics world last placed a fixed collider, and whether it
+  // stands so since (none of its transforms touched, still in the world): kept here, where the
+  // world's step looks first, so that a zone that stands still costs a glance.
+  struct Volume {
+    Shape shape;
+    Axis direction;
+    Motion motion;
+    glm::vec3 center;
+    glm::vec2 size;
+    float radius, length, height;
+    bool operator==(const Volume&) const = default;
+  };
+  Volume CurrentVolume() const { return {shape, direction, motion, center, size, radius, length, height}; }
+  Volume m_PlacedVolume{};
+  bool m_Clean = false;
 };

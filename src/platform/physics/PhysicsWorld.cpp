@@ -29,8 +29,21 @@ bool LiveComponent(const Component& c) {
 }
 }  // namespace
 
+// A box, a circle, or a capsule lying down as a box with a circle at each end.
+struct PhysicsWorld::Shapes {
+  static constexpr int kMost = 3;
+  struct Part {
+    bool round = false;
+    b2CircleShape circle;
+    b2PolygonShape box;
+  };
+  Part parts[kMost];
+  int count = 0;
+};
+
 PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std::make_unique<b2World>(b2Vec2(0, 0))) {
   s_Current = this;
+  ++s_Alive;
   // Sleeping bodies would stop their contacts from being updated.
   m_World->SetAllowSleeping(false);
   // Nothing pushes anything: there are no forces to clear after a step.
@@ -39,6 +52,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : m_Previous(s_Current), m_World(std:
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  --s_Alive;
   if (s_Current == this) s_Current = m_Previous;
 }
 
@@ -87,9 +101,27 @@ const PhysicsWorld::Record* PhysicsWorld::LiveRecord(std::uint64_t serial) const
 
 Collider* PhysicsWorld::Live(std::uint64_t serial) const { return Live(LiveRecord(serial)); }
 
+void PhysicsWorld::MarkTouchedBelow(const SceneObject& object) {
+  for (const auto& component : object.Components())
+    if (auto* c = dynamic_cast<Collider*>(component.get())) c->m_Clean = false;
+  for (const auto& child : object.Children()) MarkTouchedBelow(*child);
+}
+
 void PhysicsWorld::Sync() {
+  // Zones, machines and bundles lying on the floor mostly stand as they stood: a fixed collider
+  // none of whose transforms was touched since it was placed, that has not left the world since
+  // and whose volume's fields are as they were, is not visited (placing it would find it as it
+  // was). Its record stays as it is.
+  const bool trusted = m_Trusted && s_Alive == 1;
+  Transform::TakeWatchedTouches([&](Transform& t) {
+    if (trusted) MarkTouchedBelow(t.Owner());
+  });
   size_t seen = 0;
   for (Collider* c : Collider::InWorld()) {
+    if (trusted && c->m_Clean && c->m_RecordWorld == m_Serial && c->CurrentVolume() == c->m_PlacedVolume) {
+      ++seen;
+      continue;
+    }
     // A record the collider points at was made for it (and the pointer is taken back when the
     // record goes); one found by serial may be an old one's.
     Record* r = c->m_RecordWorld == m_Serial ? static_cast<Record*>(c->m_Record) : nullptr;
@@ -114,14 +146,22 @@ void PhysicsWorld::Sync() {
     r->seenStep = m_StepIndex;
     ++seen;
     Place(*r);
+    c->m_Clean = r->body->GetType() == b2_staticBody;
+    if (c->m_Clean) {
+      c->m_PlacedVolume = c->CurrentVolume();
+      for (const SceneObject* o = &c->Object(); o; o = o->Parent()) o->GetTransform().Watch();
+    }
   }
+  m_Trusted = s_Alive == 1;
   for (const b2AABB& box : m_StaticBoxes) WakeAround(box);
   m_StaticBoxes.clear();
   // Each collider in the world has its own record: when they are as many, none is gone.
   if (seen == m_Records.size()) return;
   std::vector<std::uint64_t> gone;
+  // A record not placed in this step is gone unless it is a clean one's: its collider is still
+  // in the world with the generation it was placed at, so the loop above met it.
   for (auto& [serial, r] : m_Records)
-    if (r.seenStep != m_StepIndex) gone.push_back(serial);
+    if (r.seenStep != m_StepIndex && !Live(&r)) gone.push_back(serial);
   // Bodies leave Box2D in the order they came, not the hash table's: the order Box2D reuses their
   // slots in is then the same on every library.
   std::sort(gone.begin(), gone.end());
@@ -133,6 +173,7 @@ void PhysicsWorld::Drop(std::uint64_t serial) {
   if (it == m_Records.end()) return;
   if (it->second.body) m_World->DestroyBody(it->second.body);
   if (Collider* c = it->second.alive.Get(); c && c->m_RecordWorld == m_Serial) {
+    c->m_Clean = false;
     c->m_RecordWorld = 0;
     c->m_Record = nullptr;
   }
@@ -191,20 +232,54 @@ void PhysicsWorld::Place(Record& r) {
   }
   // A fixed collider about to change wakes the moving ones round where it stood as well as round
   // where it comes to stand: their contacts with it are worked out again.
-  if (r.body && r.body->GetType() == b2_staticBody) NoteStaticBoxes(*r.body);
-  if (!r.body || !(s == r.signature)) Rebuild(r, s);
+  // The wake goes round one box that holds both, which wakes no fewer: a moving collider woken
+  // without need finds its contacts as they were.
+  b2AABB around;
+  bool wake = false;
+  if (r.body && r.body->GetType() == b2_staticBody) wake = BoxOf(*r.body, around);
+  // A volume that only changed its size or turn (a bundle spinning on its way to the wallet) keeps
+  // its body and takes the new footprint into its fixtures: the same parts a new body would get,
+  // without making one every step.
+  bool reshaped = false;
+  if (!r.body || !(s == r.signature)) {
+    Shapes shapes;
+    Footprint(c, s, shapes);
+    const Signature& was = r.signature;
+    if (r.body && was.shape == s.shape && was.axis == s.axis && was.c == s.c && Reshape(r, s, shapes))
+      reshaped = true;
+    else
+      Rebuild(r, s, shapes);
+  }
 
   const b2Vec2 pos = Floor(middle);
   const b2Transform& now = r.body->GetTransform();
-  if (now.p.x != pos.x || now.p.y != pos.y) r.body->SetTransform(pos, 0);
-  if (r.body->GetType() == b2_dynamicBody)
+  // SetTransform also brings the fixtures' boxes in the broad phase up to date with new parts.
+  if (reshaped || now.p.x != pos.x || now.p.y != pos.y) r.body->SetTransform(pos, 0);
+  if (r.body->GetType() == b2_dynamicBody) {
     r.body->SetAwake(true);
-  else
-    NoteStaticBoxes(*r.body);
+  } else {
+    b2AABB box;
+    if (BoxOf(*r.body, box)) {
+      if (wake)
+        around.Combine(box);
+      else
+        around = box;
+      wake = true;
+    }
+  }
+  if (wake) m_StaticBoxes.push_back(around);
 }
 
-void PhysicsWorld::NoteStaticBoxes(const b2Body& body) {
-  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) m_StaticBoxes.push_back(f->GetAABB(0));
+bool PhysicsWorld::BoxOf(const b2Body& body, b2AABB& out) {
+  bool any = false;
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    if (any)
+      out.Combine(f->GetAABB(0));
+    else
+      out = f->GetAABB(0);
+    any = true;
+  }
+  return any;
 }
 
 void PhysicsWorld::WakeAround(const b2AABB& around) {
@@ -223,45 +298,33 @@ void PhysicsWorld::WakeAround(const b2AABB& around) {
   m_World->QueryAABB(&waker, box);
 }
 
-void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
-  if (r.body) m_World->DestroyBody(r.body);
-  b2BodyDef def;
-  def.type = s.c > 0 ? b2_dynamicBody : b2_staticBody;
-  def.gravityScale = 0;
-  def.fixedRotation = true;
-  r.body = m_World->CreateBody(&def);
-  r.signature = s;
-
-  b2FixtureDef fd;
-  fd.isSensor = true;
-  fd.density = 1;
-  fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
-  const float cosA = PortableMath::Cos(s.angle), sinA = PortableMath::Sin(s.angle);
+void PhysicsWorld::Footprint(const Collider& c, const Signature& s, Shapes& out) {
+  out.count = 0;
+  float sinA, cosA;
+  PortableMath::SinCos(s.angle, sinA, cosA);
   auto turned = [&](b2Vec2 v) { return b2Vec2(cosA * v.x - sinA * v.y, sinA * v.x + cosA * v.y); };
   auto addCircle = [&](b2Vec2 at, float radius) {
-    b2CircleShape circle;
-    circle.m_p = turned(at);
-    circle.m_radius = radius;
-    fd.shape = &circle;
-    r.body->CreateFixture(&fd);
+    Shapes::Part& part = out.parts[out.count++];
+    part.round = true;
+    part.circle.m_p = turned(at);
+    part.circle.m_radius = radius;
   };
   auto addBox = [&](float hx, float hy) {
-    b2PolygonShape box;
+    Shapes::Part& part = out.parts[out.count++];
+    part.round = false;
     // Box2D pads polygons with a thin skin; take it off so a box is the size it says.
     const float x = std::max(kMinExtent, hx - b2_polygonRadius), y = std::max(kMinExtent, hy - b2_polygonRadius);
     const b2Vec2 corners[4] = {turned({-x, -y}), turned({x, -y}), turned({x, y}), turned({-x, y})};
-    box.Set(corners, 4);
-    fd.shape = &box;
-    r.body->CreateFixture(&fd);
+    part.box.Set(corners, 4);
   };
-  switch (r.collider->shape) {
+  switch (c.shape) {
     case Collider::Shape::Box: addBox(s.a, s.b); break;
     case Collider::Shape::Circle: addCircle({0, 0}, s.a); break;
     case Collider::Shape::Capsule: {
       const float half = std::max(0.0f, s.b / 2 - s.a);  // half the straight part
-      if (r.collider->direction == Collider::Axis::Y || half <= 0) {
+      if (c.direction == Collider::Axis::Y || half <= 0) {
         addCircle({0, 0}, s.a);
-      } else if (r.collider->direction == Collider::Axis::X) {
+      } else if (c.direction == Collider::Axis::X) {
         addBox(half, s.a);
         addCircle({-half, 0}, s.a);
         addCircle({half, 0}, s.a);
@@ -275,6 +338,53 @@ void PhysicsWorld::Rebuild(Record& r, const Signature& s) {
   }
 }
 
+void PhysicsWorld::Rebuild(Record& r, const Signature& s, const Shapes& shapes) {
+  if (r.body) m_World->DestroyBody(r.body);
+  b2BodyDef def;
+  def.type = s.c > 0 ? b2_dynamicBody : b2_staticBody;
+  def.gravityScale = 0;
+  def.fixedRotation = true;
+  r.body = m_World->CreateBody(&def);
+  r.signature = s;
+
+  b2FixtureDef fd;
+  fd.isSensor = true;
+  fd.density = 1;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+  for (int i = 0; i < shapes.count; ++i) {
+    const Shapes::Part& part = shapes.parts[i];
+    fd.shape = part.round ? static_cast<const b2Shape*>(&part.circle) : static_cast<const b2Shape*>(&part.box);
+    r.body->CreateFixture(&fd);
+  }
+}
+
+bool PhysicsWorld::Reshape(Record& r, const Signature& s, const Shapes& shapes) {
+  // Box2D keeps a body's fixtures newest first: the last part made is the first in the list.
+  b2Fixture* fixtures[Shapes::kMost];
+  int n = 0;
+  for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) {
+    if (n == shapes.count) return false;
+    fixtures[n++] = f;
+  }
+  if (n != shapes.count) return false;
+  for (int i = 0; i < n; ++i) {
+    const Shapes::Part& part = shapes.parts[n - 1 - i];
+    const b2Shape::Type want = part.round ? b2Shape::e_circle : b2Shape::e_polygon;
+    if (fixtures[i]->GetType() != want) return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    const Shapes::Part& part = shapes.parts[n - 1 - i];
+    if (part.round)
+      *static_cast<b2CircleShape*>(fixtures[i]->GetShape()) = part.circle;
+    else
+      *static_cast<b2PolygonShape*>(fixtures[i]->GetShape()) = part.box;
+  }
+  // What a body made anew from these parts would weigh and where its middle would be.
+  if (r.body->GetType() == b2_dynamicBody) r.body->ResetMassData();
+  r.signature = s;
+  return true;
+}
+
 void PhysicsWorld::Gather(std::vector<PairKey>& out) const {
   out.clear();
   for (b2Contact* k = m_World->GetContactList(); k; k = k->GetNext()) {
@@ -284,7 +394,7 @@ void PhysicsWorld::Gather(std::vector<PairKey>& out) const {
     if (ra == rb) continue;
     if (ra->serial > rb->serial) std::swap(ra, rb);
     if (!Live(ra) || !Live(rb) || (!ra->collider->isTrigger && !rb->collider->isTrigger)) continue;
-    // Every live collider was placed in this step, its height range with it.
+    // Every live collider was placed in this step or stands as it was placed, its height range with it.
     const glm::vec2 ha = ra->heightRange, hb = rb->heightRange;
     if (ha.y < hb.x || hb.y < ha.x) continue;
     out.push_back({ra->serial, rb->serial, ra, rb});

@@ -26,6 +26,7 @@
 class Engine;
 class Collider;
 class Component;
+class SceneObject;
 class b2World;
 class b2Body;
 struct b2AABB;
@@ -83,7 +84,7 @@ class PhysicsWorld {
     Signature signature;
     Placed placed;
     glm::vec2 heightRange{0};
-    long seenStep = 0;
+    long seenStep = 0;  // the last step that placed it (a clean fixed collider is not placed)
     mutable Hooked hooked[3];  // by Kind
   };
   // A pair by its colliders' serials (a < b), with their records: a record stays where it is in
@@ -96,12 +97,18 @@ class PhysicsWorld {
     bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
   };
   enum class Kind { Enter, Stay, Exit };
+  // The Box2D parts of a footprint, in the order they go onto a body (PhysicsWorld.cpp).
+  struct Shapes;
 
   void Sync();
+  void MarkTouchedBelow(const SceneObject& object);
   void Place(Record& r);
-  void Rebuild(Record& r, const Signature& s);
+  void Rebuild(Record& r, const Signature& s, const Shapes& shapes);
+  bool Reshape(Record& r, const Signature& s, const Shapes& shapes);
+  static void Footprint(const Collider& c, const Signature& s, Shapes& out);
   void Drop(std::uint64_t serial);
-  void NoteStaticBoxes(const b2Body& body);
+  // One box round all the body's fixtures; false for a body without any.
+  static bool BoxOf(const b2Body& body, b2AABB& out);
   void WakeAround(const b2AABB& box);
   void Gather(std::vector<PairKey>& out) const;
   void Deliver(const PairKey& key, Kind kind);
@@ -112,13 +119,18 @@ class PhysicsWorld {
 
   static inline PhysicsWorld* s_Current = nullptr;
   static inline std::uint64_t s_Serials = 0;
+  // Worlds alive now: the watched transforms' notes are taken by whichever world steps first, so
+  // a world leaves fixed colliders unvisited only while it is the only one (and has visited them
+  // all since it became so).
+  static inline int s_Alive = 0;
+  bool m_Trusted = false;
   const std::uint64_t m_Serial = ++s_Serials;
   PhysicsWorld* m_Previous;
   std::unique_ptr<b2World> m_World;
   std::unordered_map<std::uint64_t, Record> m_Records;
   std::vector<PairKey> m_Contacts;  // sorted
   std::vector<PairKey> m_Now, m_Before, m_Entered, m_Stayed, m_Exited;  // a step's lists, kept for their room
-  std::vector<b2AABB> m_StaticBoxes;  // where fixed colliders placed anew in this step stood and stand
+  std::vector<b2AABB> m_StaticBoxes;  // round where fixed colliders placed anew in this step stood and stand
   long m_StepIndex = 0;
   Subscription m_Hook;
 };

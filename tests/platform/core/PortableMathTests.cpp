@@ -3,7 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "platform/core/PortableMath.h"
 
@@ -93,3 +95,19 @@ TEST(PortableMath, QuaternionHelpersMatchGlm) {
 }
 
 }  // namespace
+
+// SinCos is Sin and Cos worked out together: the same bits in every quarter turn, far out and at
+// the edges.
+TEST(PortableMath, SinCosGivesTheBitsOfSinAndCos) {
+  std::vector<float> xs = {0.0f, -0.0f, 1e-30f, 0.5f, 0.785398f, 1.5707964f, 3.1415927f, -2.0f, 4.712389f,
+                           6.2831855f, 100.0f, -1234.5f, 6e5f, -3e7f, 1e30f,
+                           std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (int i = -2000; i <= 2000; ++i) xs.push_back(static_cast<float>(i) * 0.00731f);
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  for (float x : xs) {
+    float s = 0, c = 0;
+    PortableMath::SinCos(x, s, c);
+    EXPECT_EQ(bits(s), bits(PortableMath::Sin(x))) << x;
+    EXPECT_EQ(bits(c), bits(PortableMath::Cos(x))) << x;
+  }
+}

@@ -254,3 +254,122 @@ TEST_F(TriggerTest, AStandingWalkerMeetsZonesThatComeChangeAndGo) {
   EXPECT_TRUE(world.AreTouching(zone, walker)) << "grown to reach it";
   EXPECT_EQ(CountOf("Walker enter Zone(Zone)"), 2);
 }
+
+// A footprint that only turns or changes its size keeps its place in the world and takes the new
+// outline at once: a bar swung over a standing walker meets it and leaves it in the step it turns,
+// whether the bar is a fixed box (a bundle spinning on its way) or a moving capsule lying down.
+TEST_F(TriggerTest, AFootprintThatTurnsOrResizesMeetsWhatItSweepsOver) {
+  struct Case {
+    const char* name;
+    Collider::Motion bar, other;
+    Collider::Shape shape;
+  };
+  const Case cases[] = {
+      {"fixed box", Collider::Motion::Static, Collider::Motion::Moving, Collider::Shape::Box},
+      {"moving box", Collider::Motion::Moving, Collider::Motion::Static, Collider::Shape::Box},
+      {"moving capsule", Collider::Motion::Moving, Collider::Motion::Static, Collider::Shape::Capsule},
+      {"fixed capsule", Collider::Motion::Static, Collider::Motion::Moving, Collider::Shape::Capsule},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    log.clear();
+    Collider& bar = Body(std::string("Bar ") + k.name, {0, 0, 10}, k.bar, "Bar");
+    bar.shape = k.shape;
+    bar.size = {4, 0.2f};  // the box: 4 along x
+    bar.direction = Collider::Axis::X;
+    bar.radius = 0.1f;
+    bar.length = 4;  // the capsule: 4 along x
+    Collider& other = Body(std::string("Other ") + k.name, {0, 0, 11.5f}, k.other, "Other");
+    other.shape = Collider::Shape::Circle;
+    other.radius = 0.1f;
+    Steps(2);
+    EXPECT_FALSE(world.AreTouching(bar, other)) << "lying across, beside it";
+    Transform& t = bar.Object().GetTransform();
+    t.SetLocalRotation(Transform::FromEuler({0, 90, 0}));
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(bar, other)) << "turned to point at it";
+    t.SetLocalRotation(Transform::FromEuler({0, 45, 0}));
+    Steps(1);
+    EXPECT_FALSE(world.AreTouching(bar, other)) << "turned half-way back";
+    EXPECT_EQ(CountOf(other.Object().Name() + " exit " + bar.Object().Name() + "(Bar)"), 1);
+    t.SetLocalRotation(Transform::FromEuler({0, 90, 0}));
+    bar.size = {1, 0.2f};  // shortened as it turns: it no longer reaches
+    bar.length = 1;
+    Steps(1);
+    EXPECT_FALSE(world.AreTouching(bar, other)) << "too short to reach";
+    bar.length = 0.1f;  // a capsule no longer than it is wide is a circle: its parts change
+    bar.size = {0.1f, 0.2f};
+    Steps(1);
+    bar.size = {4, 0.2f};
+    bar.length = 4;
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(bar, other)) << "grown back";
+    EXPECT_EQ(CountOf(other.Object().Name() + " enter " + bar.Object().Name() + "(Bar)"), 2);
+    bar.Object().SetActive(false);
+    other.Object().SetActive(false);
+    Steps(1);
+  }
+}
+
+// A fixed zone that stands still is not looked at again every step; whatever moves it - its own
+// transform, a parent's or a grandparent's, a new parent, a field of its volume - brings it under
+// a standing walker in the step it happens, and a zone that leaves and comes back within a frame
+// is met again.
+TEST_F(TriggerTest, AStillZoneIsMetAtOnceWhateverMovesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& grandparent, SceneObject& parent, Collider& zone, SceneObject& elsewhere)> move;
+  };
+  const Case cases[] = {
+      {"its own transform", [](SceneObject&, SceneObject&, Collider& z, SceneObject&) { z.Object().GetTransform().SetLocalPosition({0, 0, 0}); }},
+      {"its parent", [](SceneObject&, SceneObject& p, Collider&, SceneObject&) { p.GetTransform().SetLocalPosition({-5, 0, 0}); }},
+      {"its grandparent", [](SceneObject& g, SceneObject&, Collider&, SceneObject&) { g.GetTransform().SetLocalPosition({-5, 0, 20}); }},
+      {"its parent's scale", [](SceneObject&, SceneObject& p, Collider&, SceneObject&) { p.GetTransform().SetLocalScale({0.1f, 1, 1}); }},
+      {"a new parent", [](SceneObject&, SceneObject&, Collider& z, SceneObject& e) { z.Object().SetParent(&e, false); }},
+      {"its centre", [](SceneObject&, SceneObject&, Collider& z, SceneObject&) { z.center = {-5, 0, 0}; }},
+      {"its size", [](SceneObject&, SceneObject&, Collider& z, SceneObject&) { z.size = {11, 1}; }},
+  };
+  Collider& walker = Body("Walker", {0, 0, 20}, Collider::Motion::Moving, "AI");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // The zone stands 5 to the side of the walker, at (5, 0, 20): 5 along from a parent that
+    // stands on its grandparent at (0, 0, 20).
+    SceneObject& grandparent = scene->CreateObject("Grandparent");
+    grandparent.GetTransform().SetPosition({0, 0, 20});
+    SceneObject& parent = scene->CreateObject("Parent");
+    parent.SetParent(&grandparent, false);
+    parent.GetTransform().SetLocalPosition({0, 0, 0});
+    SceneObject& elsewhere = scene->CreateObject("Elsewhere");
+    elsewhere.GetTransform().SetPosition({-5, 0, 20});
+    Collider& zone = Body("Zone", {5, 0, 20}, Collider::Motion::Static, "Zone");
+    zone.Object().SetParent(&parent, true);
+    engine.Place(grandparent);
+    engine.Place(elsewhere);
+    zone.size = {1, 1};
+    Steps(3);
+    ASSERT_FALSE(world.AreTouching(zone, walker));
+    k.move(grandparent, parent, zone, elsewhere);
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(zone, walker)) << "moved under the walker";
+    // Away again, out of the world and back within one frame, then under it once more.
+    zone.Object().GetTransform().SetPosition({5, 0, 20});
+    zone.center = {0, 0, 0};
+    zone.size = {1, 1};
+    grandparent.GetTransform().SetPosition({0, 0, 20});
+    parent.GetTransform().SetLocalPosition({0, 0, 0});
+    parent.GetTransform().SetLocalScale({1, 1, 1});
+    Steps(1);
+    EXPECT_FALSE(world.AreTouching(zone, walker)) << "moved away";
+    zone.SetEnabled(false);
+    zone.SetEnabled(true);
+    zone.Object().GetTransform().SetPosition({0, 0, 20});
+    Steps(1);
+    EXPECT_TRUE(world.AreTouching(zone, walker)) << "back in the world, under it";
+    // Moved, then destroyed before the step: the note of its move goes with it.
+    zone.Object().GetTransform().SetPosition({5, 0, 20});
+    engine.DestroyNow(grandparent);
+    engine.DestroyNow(elsewhere);
+    Steps(1);
+    EXPECT_EQ(world.ContactCount(), 0u);
+  }
+}
