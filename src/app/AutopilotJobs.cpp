@@ -30,16 +30,19 @@
 namespace {
 
 // The level's own objects of a kind (spots, worker rows, tutorial steps, desks, machines' zones):
-// the set never changes within a session, so it is looked up once rather than at every choice, and
-// looked up again when the session is a new one (its objects are gone).
+// the set never changes within a scene, so it is looked up once rather than at every choice, and
+// looked up again when a scene has been built since (a new session, or a walk to another gym) or one
+// of its objects is gone. A gym without any (the second gym has no tutorial) is not searched again
+// at every choice.
 template <class T>
 std::vector<T*> Fixed(Engine& engine, bool inactiveToo = false) {
-  static const Engine* owner = nullptr;
-  static std::vector<Ref<T>> all;
-  const bool stale = owner != &engine || all.empty() ||
+  static std::uint64_t owner = 0, builds = 0;  // the engine's serial, not its address: a new
+  static std::vector<Ref<T>> all;               // session's engine may take the old one's place
+  const bool stale = owner != engine.Serial() || builds != engine.SceneBuilds() ||
                      std::any_of(all.begin(), all.end(), [](const Ref<T>& r) { return !r; });
   if (stale) {
-    owner = &engine;
+    owner = engine.Serial();
+    builds = engine.SceneBuilds();
     all.clear();
     for (T* t : engine.FindObjectsOfType<T>(true)) all.emplace_back(t);
   }

@@ -41,6 +41,7 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 }
 
 Scene& Engine::BuildScene(int index) {
+  ++m_SceneBuilds;
   auto scene = std::make_unique<Scene>(*this, m_Catalogue[index].name, index);
   Scene& ref = *scene;
   m_Scenes.push_back(std::move(scene));

@@ -69,6 +69,9 @@ class Engine {
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
   std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
   Scene* ActiveScene() const { return m_Scenes.empty() ? nullptr : m_Scenes.back().get(); }
+  // How many scenes this engine has built: a change says that what was looked up in the scenes
+  // may be gone and new objects there.
+  std::uint64_t SceneBuilds() const { return m_SceneBuilds; }
   Scene& PersistentScene() { return *m_Persistent; }
   std::vector<Scene*> LoadedScenes() const;  // the loaded scenes, then the persistent one
 
@@ -170,6 +173,7 @@ class Engine {
   static inline Engine* s_Current = nullptr;
   static inline std::uint64_t s_Serials = 0;
   const std::uint64_t m_Serial = ++s_Serials;
+  std::uint64_t m_SceneBuilds = 0;
   static inline int s_HookDepth = 0;
   EngineOptions m_Options;
   std::vector<CatalogueEntry> m_Catalogue;
