@@ -140,6 +140,69 @@ def view(x, z):
     return [x, VIEW_HEIGHT, z - VIEW_BACK]
 
 
+# Where a room's purchase spot and machines stand, gym by gym: a side room's rows of machines (x from
+# the hall's edge) with its shower row along the front, the north room's rows (z from the hall's
+# back wall); `kindShift` starts the north room's machines further along the gym's list of kinds.
+ROOMS = {
+    1: {"side": {"spotZ": -6, "rows": [8, 4, 0, -4], "cols": 5, "colX": (1.8, 2.75), "showerRow": 1,
+                 "showerX": (2, 3.6), "showerZ": -8},
+        "north": {"spot": (10.5, 9.4), "rows": [2.5, 6.25, 10], "cols": 5, "colX": (-9.5, 4.75), "kindShift": 3}},
+    2: {"side": {"spotZ": -7.5, "rows": [10, 6, 2, -2, -6], "cols": 5, "colX": (2, 3.2), "showerRow": 2,
+                 "showerX": (2.4, 4), "showerZ": -10.2},
+        "north": {"spot": (12.5, 11.6), "rows": [2.5, 6.75, 11], "cols": 6, "colX": (-12.5, 5), "kindShift": 2}},
+}
+
+
+def side_room(side, sign, after, kinds, layout):
+    """A room beside the hall, bought as a whole (its wall sinks), then filled machine by machine."""
+    hw, room = HALL[0] / 2, layout["side"]
+    floor = side + "Floor"
+    cx = sign * (hw + SIDE[0] / 2)
+    obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[SIDE[0] / 8, 1, SIDE[1] / 8])
+    previous = spot(side + "RoomSpot", floor, ROOM_LABEL, sign * (hw - 2), room["spotZ"], after=after,
+                    extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
+    x0, step = room["colX"]
+    sx0, sstep = room["showerX"]
+    k = 0
+    for row, z in enumerate(room["rows"]):
+        for col in range(room["cols"]):
+            kind = kinds[k % len(kinds)]
+            previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + x0 + col * step), z, after=[previous])
+            k += 1
+        if row == room["showerRow"]:
+            # The room's shower row along its front: the far half comes midway, the near half last.
+            for j in (3, 2):
+                previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + sx0 + j * sstep), room["showerZ"],
+                               after=[previous])
+    for j in (1, 0):
+        previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + sx0 + j * sstep), room["showerZ"],
+                       after=[previous])
+    return previous
+
+
+def north_room(after, kinds, layout):
+    """The room behind the hall, bought as a whole, then filled row by row."""
+    hw, hd, room = HALL[0] / 2, HALL[1] / 2, layout["north"]
+    cz = hd + NORTH[1] / 2
+    obj(name="NorthFloor", prefab="RoomFloor", position=[0, 0, cz], scale=[NORTH[0] / 8, 1, NORTH[1] / 8])
+    previous = spot("NorthRoomSpot", "NorthFloor", ROOM_LABEL, *room["spot"], after=after,
+                    extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
+    x0, step = room["colX"]
+    k = 0
+    for row, dz in enumerate(room["rows"]):
+        for col in range(room["cols"]):
+            kind = kinds[(k + room["kindShift"]) % len(kinds)]
+            previous = buy(kind, "North%s%d" % (kind, k), x0 + col * step, hd + dz, after=[previous])
+            k += 1
+        if row < 2:
+            # A shower at each end of the front row; the west one is turned round so that its
+            # repair place is on the room's side.
+            sign = 1 if row == 0 else -1
+            previous = buy("Shower", "NorthShower%d" % (row + 1), sign * (hw - 1.2), hd + 3,
+                           after=[previous], yaw=0 if sign > 0 else 180)
+    return previous
+
+
 def build():
     hw, hd = HALL[0] / 2, HALL[1] / 2
 
@@ -204,48 +267,9 @@ def build():
     # ---- the rooms: each is bought as a whole (its wall sinks), then filled machine by machine ----
     kinds = ["Tredmil", "DumbelBench", "PullUp", "BackMachine", "Bicycle", "WeightBar_Bench"]
 
-    def side_room(side, sign, after):
-        floor = side + "Floor"
-        cx = sign * (hw + SIDE[0] / 2)
-        obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[SIDE[0] / 8, 1, SIDE[1] / 8])
-        previous = spot(side + "RoomSpot", floor, ROOM_LABEL, sign * (hw - 2), -6, after=after,
-                        extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
-        k = 0
-        for row, z in enumerate([8, 4, 0, -4]):
-            for col in range(5):
-                kind = kinds[k % len(kinds)]
-                previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 1.8 + col * 2.75), z, after=[previous])
-                k += 1
-            if row == 1:
-                # The room's shower row along its front: the far half comes midway, the near half last.
-                for j in (3, 2):
-                    previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2 + j * 3.6), -8, after=[previous])
-        for j in (1, 0):
-            previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2 + j * 3.6), -8, after=[previous])
-        return previous
-
-    def north_room(after):
-        cz = hd + NORTH[1] / 2
-        obj(name="NorthFloor", prefab="RoomFloor", position=[0, 0, cz], scale=[NORTH[0] / 8, 1, NORTH[1] / 8])
-        previous = spot("NorthRoomSpot", "NorthFloor", ROOM_LABEL, 10.5, 9.4, after=after,
-                        extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
-        k = 0
-        for row, z in enumerate([hd + 2.5, hd + 6.25, hd + 10]):
-            for col in range(5):
-                kind = kinds[(k + 3) % len(kinds)]
-                previous = buy(kind, "North%s%d" % (kind, k), -9.5 + col * 4.75, z, after=[previous])
-                k += 1
-            if row < 2:
-                # A shower at each end of the front row; the west one is turned round so that its
-                # repair place is on the room's side.
-                sign = 1 if row == 0 else -1
-                previous = buy("Shower", "NorthShower%d" % (row + 1), sign * (hw - 1.2), hd + 3,
-                               after=[previous], yaw=0 if sign > 0 else 180)
-        return previous
-
-    east = side_room("East", 1, ["PullUp2Spot", "Shower3Spot"])
-    north = north_room([east])
-    side_room("West", -1, [north])
+    east = side_room("East", 1, ["PullUp2Spot", "Shower3Spot"], kinds, ROOMS[1])
+    north = north_room([east], kinds, ROOMS[1])
+    side_room("West", -1, [north], kinds, ROOMS[1])
 
     # ---- the office, where the staff are hired and trained, and the staff themselves ----
     obj(name="UpgradeZone", prefab="GymUpgradeZone", position=[8, 0, -8])
@@ -392,45 +416,9 @@ def build_second():
 
     kinds = ["BackMachine", "Bicycle", "Tredmil", "WeightBar_Bench", "PullUp", "DumbelBench"]
 
-    def side_room(side, sign, after):
-        floor = side + "Floor"
-        cx = sign * (hw + SIDE[0] / 2)
-        obj(name=floor, prefab="RoomFloor", position=[cx, 0, 0], scale=[SIDE[0] / 8, 1, SIDE[1] / 8])
-        previous = spot(side + "RoomSpot", floor, ROOM_LABEL, sign * (hw - 2), -7.5, after=after,
-                        extra={"m_DisableWallTargets": ["Gym/%sWall%d" % (side, i) for i in range(WALLS[side])]})
-        k = 0
-        for row, z in enumerate([10, 6, 2, -2, -6]):
-            for col in range(5):
-                kind = kinds[k % len(kinds)]
-                previous = buy(kind, "%s%s%d" % (side, kind, k), sign * (hw + 2 + col * 3.2), z, after=[previous])
-                k += 1
-            if row == 2:
-                for j in (3, 2):
-                    previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2.4 + j * 4), -10.2, after=[previous])
-        for j in (1, 0):
-            previous = buy("Shower", "%sShower%d" % (side, j + 1), sign * (hw + 2.4 + j * 4), -10.2, after=[previous])
-        return previous
-
-    def north_room(after):
-        cz = hd + NORTH[1] / 2
-        obj(name="NorthFloor", prefab="RoomFloor", position=[0, 0, cz], scale=[NORTH[0] / 8, 1, NORTH[1] / 8])
-        previous = spot("NorthRoomSpot", "NorthFloor", ROOM_LABEL, 12.5, 11.6, after=after,
-                        extra={"m_DisableWallTargets": ["Gym/NorthWall%d" % i for i in range(WALLS["North"])]})
-        k = 0
-        for row, z in enumerate([hd + 2.5, hd + 6.75, hd + 11]):
-            for col in range(6):
-                kind = kinds[(k + 2) % len(kinds)]
-                previous = buy(kind, "North%s%d" % (kind, k), -12.5 + col * 5, z, after=[previous])
-                k += 1
-            if row < 2:
-                sign = 1 if row == 0 else -1
-                previous = buy("Shower", "NorthShower%d" % (row + 1), sign * (hw - 1.2), hd + 3,
-                               after=[previous], yaw=0 if sign > 0 else 180)
-        return previous
-
-    west = side_room("West", -1, [previous])
-    north = north_room([west])
-    side_room("East", 1, [north])
+    west = side_room("West", -1, [previous], kinds, ROOMS[2])
+    north = north_room([west], kinds, ROOMS[2])
+    side_room("East", 1, [north], kinds, ROOMS[2])
 
     obj(name="UpgradeZone", prefab="GymUpgradeZone", position=[10, 0, -9.5])
     obj(name="Receptionist", prefab="Receptionist", position=[desk[0] - 2.5, 0, desk[1] + 2])
