@@ -203,26 +203,33 @@ def north_room(after, kinds, layout):
     return previous
 
 
-def build():
-    hw, hd = HALL[0] / 2, HALL[1] / 2
+# The systems every gym needs, each an object of its own.
+SYSTEMS = [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("PriceLabels", "PriceLabels"),
+           ("MoneyPool", "MoneyPool"), ("MoneyHud", "MoneyHud"), ("CameraHolder", "CameraHolder"),
+           ("CameraTransition", "CameraTransition"), ("UnlockCount", "UnlockCount"),
+           ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel")]
 
-    # ---- the building and the systems every game needs ----
+
+def building(desk, tv, office, shower_corner, stretch_z, desk_fields, saved_systems=()):
+    """A gym's building and the systems every game needs: the hall and its floors, the entrance with
+    its desk, the bag spots, the walls that sink when a room is bought, and the floors that change
+    the sound. `saved_systems` are more systems, each with its save identifier."""
+    hw, hd = HALL[0] / 2, HALL[1] / 2
     # The entrance path, and the three rooms (their walls stand until they are bought).
     extra = [[0, -hd - 2.5, 4, 5], [hw + SIDE[0] / 2, 0, SIDE[0], SIDE[1]],
              [-hw - SIDE[0] / 2, 0, SIDE[0], SIDE[1]], [0, hd + NORTH[1] / 2, NORTH[0], NORTH[1]]]
     floors.extend([[0, 0, HALL[0], HALL[1]]] + extra)
     obj(name="Hall", prefab="GymHall", components={"WalkableFloor": {
         "m_Size": list(HALL), "m_SideWalls": False, "m_BackWall": False, "m_Extra": extra}})
-    for name, prefab in [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("PriceLabels", "PriceLabels"),
-                         ("MoneyPool", "MoneyPool"), ("MoneyHud", "MoneyHud"), ("CameraHolder", "CameraHolder"),
-                         ("CameraTransition", "CameraTransition"), ("UnlockCount", "UnlockCount"),
-                         ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel")]:
+    for name, prefab in SYSTEMS:
         obj(name=name, prefab=prefab)
+    for name, prefab, save_id in saved_systems:
+        obj(name=name, prefab=prefab)["saveId"] = save_id
     obj(name="Spawner", prefab="CustomerSpawner", position=[0, 0, -hd - 4])
     obj(name="Door", prefab="EntranceDoor", position=[0, 0, -hd])
-    obj(name="Reception", prefab="ReceptionDesk", position=[-6, 0, -3], rotation=[0, 180, 0],
-        components={"ReceptionDesk": {"m_ClientSpawnTime": TUNING["customerEvery"]}})
-    obj(name="Tv", prefab="TvPanel", position=[-12, 0, -7], rotation=[0, 90, 0])
+    obj(name="Reception", prefab="ReceptionDesk", position=[desk[0], 0, desk[1]], rotation=[0, 180, 0],
+        components={"ReceptionDesk": desk_fields})
+    obj(name="Tv", prefab="TvPanel", position=[tv[0], 0, tv[1]], rotation=[0, 90, 0])
     for i, (x, z) in enumerate(BAG_SPOTS):
         obj(name="BagSpot%d" % i, prefab="RewardSpawnPoint", position=[x, 0, z])
 
@@ -239,11 +246,19 @@ def build():
             scale=[length / 4, 1, 1])
 
     # The floors that change the sound: the office, and the shower corner of the hall.
-    obj(name="Office", prefab="OfficeFloor", position=[8, 0, -8], scale=[5, 1, 4])
-    obj(name="ShowerCorner", prefab="ShowerFloor", position=[11.3, 0, -0.4], scale=[3.0, 1, 11.0])
+    obj(name="Office", prefab="OfficeFloor", position=[office[0], 0, office[1]], scale=[5, 1, 4])
+    (cx, cz), corner_depth = shower_corner
+    obj(name="ShowerCorner", prefab="ShowerFloor", position=[cx, 0, cz], scale=[3.0, 1, corner_depth])
     # Mats: one inside the entrance, two for stretching by the office.
-    for name, x, z in (("WelcomeMat", 0, -hd + 1.4), ("StretchMat1", 1.4, -8.6), ("StretchMat2", 3.2, -8.6)):
+    for name, x, z in (("WelcomeMat", 0, -hd + 1.4), ("StretchMat1", 1.4, stretch_z), ("StretchMat2", 3.2, stretch_z)):
         obj(name=name, prefab="Mat", position=[x, 0, z])
+
+
+def build():
+    hw, hd = HALL[0] / 2, HALL[1] / 2
+
+    building((-6, -3), (-12, -7), (8, -8), ((11.3, -0.4), 11.0), -8.6,
+             {"m_ClientSpawnTime": TUNING["customerEvery"]})
 
     # ---- what the gym has on the first day ----
     machine("BenchPress", "WeightBar_Bench", -9, 7, owned=True)
@@ -363,39 +378,9 @@ def build_second():
     BAG_SPOTS = [(x, z) for z in (5.3, 11.0) for x in (-10, -6, -2, 2, 6)] + \
                 [(-11.5, -8.5), (-2.5, -7.5), (3.5, -6), (7.5, -4.5)]
 
-    extra = [[0, -hd - 2.5, 4, 5], [hw + SIDE[0] / 2, 0, SIDE[0], SIDE[1]],
-             [-hw - SIDE[0] / 2, 0, SIDE[0], SIDE[1]], [0, hd + NORTH[1] / 2, NORTH[0], NORTH[1]]]
-    floors.extend([[0, 0, HALL[0], HALL[1]]] + extra)
-    obj(name="Hall", prefab="GymHall", components={"WalkableFloor": {
-        "m_Size": list(HALL), "m_SideWalls": False, "m_BackWall": False, "m_Extra": extra}})
-    for name, prefab in [("Systems", "VisitSystems"), ("Labels", "LabelManager"), ("PriceLabels", "PriceLabels"),
-                         ("MoneyPool", "MoneyPool"), ("MoneyHud", "MoneyHud"), ("CameraHolder", "CameraHolder"),
-                         ("CameraTransition", "CameraTransition"), ("UnlockCount", "UnlockCount"),
-                         ("ControlHint", "ControlHint"), ("RewardManager", "RewardManager"), ("RewardPanel", "RewardPanel"),
-                         ("Earnings", "GymEarnings")]:
-        o = obj(name=name, prefab=prefab)
-        if prefab == "GymEarnings":
-            o["saveId"] = "earnings"
-    obj(name="Spawner", prefab="CustomerSpawner", position=[0, 0, -hd - 4])
-    obj(name="Door", prefab="EntranceDoor", position=[0, 0, -hd])
-    obj(name="Reception", prefab="ReceptionDesk", position=[desk[0], 0, desk[1]], rotation=[0, 180, 0],
-        components={"ReceptionDesk": {"m_ClientSpawnTime": TUNING["customerEvery"], "m_GymCost": TUNING["gymCost"]}})
-    obj(name="Tv", prefab="TvPanel", position=[-15, 0, -8], rotation=[0, 90, 0])
-    for i, (x, z) in enumerate(BAG_SPOTS):
-        obj(name="BagSpot%d" % i, prefab="RewardSpawnPoint", position=[x, 0, z])
-    for side, x in (("East", hw + 0.2), ("West", -hw - 0.2)):
-        for i in range(WALLS[side]):
-            length = HALL[1] / WALLS[side]
-            obj(name="%sWall%d" % (side, i), prefab="SinkingWall", position=[x, 0, -hd + length * (i + 0.5)],
-                rotation=[0, 90, 0], scale=[length / 4, 1, 1])
-    length = HALL[0] / WALLS["North"]
-    for i in range(WALLS["North"]):
-        obj(name="NorthWall%d" % i, prefab="SinkingWall", position=[-hw + length * (i + 0.5), 0, hd + 0.2],
-            scale=[length / 4, 1, 1])
-    obj(name="Office", prefab="OfficeFloor", position=[10, 0, -9.5], scale=[5, 1, 4])
-    obj(name="ShowerCorner", prefab="ShowerFloor", position=[14.3, 0, -0.5], scale=[3.0, 1, 13.0])
-    for name, x, z in (("WelcomeMat", 0, -hd + 1.4), ("StretchMat1", 1.4, -10.6), ("StretchMat2", 3.2, -10.6)):
-        obj(name=name, prefab="Mat", position=[x, 0, z])
+    building(desk, (-15, -8), (10, -9.5), ((14.3, -0.5), 13.0), -10.6,
+             {"m_ClientSpawnTime": TUNING["customerEvery"], "m_GymCost": TUNING["gymCost"]},
+             [("Earnings", "GymEarnings", "earnings")])
 
     # ---- what the second gym has when the player first walks in ----
     machine("BenchPress", "WeightBar_Bench", -12, 9, owned=True)
